@@ -1,0 +1,15 @@
+// Tagged memory: the C allocation calls with a leading tag naming the caller.
+#ifndef VARN_UTIL_OMALLOC_H
+#define VARN_UTIL_OMALLOC_H
+
+// Tag of the most recent allocation request that failed (0 until one fails).
+extern int omalloc_lasttag;
+
+// Each returns null on failure after storing `tag` in omalloc_lasttag.
+void* omalloc(int tag, unsigned size);
+void* ocalloc(int tag, unsigned n, unsigned size);
+void* orealloc(int tag, void* p, unsigned size);
+// Frees a block from any of the above; the tag is not used.
+void ofree(int tag, void* p);
+
+#endif
