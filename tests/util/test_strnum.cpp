@@ -1,0 +1,142 @@
+// Number texts: rounding within a width and thousands separators, 8-bit and
+// wide alike, under the default and a changed locale record.
+#include <gtest/gtest.h>
+
+#include "tests/util/strfile_text.h"
+#include "util/ocountry.h"
+#include "util/strnum.h"
+
+template <class C>
+class StrNum : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        ocountry.decimal = '.';
+        ocountry.thousands = ',';
+    }
+};
+using CharTypes = ::testing::Types<char, wchar_t>;
+TYPED_TEST_SUITE(StrNum, CharTypes);
+
+struct RoundCase {
+    const char* in;
+    int places, width;
+    const char* out;
+};
+
+const RoundCase kRound[] = {
+    {"2.345", 2, 10, "2.35"},
+    {"2.344", 2, 10, "2.34"},
+    {"9.996", 2, 10, "10.00"},
+    {"99.95", 1, 10, "100.0"},
+    {"0.995", 2, 10, "1.00"},
+    {"12", 2, 10, "12.00"},
+    {"12", 0, 10, "12"},
+    {"12", 3, 5, "12.00"},       // places cut to the width
+    {"1.75", 0, 10, "1"},        // no rounding at 0 places
+    {"3.14159", 4, 5, "3.142"},
+    {"1.5", 3, 10, "1.500"},
+    {"1.25", 2, 10, "1.25"},
+    {"19.9", 0, 10, "19"},
+    {"1.5E-9", 2, 10, "0.00"},
+    {"1.5E+3", 2, 10, "1.5E+3"},
+    {"1.5e-4", 2, 10, "0.00"},    // -4 is not above -places-2
+    {"1.5e-4", 3, 10, "1.5e-4"},
+    {"1.5e-3", 2, 10, "1.5e-3"},
+    {"7.", 2, 10, "7.00"},
+    {"12345", 2, 5, "12345"},     // the integer part fills the width
+};
+
+TYPED_TEST(StrNum, Round)
+{
+    using C = TypeParam;
+    for (const auto& c : kRound) {
+        Buf<C> b(c.in);
+        EXPECT_EQ(strround((C*)b, c.places, c.width), b.b);
+        EXPECT_EQ(b.str(), c.out) << "strround '" << c.in << "' " << c.places << " " << c.width;
+    }
+}
+
+TYPED_TEST(StrNum, RoundSigned)
+{
+    using C = TypeParam;
+    const RoundCase cases[] = {
+        {"-0.999", 2, 10, "-1.00"},
+        {"-2.345", 2, 10, "-2.35"},
+        {"2.345", 2, 10, "2.35"},
+        {"-12", 3, 5, "-12.0"},  // the sign takes one place of the width
+        {"-9.96", 1, 10, "-10.0"},
+    };
+    for (const auto& c : cases) {
+        Buf<C> b(c.in);
+        EXPECT_EQ(strroundsigned((C*)b, c.places, c.width), b.b);
+        EXPECT_EQ(b.str(), c.out) << "strroundsigned '" << c.in << "'";
+    }
+}
+
+TYPED_TEST(StrNum, RoundWithLocalePoint)
+{
+    using C = TypeParam;
+    ocountry.decimal = ',';
+    Buf<C> b("2,345");
+    strround((C*)b, 2, 10);
+    EXPECT_EQ(b.str(), "2,35");
+    Buf<C> e("12");
+    strround((C*)e, 2, 10);
+    EXPECT_EQ(e.str(), "12,00");
+}
+
+struct CommaCase {
+    const char* in;
+    const char* comma;
+};
+
+TYPED_TEST(StrNum, Comma)
+{
+    using C = TypeParam;
+    const CommaCase cases[] = {
+        {"     1234567", "   1,234,567"},
+        {"   12,34", "   1,234"},
+        {"  1234.5678", " 1,234.5678"},  // only the integer part
+        {"   1,234", "   1,234"},          // already placed
+        {"  12,3,4", "   1,234"},         // misplaced separators removed
+        {"    123", "    123"},
+        {"  -1234", " -1,234"},
+        {"$  1234567", "$1,234,567"},     // the first character comes back
+        {" 12345", "12,345"},              // exactly the room needed
+        {"1234", "1234"},                  // no room: the separator at the front goes again
+    };
+    for (const auto& c : cases) {
+        Buf<C> b(c.in);
+        EXPECT_EQ(strcomma((C*)b), b.b);
+        EXPECT_EQ(b.str(), c.comma) << "strcomma '" << c.in << "'";
+    }
+}
+
+TYPED_TEST(StrNum, NoComma)
+{
+    using C = TypeParam;
+    const CommaCase cases[] = {
+        {"   1,234", "    1234"},
+        {"   1,234,567", "     1234567"},
+        {"12", "12"},
+        {",", " "},
+    };
+    for (const auto& c : cases) {
+        Buf<C> b(c.in);
+        EXPECT_EQ(strnocomma((C*)b), b.b);
+        EXPECT_EQ(b.str(), c.comma) << "strnocomma '" << c.in << "'";
+    }
+}
+
+TYPED_TEST(StrNum, CommaWithLocaleSeparators)
+{
+    using C = TypeParam;
+    ocountry.decimal = ',';
+    ocountry.thousands = '.';
+    Buf<C> b("   1234567,25");
+    strcomma((C*)b);
+    EXPECT_EQ(b.str(), " 1.234.567,25");
+    strnocomma((C*)b);
+    EXPECT_EQ(b.str(), "   1234567,25");
+}
