@@ -1,0 +1,103 @@
+// Kit internals shared by its source files: clip boxes, pixel access, span painting.
+#pragma once
+
+#include "kit/kit.h"
+
+// Box in bitmap pixels, half-open.
+struct KitBox {
+    int x0, y0, x1, y1;
+};
+
+inline bool kitbox_Empty(const KitBox& b) { return b.x1 <= b.x0 || b.y1 <= b.y0; }
+void kitbox_Intersect(KitBox* a, const KitBox& b);
+
+// Mask of the bits a pixel of the depth holds.
+inline uint32_t kit_DepthMask(int bits)
+{ return bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1u); }
+
+// Raster operation on one value (op 0..15; the transparent flag is handled by callers).
+inline uint32_t kit_Rop(int op, uint32_t d, uint32_t s)
+{
+    switch (op & 15) {
+    case 0: return s;
+    case 1: return d | s;
+    case 2: return d ^ s;
+    case 3: return d & ~s;
+    case 4: return ~s;
+    case 5: return d | ~s;
+    case 6: return d ^ ~s;
+    case 7: return d & s;
+    case 8: return 0;
+    case 9: return ~d | s;
+    case 10: return d;
+    case 11: return ~d & s;
+    case 12: return 0xFFFFFFFFu;
+    case 13: return ~d | ~s;
+    case 14: return ~d;
+    default: return ~d & ~s;
+    }
+}
+
+// Pixel read and write by depth (x, y inside the bitmap).
+inline uint32_t kit_ReadPx(const KitBitmap* bm, int x, int y)
+{
+    const uint8_t* row = bm->rows[y];
+    switch (bm->bits) {
+    case 8: return row[x];
+    case 16: return reinterpret_cast<const uint16_t*>(row)[x];
+    default: return reinterpret_cast<const uint32_t*>(row)[x];
+    }
+}
+inline void kit_WritePx(KitBitmap* bm, int x, int y, uint32_t v)
+{
+    uint8_t* row = bm->rows[y];
+    switch (bm->bits) {
+    case 8: row[x] = static_cast<uint8_t>(v); break;
+    case 16: reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(v); break;
+    default: reinterpret_cast<uint32_t*>(row)[x] = v; break;
+    }
+}
+
+// Writes `count` pixels of value v at (x, y) with op (0..15) and mask.
+void kit_SpanValue(KitBitmap* bm, int y, int x, int count, uint32_t v, int op, uint32_t mask);
+// Applies op and mask to one pixel.
+inline void kit_PutPx(KitBitmap* bm, int x, int y, uint32_t v, int op, uint32_t mask)
+{
+    uint32_t d = kit_ReadPx(bm, x, y);
+    uint32_t r = (op == KIT_OP_REPLACE) ? v : kit_Rop(op, d, v);
+    kit_WritePx(bm, x, y, (d & ~mask) | (r & mask));
+}
+
+// Painting state taken from the current port for one primitive.
+struct KitPaint {
+    KitPort* port;
+    KitBitmap* bm;
+    KitBox clip;          // bitmap pixels
+    int offx, offy;       // local + off = bitmap
+    uint32_t pen, back, mask;
+    int op;               // 0..15
+    bool transparent;
+    const uint8_t* pat;   // 8 rows
+    int patMode;          // 0 hollow, 1 solid, 2 mixed
+    int patX, patY;       // pattern alignment in bitmap pixels
+};
+
+// Fills `p` from the current port. False when there is no port or bitmap, or
+// nothing of the bitmap can be drawn.
+bool kit_PaintBegin(KitPaint* p);
+// Pattern span [x0, x1) of row y in bitmap pixels; clipped here.
+void kit_PaintSpan(const KitPaint* p, int y, int x0, int x1);
+// One pixel with the pattern, clipped.
+void kit_PaintPixel(const KitPaint* p, int x, int y);
+// Pen-sized dot (penWidth x penHeight, top-left at x, y), clipped.
+void kit_PaintDot(const KitPaint* p, int x, int y);
+
+// Effective clip box of a port in bitmap pixels (port rectangle, bitmap and,
+// when on, the clip rectangle).
+KitBox kit_PortClip(const KitPort* port);
+
+// Fill pattern rows.
+const uint8_t* kit_PatternRows(int n);
+
+// Run lengths of a line style (count into *n); null for solid.
+const uint8_t* kit_LineStyleRuns(int style, int* n);
