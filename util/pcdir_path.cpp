@@ -1,20 +1,12 @@
 // Building, splitting and walking directory paths in bounded buffers.
 #include "util/pcdir.h"
+#include "util/txtlen.h"
 
 #include <ctype.h>
 #include <direct.h>
 #include <string.h>
 
 namespace {
-
-template <class C>
-int len(const C* s)
-{
-    int n = 0;
-    while (s[n])
-        n++;
-    return n;
-}
 
 template <class C>
 void move(C* dst, const C* src, int n)
@@ -33,7 +25,7 @@ int make_path(C* buf, int size, const C* dir)
 {
     if (!buf || !dir || size < 1)
         return 0;
-    int n = len(dir);
+    int n = txt_Len(dir);
     bool add = n > 0 && dir[n - 1] != '\\' && !bare_drive(dir, n);
     if (n + (add ? 1 : 0) + 1 > size)
         return 0;
@@ -82,7 +74,7 @@ int join(C* buf, int size, const C* dir, const C* name)
 {
     if (!buf || !dir || !name)
         return 0;
-    int ld = len(dir), ln = len(name);
+    int ld = txt_Len(dir), ln = txt_Len(name);
     if (ld + ln + 2 > size)
         return 0;
     move(buf + ld, name, ln + 1);
@@ -115,7 +107,7 @@ int pcdir_Ascend(char* buf, int size, const char* dir)
 {
     if (!make_path(buf, size, dir))
         return 0;
-    int n = len(buf);
+    int n = txt_Len(buf);
     if ((n == 1 && buf[0] == '\\') || (n == 3 && bare_drive(buf, 2) && buf[2] == '\\'))
         return 0;
     bool dots = n >= 3 && buf[n - 1] == '\\' && buf[n - 2] == '.' && buf[n - 3] == '.';
@@ -146,7 +138,7 @@ int pcdir_Descend(char* buf, int size, const char* dir, const char* sub)
 {
     if (!buf || !dir || !sub)
         return 0;
-    int ld = len(dir), ls = len(sub);
+    int ld = txt_Len(dir), ls = txt_Len(sub);
     bool add = !(ls > 0 ? sub[ls - 1] == '\\' : ld > 0 && dir[ld - 1] == '\\');
     if (ld + ls + (add ? 1 : 0) + 1 > size)
         return 0;
@@ -172,7 +164,7 @@ int pcdir_GetCurrDir(char* buf, int size)
     if (!buf || size < 1 || !_getcwd(buf, size))
         return 0;
     pcdir_StripCase(buf);
-    int n = len(buf);
+    int n = txt_Len(buf);
     if (n > 0 && buf[n - 1] == '\\')
         return 1;
     if (n + 2 > size)

@@ -1,18 +1,10 @@
 // Decimal number texts over 8-bit and wide text through one template each.
 #include "util/strnum.h"
+#include "util/txtlen.h"
 
 #include "util/ocountry.h"
 
 namespace {
-
-template <class C>
-int len(const C* s)
-{
-    int n = 0;
-    while (s[n])
-        n++;
-    return n;
-}
 
 template <class C>
 bool digit(C c)
@@ -32,7 +24,7 @@ C* comma(C* s)
     const C sep = locale_char<C>(ocountry.thousands);
     const C point = locale_char<C>(ocountry.decimal);
     C first = s[0];
-    int n = len(s);
+    int n = txt_Len(s);
     int p = 0;
     while (p < n && s[p] != point)
         p++;
@@ -96,7 +88,7 @@ template <class C>
 C* round_text(C* s, int places, int width)
 {
     const C point = locale_char<C>(ocountry.decimal);
-    int n = len(s);
+    int n = txt_Len(s);
     int p = -1, e = -1;
     for (int i = 0; i < n; i++) {
         if (s[i] == point && p < 0)

@@ -1,21 +1,13 @@
 // In-place text helpers over 8-bit and wide text through one template each.
 #include "util/strtext.h"
+#include "util/txtlen.h"
 
 namespace {
 
 template <class C>
-int len(const C* s)
-{
-    int n = 0;
-    while (s[n])
-        n++;
-    return n;
-}
-
-template <class C>
 C* clip(C* s)
 {
-    int n = len(s);
+    int n = txt_Len(s);
     while (n > 0 && s[n - 1] == ' ')
         n--;
     s[n] = 0;
@@ -40,7 +32,7 @@ C* preclip(C* s)
 template <class C>
 C* pad(C* s, int n)
 {
-    int i = len(s);
+    int i = txt_Len(s);
     for (; i < n; i++)
         s[i] = ' ';
     s[n < 0 ? 0 : n] = 0;
@@ -51,7 +43,7 @@ C* pad(C* s, int n)
 template <class C>
 void shift_right(C* s, int k)
 {
-    for (int i = len(s); i >= 0; i--)
+    for (int i = txt_Len(s); i >= 0; i--)
         s[i + k] = s[i];
     for (int i = 0; i < k; i++)
         s[i] = ' ';
@@ -66,7 +58,7 @@ C* left(C* s, int n)
 template <class C>
 C* right(C* s, int n)
 {
-    int l = len(clip(s));
+    int l = txt_Len(clip(s));
     if (l < n)
         shift_right(s, n - l);
     return s;
@@ -75,7 +67,7 @@ C* right(C* s, int n)
 template <class C>
 C* center(C* s, int n)
 {
-    int l = len(preclip(clip(s)));
+    int l = txt_Len(preclip(clip(s)));
     if (l < n) {
         shift_right(s, (n - l) / 2);
         pad(s, n);
@@ -110,7 +102,7 @@ C* compact(C* s)
 template <class C>
 C* quote(C* dst, const C* src)
 {
-    int n = len(src), extra = 0;
+    int n = txt_Len(src), extra = 0;
     for (int i = 0; i < n; i++)
         if (src[i] == '"' || src[i] == '\\')
             extra++;
