@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Package benchmarks, one command each (figures on standard output):
+
+    pack_bench.py BUILD install [--mb 200 --files 3000]
+    pack_bench.py BUILD update  [--mb 200 --files 3000]
+
+install: the scaled-up product installed from a local package file, against
+the floor of deciphering and unpacking the same blocks into memory.
+update: the update from no package file against the local HTTPS server
+versus one plain GET of the whole file, and the update of an exact file
+versus one read of it with MD5.
+The fixture is built once into BUILD/bench/pack (a minute or so) and kept.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "package"))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("what", choices=("install", "update"))
+    ap.add_argument("--mb", type=int, default=200)
+    ap.add_argument("--files", type=int, default=3000)
+    a = ap.parse_args()
+    build = os.path.abspath(a.build)
+    os.environ["VARN_BUILD"] = build
+    os.environ.setdefault("VARN_SOURCE", os.path.abspath(os.path.join(HERE, "..")))
+    source = os.environ["VARN_SOURCE"]
+    testenv = os.path.join(source, "scripts", "testenv")
+    wine_run = os.path.join(source, "scripts", "wine-run")
+    subprocess.run([testenv, "start", build], check=True)
+
+    fixture = os.path.join(build, "bench", "pack")
+    subprocess.run([sys.executable, os.path.join(HERE, "pack_bench_fixture.py"), fixture,
+                    "--mb", str(a.mb), "--files", str(a.files)], check=True)
+    win = lambda p: "Z:" + p.replace("/", "\\")
+    scratch = os.path.join(build, "scratch", "pack_bench")
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+
+    if a.what == "install":
+        exe = os.path.join(build, "bench", "bench_pack_install.exe")
+        pkg = os.path.join(scratch, "setup_varn_online.bin")
+        shutil.copyfile(os.path.join(fixture, "setup_varn_online.bin"), pkg)
+        return subprocess.run([wine_run, exe, win(os.path.join(fixture, "packages.bundle")), win(pkg),
+                               "T:\\pack_bench\\root"]).returncode
+
+    import update_driver
+    cert, key, der = update_driver.ensure_cert(build)
+    update_driver.trust(os.path.join(build, "tests", "update_rootcert.exe"), der)
+    root, state = os.path.join(scratch, "server"), os.path.join(scratch, "state")
+    os.makedirs(root)
+    os.makedirs(state)
+    shutil.copyfile(os.path.join(fixture, "setup_varn_online.bin"), os.path.join(root, "setup_varn_online.bin"))
+    proc, port = update_driver.start_server(root, state, cert, key)
+    try:
+        exe = os.path.join(build, "bench", "bench_pack_update.exe")
+        rc = subprocess.run([wine_run, exe, win(os.path.join(fixture, "packages.bundle")),
+                             "https://127.0.0.1:%d/installer" % port, "T:\\pack_bench"]).returncode
+    finally:
+        proc.terminate()
+        proc.wait(timeout=10)
+    ports = set()
+    with open(os.path.join(state, "requests.log")) as f:
+        lines = f.read().splitlines()
+    for line in lines[1:]:   # the first is the plain GET on its own connection
+        ports.add(line.split("\t")[4])
+    print("ranged requests %d over %d connection(s)" % (len(lines) - 1, len(ports)))
+    return rc
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,90 @@
+// Benchmark: install of every package from a local package file against the floor of reading,
+// checking, deciphering and unpacking the same blocks into memory without writing.
+//   bench_pack_install BUNDLE PACKAGEFILE DESTROOT
+#include <windows.h>
+#include <cstdio>
+#include <string>
+
+#include "package/pack_engine.h"
+#include "tests/package/bundle.h"
+
+namespace {
+
+class QuietEngine : public PackEngine {
+public:
+    bool Progress(int, uint32_t, uint32_t, uint32_t, int, uint32_t, uint32_t) override { return true; }
+};
+
+double Now()
+{
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    return (double)c.QuadPart / (double)f.QuadPart;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        fprintf(stderr, "usage: bench_pack_install BUNDLE PACKAGEFILE DESTROOT\n");
+        return 2;
+    }
+    PackBundle bundle;
+    std::string err;
+    if (!bundle.Load(argv[1], &err)) {
+        fprintf(stderr, "%s\n", err.c_str());
+        return 1;
+    }
+    QuietEngine e;
+    if (!e.UpdatePackage(bundle.List(), argv[2], "https://127.0.0.1:9/installer", nullptr, nullptr, nullptr)) {
+        fprintf(stderr, "update: %s\n", e.FirstError());
+        return 1;
+    }
+    std::string root = argv[3];
+    CreateDirectoryA(root.c_str(), nullptr);
+    for (int n = 1; n <= 5; n++) {
+        std::string d = root + "\\d" + std::to_string(n);
+        if (!e.SetDestination((uint8_t)n, d.c_str(), 0)) {
+            fprintf(stderr, "%s\n", e.FirstError());
+            return 1;
+        }
+    }
+
+    // Floor: every block read, checked, deciphered and unpacked into memory.
+    double bytes = 0;
+    int files = 0;
+    double t0 = Now();
+    for (const PackDescriptor* const* d = bundle.List(); *d; d++) {
+        if (!e.LoadPkdata(*d)) return 1;
+        for (int i = 0; i < e.EntryCount(); i++) {
+            const uint8_t* data = nullptr;
+            uint32_t size = 0;
+            if (!e.GetEntry(i, &data, &size, nullptr, nullptr, nullptr)) {
+                fprintf(stderr, "entry: %s\n", e.FirstError());
+                return 1;
+            }
+            bytes += size;
+            files++;
+        }
+    }
+    double floorTime = Now() - t0;
+
+    // The install: the same work plus the folders, files and times.
+    t0 = Now();
+    for (const PackDescriptor* const* d = bundle.List(); *d; d++) {
+        if (!e.InstallPackage(*d, false, false, false, false)) {
+            fprintf(stderr, "install: %s\n", e.FirstError());
+            return 1;
+        }
+    }
+    double installTime = Now() - t0;
+
+    double mb = bytes / 1e6;
+    printf("files %d, %.1f MB\n", files, mb);
+    printf("floor (read, MD5, decipher, unpack into memory): %.2f s, %.1f MB/s\n", floorTime, mb / floorTime);
+    printf("install (the same, written with times):          %.2f s, %.1f MB/s\n", installTime, mb / installTime);
+    printf("ratio install/floor: %.2f (target <= 1.3)\n", installTime / floorTime);
+    return 0;
+}

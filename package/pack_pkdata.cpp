@@ -1,0 +1,181 @@
+// The pkdata reader: load, digest, decipher, unpack and validate a package's record table.
+#include <bzlib.h>
+#include <cstring>
+#include "package/md5.h"
+#include "package/pack_engine.h"
+
+namespace {
+
+inline uint32_t Le32(const uint8_t* p) {
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+}  // namespace
+
+bool PackEngine::LoadPkdata(const PackDescriptor* d) {
+    entryCount = 0;
+    cachedIndex = INT_MAX;
+    cachedRecord = nullptr;
+    if (!d) {
+        ReportError("Invalid pkdata");
+        return false;
+    }
+    Memblk copy(d->size);
+    if (copy.Data()) memcpy(copy.WritableData(), d->block, d->size);
+    copy.Writing(true);
+    pkdata = copy;
+    return CheckPkdata(d->digest, d->key, d->iv, d->unpackedSize);
+}
+
+bool PackEngine::LoadPkdataFromStream(FILE* f, uint32_t pos, uint32_t size, const uint8_t* dg, const uint8_t* k,
+                                      const uint8_t* v, uint32_t unpackedSize) {
+    entryCount = 0;
+    cachedIndex = INT_MAX;
+    cachedRecord = nullptr;
+    if (!f) {
+        ReportError("Invalid stream");
+        return false;
+    }
+    Memblk block(size);
+    bool read = false;
+    if (block.Data()) {
+        uint8_t* p = block.WritableData();
+        read = fseek(f, (long)pos, SEEK_SET) == 0 && fread(p, 1, size, f) == size;
+        block.Writing(true);
+    } else if (size == 0) {
+        read = true;   // the check reports the empty block
+    } else {
+        pkdata = Memblk();
+        ReportError("Not enough memory");
+        return false;
+    }
+    if (!read) {
+        ReportError("Error reading file (pos:%u size:%u)", pos, size);
+        if (!ReadError()) return false;
+        pkdata = Memblk();
+        payloadLength = 0;
+        return true;
+    }
+    pkdata = block;
+    return CheckPkdata(dg, k, v, unpackedSize);
+}
+
+bool PackEngine::CheckPkdata(const uint8_t* dg, const uint8_t* k, const uint8_t* v, uint32_t unpackedSize) {
+    entryCount = 0;
+    cachedIndex = INT_MAX;
+    cachedRecord = nullptr;
+    memcpy(key, k, sizeof key);
+    memcpy(iv, v, sizeof iv);
+    if (!pkdata.Data()) {
+        ReportError("Not enough memory");
+        return false;
+    }
+    md5_Buffer(pkdata.Data(), pkdata.Size(), digest);
+    if (memcmp(digest, dg, sizeof digest) != 0) {
+        ReportError("Data checksum error");
+        return false;
+    }
+    if (!DecodePkdata()) {
+        ReportError("Data decoding error");
+        return false;
+    }
+    int code = 0;
+    if (!UnpackPkdata(unpackedSize, &code)) {
+        ReportError("Data uncompression error %d (size:%u)", code, unpackedSize);
+        return false;
+    }
+    int count = 0;
+    if (!ValidateTable(&count)) {
+        ReportError("Data validation error");
+        return false;
+    }
+    entryCount = count;
+    return true;
+}
+
+bool PackEngine::ChecksumEquals(const uint8_t* digest16) const { return memcmp(digest, digest16, 16) == 0; }
+
+bool PackEngine::DecodePkdata() {
+    uint32_t s = pkdata.Size();
+    if (!pkdata.Data() || s == 0 || s % 8 != 0) return false;
+    BlowfishContext ctx;
+    bf_SetKey(&ctx, key, sizeof key, 0, 0);
+    uint8_t* p = pkdata.WritableData();
+    bf_DecryptCbc(&ctx, p, s / 8, iv);
+    payloadLength = Le32(p + s - 4);
+    pkdata.Writing(true);
+    uint64_t used = (uint64_t)payloadLength + 4;
+    return used <= s && s - used < 8;
+}
+
+bool PackEngine::UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t originalSize, int* code) {
+    *code = 0;
+    if (storedSize == originalSize) return true;
+    if (!block.Data()) {
+        *code = 1;
+        return false;
+    }
+    Memblk out(originalSize);
+    if (!out.Data()) {
+        *code = 2;
+        return false;
+    }
+    unsigned int outLen = originalSize;
+    int rc = BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(out.WritableData()), &outLen,
+                                        const_cast<char*>(reinterpret_cast<const char*>(block.Data())),
+                                        storedSize, 0, 0);
+    out.Writing(true);
+    if (rc != BZ_OK) {
+        *code = 3;
+        return false;
+    }
+    if (outLen != originalSize) {
+        *code = 4;
+        return false;
+    }
+    block = Memblk();
+    block.Append(out.Data(), originalSize);
+    if (!block.Data()) {
+        *code = 5;
+        return false;
+    }
+    return true;
+}
+
+bool PackEngine::UnpackPkdata(uint32_t unpackedSize, int* code) {
+    *code = 0;
+    if (payloadLength == unpackedSize) return true;
+    if (!UnpackBlock(pkdata, payloadLength, unpackedSize, code)) return false;
+    payloadLength = unpackedSize;
+    return true;
+}
+
+bool PackEngine::ValidateTable(int* count) {
+    *count = 0;
+    const uint8_t* t = pkdata.Data();
+    uint32_t len = payloadLength;
+    if (!t || len > pkdata.Size()) return false;
+    uint32_t fixed = packageFileMode ? PACK_BLOCK_FIXED : PKDATA_RECORD_FIXED;
+    if (len <= fixed) return false;
+    int n = 0;
+    uint32_t pos = 0;
+    while (pos < len) {
+        if (len - pos < PACK_HEAD_BYTES) return false;
+        uint32_t rlen = Le32(t + pos);
+        if (rlen > len - pos || rlen <= PACK_HEAD_BYTES) return false;
+        const char* name = reinterpret_cast<const char*>(t + pos + PACK_HEAD_BYTES);
+        const void* nul = memchr(name, 0, rlen - PACK_HEAD_BYTES);
+        if (!nul) return false;
+        uint32_t nl = (uint32_t)(static_cast<const char*>(nul) - name);
+        if (nl < 1 || nl > PKDATA_NAME_MAX) return false;
+        if (packageFileMode) {
+            if (rlen != nl + PACK_BLOCK_FIXED) return false;
+        } else {
+            if (rlen < nl + PKDATA_RECORD_FIXED || rlen - (nl + PKDATA_RECORD_FIXED) > PKDATA_INLINE_MAX) return false;
+        }
+        n++;
+        pos += rlen;
+    }
+    *count = n;
+    return true;
+}

@@ -1,0 +1,26 @@
+// Helpers shared by the phases of the online package update.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include "package/pack_engine.h"
+
+// What the update knows of one pkdata entry in package-file mode.
+struct PackWanted {
+    const PkdataRecord* record;
+    const char* name;
+    uint32_t nameLength;
+    uint32_t fileTime;
+    uint8_t destination;
+    const PackBlockRef* ref;
+    uint32_t blockLength;   // name length + 38 + stored size rounded up to 8
+};
+
+// The entry's block of the package file as GetEntry describes it; false when the record is missing.
+bool pack_WantedEntry(PackEngine& engine, int index, PackWanted* out);
+// The local block holds the entry's file: name (case-sensitive), digest, file time, destination,
+// original and stored size, block length.
+bool pack_SameContent(const OnlineIndex::PackSource& local, const PackWanted& w);
+// The same content where the entry wants it: the whole 28-byte reference and the block length.
+bool pack_SameBlock(const OnlineIndex::PackSource& local, const PackWanted& w);
+// Copies n bytes from offset of an open stream to out in 4096-byte pieces.
+bool pack_CopyStreamRange(FILE* in, long offset, FILE* out, uint32_t n);

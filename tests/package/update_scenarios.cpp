@@ -1,0 +1,468 @@
+// Online update scenarios against the local HTTPS test server (started by update_driver.py).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bundle.h"
+#include "install_testutil.h"
+#include "package/pack_engine.h"
+
+using namespace testutil;
+
+namespace {
+
+struct BlockInfo {
+    uint32_t fpos, length, nameLength;
+    int entry;   // index within its package
+};
+
+class TestEngine : public PackEngine {
+public:
+    using PackEngine::packageFileMode;
+    std::vector<std::string> status;
+    bool stopDownload = false;
+    int downloadCalls = 0;
+
+    bool Progress(int, uint32_t size, uint32_t, uint32_t, int, uint32_t, uint32_t) override
+    {
+        if (size != 0) downloadCalls++;   // only the transfer reports a range size
+        return !(stopDownload && size != 0);
+    }
+    void Status(const char* text) override { status.push_back(text ? text : "(null)"); }
+};
+
+std::vector<BlockInfo> Blocks(const PackBundle& b)
+{
+    TestEngine e;
+    e.packageFileMode = 1;   // read the records as references
+    std::vector<BlockInfo> out;
+    for (const PackDescriptor* const* d = b.List(); *d; d++) {
+        EXPECT_TRUE(e.LoadPkdata(*d));
+        for (int i = 0; i < e.EntryCount(); i++) {
+            const char* name = nullptr;
+            const PackBlockRef* ref = nullptr;
+            uint32_t stored = 0;
+            EXPECT_TRUE(e.GetEntry(i, nullptr, nullptr, &name, nullptr, nullptr, &ref, &stored));
+            uint32_t nl = (uint32_t)strlen(name);
+            out.push_back({ref->fpos, nl + 38 + ((stored + 7) & ~7u), nl, i});
+        }
+    }
+    return out;
+}
+
+std::string FixtureDir() { return BuildDir() + "\\generated\\tests\\update\\"; }
+
+// The test server's folders and files, as the driver laid them out.
+struct Server {
+    std::string dir;
+    int port = 0;
+
+    Server()
+    {
+        const char* d = getenv("VARN_HTTPS_DIR");
+        const char* p = getenv("VARN_HTTPS_PORT");
+        dir = d ? d : "";
+        port = p ? atoi(p) : 0;
+    }
+    bool Ready() const { return !dir.empty() && port > 0; }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port) + "/installer"; }
+    std::string Served() const { return dir + "\\server\\setup_varn_online.bin"; }
+    std::string State(const char* n) const { return dir + "\\state\\" + n; }
+    bool Offer(const std::string& file) const { return CopyFileA(file.c_str(), Served().c_str(), FALSE) != 0; }
+    void Reset(const std::string& control) const
+    {
+        WriteText(State("control.json"), control);
+        DeleteFileA(State("requests.log").c_str());
+    }
+    // Lines "METHOD PATH RANGE STATUS" and the client ports in request order.
+    std::vector<std::string> Log(std::vector<std::string>* ports = nullptr) const
+    {
+        std::vector<uint8_t> bytes;
+        std::vector<std::string> out;
+        if (!ReadBytes(State("requests.log"), &bytes)) return out;
+        std::string all(bytes.begin(), bytes.end());
+        size_t at = 0;
+        while (at < all.size()) {
+            size_t nl = all.find('\n', at);
+            std::string line = all.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+            at = nl == std::string::npos ? all.size() : nl + 1;
+            size_t cut = line.rfind('\t');
+            if (ports) ports->push_back(line.substr(cut + 1));
+            std::string head = line.substr(0, cut);
+            for (char& c : head)
+                if (c == '\t') c = ' ';
+            out.push_back(head);
+        }
+        return out;
+    }
+};
+
+struct Req {
+    int block;
+    int count;
+    int status;
+};
+
+enum FinalKind { kServerFile, kPrefix, kUnchanged, kNoFile };
+
+struct Row {
+    const char* name;
+    const char* served;    // fixture folder of the bundle and the served file
+    const char* local;     // "" none, "server" the served file, else a fixture file
+    std::string control;   // server control JSON ({fpos:N}, {data:N} replaced)
+    std::string path;      // "" = <scratch>\setup_varn_online.bin; {dir} replaced
+    const char* url;       // "" = the server's base URL; {port} replaced
+    bool result;
+    const char* firstError;   // {path}, {fpos:N}, {len:N}, {entry:N} replaced; "" = none
+    const char* lastError;    // the same; "" = not checked
+    std::vector<Req> requests;
+    int retries;              // "retrying" lines in the log
+    FinalKind final;
+    int prefixBlock;          // kPrefix: the file ends where this block starts
+};
+
+int CorruptIndex()
+{
+    std::vector<uint8_t> b;
+    ReadBytes(FixtureDir() + "blocks.txt", &b);
+    std::string s(b.begin(), b.end());
+    return atoi(s.c_str() + s.find("CORRUPT ") + 8);
+}
+int CaseIndex()
+{
+    std::vector<uint8_t> b;
+    ReadBytes(FixtureDir() + "blocks.txt", &b);
+    std::string s(b.begin(), b.end());
+    return atoi(s.c_str() + s.find("CASE ") + 5);
+}
+
+class Update : public ::testing::Test {
+protected:
+    Server server;
+    void SetUp() override
+    {
+        if (!server.Ready()) GTEST_SKIP() << "run by update_driver.py with the HTTPS server";
+    }
+
+    // Replaces the tokens {key:N} and {key} (a lower-case letter after the brace).
+    static std::string Expand(std::string s, const std::vector<BlockInfo>& blocks, const std::string& path,
+                              int port)
+    {
+        size_t from = 0;
+        for (;;) {
+            size_t a = s.find('{', from);
+            if (a == std::string::npos) return s;
+            if (a + 1 >= s.size() || s[a + 1] < 'a' || s[a + 1] > 'z') {   // a brace of the JSON itself
+                from = a + 1;
+                continue;
+            }
+            size_t b = s.find('}', a);
+            std::string tok = s.substr(a + 1, b - a - 1), val;
+            size_t colon = tok.find(':');
+            std::string key = tok.substr(0, colon);
+            int n = colon == std::string::npos ? 0 : atoi(tok.c_str() + colon + 1);
+            if (key == "path") val = path;
+            else if (key == "dir") val = path;
+            else if (key == "port") val = std::to_string(port);
+            else if (key == "fpos") val = std::to_string(blocks[n].fpos);
+            else if (key == "len") val = std::to_string(blocks[n].length);
+            else if (key == "entry") val = std::to_string(blocks[n].entry);
+            else if (key == "data") val = std::to_string(blocks[n].nameLength + 38);
+            s.replace(a, b - a + 1, val);
+        }
+    }
+
+    static std::vector<std::string> Expected(const std::vector<Req>& reqs, const std::vector<BlockInfo>& blocks)
+    {
+        std::vector<std::string> out;
+        for (const Req& r : reqs) {
+            int last = r.block < 0 ? (int)blocks.size() - 1 : r.block;
+            int first = r.block < 0 ? -r.block - 1 : r.block;
+            for (int k = first; k <= last; k++)
+                for (int c = 0; c < r.count; c++) {
+                    const BlockInfo& bi = blocks[k];
+                    out.push_back("GET /installer/setup_varn_online.bin bytes=" + std::to_string(bi.fpos) + "-" +
+                                  std::to_string(bi.fpos + bi.length - 1) + " " + std::to_string(r.status));
+                }
+        }
+        return out;
+    }
+};
+
+int CountLines(const std::string& path, const std::string& start)
+{
+    std::vector<uint8_t> b;
+    if (!ReadBytes(path, &b)) return 0;
+    std::string s(b.begin(), b.end());
+    int n = 0;
+    for (size_t at = 0; (at = s.find(start, at)) != std::string::npos; at += start.size()) n++;
+    return n;
+}
+
+// Requests of "every block from k on": {-(k + 1), 1, 206}.
+TEST_F(Update, ScenarioTable)
+{
+    const int K = CorruptIndex(), C = CaseIndex();
+    const char* none = "";
+    const std::string longName(125, 'n');
+    const std::string tooLong = "{dir}" + longName;   // with the scratch folder past 128 characters
+    const Row rows[] = {
+        {"no package file", "base", none, "{}", "", "", true, "", "", {{-1, 1, 206}}, 0, kServerFile, 0},
+        {"exact file (an empty block in the middle)", "base", "server", "{}", "", "", true, "", "", {}, 0,
+         kUnchanged, 0},
+        {"extra blocks after the end are cut", "base", "local_extra.bin", "{}", "", "", true, "", "", {}, 0,
+         kServerFile, 0},
+        {"corrupted middle block", "base", "local_corrupt.bin", "{}", "", "", true, "", "", {{-(K + 1), 1, 206}},
+         0, kServerFile, 0},
+        {"position field wrong", "base", "local_fpos.bin", "{}", "", "", true, "", "", {{-(K + 1), 1, 206}}, 0,
+         kServerFile, 0},
+        {"name differs only in case", "base", "local_case.bin", "{}", "", "", true, "", "", {{C, 1, 206}}, 0,
+         kServerFile, 0},
+        {"moved blocks are rebuilt from local data", "base", "local_moved.bin", "{}", "", "", true, "", "", {}, 0,
+         kServerFile, 0},
+        {"same block needed twice", "dup", none, "{}", "", "", true, "", "", {{-1, 1, 206}}, 0, kServerFile, 0},
+        {"200 instead of 206", "base", none, "{\"mode\": \"full200\"}", "", "", false, "No error http_code:200",
+         "File #0 could't be downloaded (package {path})", {{0, 10, 200}}, 9, kPrefix, 0},
+        {"body longer than the range", "base", none, "{\"mode\": \"long\", \"fpos\": {fpos:2}}", "", "", false,
+         "No error http_code:206", "File #{entry:2} could't be downloaded (package {path})",
+         {{0, 1, 206}, {1, 1, 206}, {2, 10, 206}}, 9, kPrefix, 2},
+        {"body shorter than the range", "base", none, "{\"mode\": \"short\", \"fpos\": {fpos:1}}", "", "", false,
+         "No error http_code:206", "", {{0, 1, 206}, {1, 10, 206}}, 9, kPrefix, 1},
+        {"416", "base", none, "{\"mode\": \"416\"}", "", "", false, "No error http_code:416", "", {{0, 10, 416}},
+         9, kPrefix, 0},
+        {"connection cut once, then retried", "base", none, "{\"mode\": \"cut\", \"nth\": 2}", "", "", true, "", "",
+         {{0, 1, 206}, {1, 2, 206}, {-3, 1, 206}}, 1, kServerFile, 0},
+        {"check (a)", "base", none, "{\"mode\": \"flip\", \"fpos\": {fpos:2}, \"offset\": 4}", "", "", false,
+         "Error validating (a) downloaded package {path}, {fpos:2}, {len:2}", "",
+         {{0, 1, 206}, {1, 1, 206}, {2, 1, 206}}, 0, kPrefix, 2},
+        {"check (b)", "base", none, "{\"mode\": \"flip\", \"fpos\": {fpos:3}, \"offset\": {data:3}}", "", "", false,
+         "Error validating (b) downloaded package {path}, {fpos:3}, {len:3}", "", {{0, 1, 206}, {1, 1, 206}, {2, 1, 206}, {3, 1, 206}}, 0,
+         kPrefix, 3},
+        {"after a failed block: no more requests, earlier blocks kept", "base", "local_corrupt.bin",
+         "{\"mode\": \"404\", \"fpos\": {fpos:" + std::to_string(K) + "}}", "", "", false,
+         "No error http_code:404", "", {{K, 10, 404}}, 9, kPrefix, K},
+        {"redirect not followed", "base", none,
+         "{\"mode\": \"redirect\", \"location\": \"https://127.0.0.1:{port}/installer/other.bin\"}", "", "", false,
+         "No error http_code:302", "", {{0, 10, 302}}, 9, kPrefix, 0},
+        {"plain http refused", "base", none, "{}", "", "http://127.0.0.1:{port}/installer", false,
+         "Unsupported protocol http_code:0", "", {}, 9, kPrefix, 0},
+        {"path of 4 characters", "base", none, "{}", "T:\\x", "", false, "Error creating temp package for T:\\x",
+         "", {}, 0, kNoFile, 0},
+        {"path ending in t", "base", none, "{}", "{dir}package.dat", "", false,
+         "Error creating temp package for {path}", "", {}, 0, kNoFile, 0},
+        {"path ending in T", "base", none, "{}", "{dir}PACKAGE.DAT", "", false,
+         "Error creating temp package for {path}", "", {}, 0, kNoFile, 0},
+        {"path longer than 128 characters", "base", none, "{}", tooLong, "", false,
+         "Error creating temp package for {path}", "", {}, 0, kNoFile, 0},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string dir = Scratch("package_update_scenarios_local", std::to_string(index++));
+        PackBundle bundle;
+        std::string err;
+        std::string fx = FixtureDir() + row.served;
+        ASSERT_TRUE(bundle.Load(fx + "\\packages.bundle", &err)) << err;
+        std::vector<BlockInfo> blocks = Blocks(bundle);
+        ASSERT_TRUE(server.Offer(fx + "\\setup_varn_online.bin"));
+        std::string path = !row.path.empty() ? Expand(row.path, blocks, dir, server.port)
+                                             : dir + "setup_varn_online.bin";
+        std::vector<uint8_t> local;
+        std::string localSrc = !strcmp(row.local, "server") ? server.Served()
+                               : *row.local                ? FixtureDir() + row.local
+                                                           : "";
+        if (!localSrc.empty()) {
+            ASSERT_TRUE(CopyFileA(localSrc.c_str(), path.c_str(), FALSE));
+            ASSERT_TRUE(SetMTime(path, 1500000000));
+            ASSERT_TRUE(ReadBytes(path, &local));
+        }
+        server.Reset(Expand(row.control, blocks, path, server.port));
+        std::string url = *row.url ? Expand(row.url, blocks, path, server.port) : server.Url();
+
+        TestEngine e;
+        std::string log = dir + "update.log";
+        ASSERT_TRUE(e.Open(log.c_str(), false, nullptr, false));
+        bool ok = e.UpdatePackage(bundle.List(), path.c_str(), url.c_str(), "scan", "check", "download");
+        e.Open(nullptr, false, nullptr, false);   // closes the log
+        EXPECT_EQ(ok, row.result) << e.FirstError();
+        EXPECT_EQ(std::string(e.FirstError()), Expand(row.firstError, blocks, path, server.port));
+        if (*row.lastError) {
+            EXPECT_EQ(std::string(e.LastError()), Expand(row.lastError, blocks, path, server.port));
+        }
+        std::vector<std::string> ports;
+        EXPECT_EQ(server.Log(&ports), Expected(row.requests, blocks));
+        if (row.control == "{}") {
+            for (const std::string& p : ports) EXPECT_EQ(p, ports[0]) << "one connection serves the update";
+        }
+        EXPECT_EQ(CountLines(log, "retrying "), row.retries);
+
+        std::vector<uint8_t> served, got;
+        ASSERT_TRUE(ReadBytes(server.Served(), &served));
+        bool there = ReadBytes(path, &got);
+        switch (row.final) {
+        case kServerFile:
+            EXPECT_TRUE(got == served) << "package file differs from the server's";
+            break;
+        case kPrefix:
+            ASSERT_TRUE(there);
+            EXPECT_EQ(got.size(), (size_t)blocks[row.prefixBlock].fpos);
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), served.begin())) << "blocks before the failure";
+            break;
+        case kUnchanged:
+            EXPECT_TRUE(got == local);
+            EXPECT_EQ(MTime(path), 1500000000) << "the package file was rewritten";
+            break;
+        case kNoFile:
+            EXPECT_FALSE(there);
+            break;
+        }
+        if (!row.result) continue;
+
+        // The package file now serves an install, and a second update makes no request.
+        ASSERT_TRUE(e.SetDestination(1, (dir + "inst").c_str(), 0));
+        for (int n = 2; n <= 4; n++) ASSERT_TRUE(e.SetDestination((uint8_t)n, (dir + "inst").c_str(), 1));
+        for (const PackDescriptor* const* d = bundle.List(); *d; d++)
+            EXPECT_TRUE(e.InstallPackage(*d, false, false, false, false)) << e.FirstError();
+        server.Reset("{}");
+        ASSERT_TRUE(SetMTime(path, 1500000001));
+        TestEngine again;
+        EXPECT_TRUE(again.UpdatePackage(bundle.List(), path.c_str(), server.Url().c_str(), "scan", "check",
+                                        "download"))
+            << again.FirstError();
+        EXPECT_TRUE(server.Log().empty()) << "second update made requests";
+        EXPECT_EQ(MTime(path), 1500000001) << "second update rewrote the file";
+        EXPECT_TRUE(ReadBytes(path, &got) && got == served);
+    }
+}
+
+size_t KeepBody(char* p, size_t size, size_t n, void* out)
+{
+    static_cast<std::string*>(out)->append(p, size * n);
+    return size * n;
+}
+
+// libcurl alone: a ranged GET over HTTPS with verification at its defaults.
+TEST_F(Update, CurlRangedGetSmoke)
+{
+    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    server.Reset("{}");
+    CURL* c = curl_easy_init();
+    ASSERT_NE(c, nullptr);
+    std::string body;
+    std::string url = server.Url() + "/setup_varn_online.bin";
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &KeepBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(c, CURLOPT_RANGE, "100-199");
+    CURLcode res = curl_easy_perform(c);
+    long code = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    curl_easy_cleanup(c);
+    ASSERT_EQ(res, CURLE_OK) << curl_easy_strerror(res);
+    EXPECT_EQ(code, 206);
+    std::vector<uint8_t> served;
+    ASSERT_TRUE(ReadBytes(server.Served(), &served));
+    EXPECT_EQ(body, std::string(served.begin() + 100, served.begin() + 200));
+    EXPECT_EQ(server.Log(), std::vector<std::string>{"GET /installer/setup_varn_online.bin bytes=100-199 206"});
+}
+
+TEST_F(Update, NullPathSwitchesPackageFileModeOff)
+{
+    std::string dir = Scratch("package_update_scenarios_local", "nullpath");
+    PackBundle bundle;
+    std::string err;
+    ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
+    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    server.Reset("{}");
+    TestEngine e;
+    std::string path = dir + "setup_varn_online.bin";
+    ASSERT_TRUE(e.UpdatePackage(bundle.List(), path.c_str(), server.Url().c_str(), "scan", "check", "download"));
+    EXPECT_EQ(e.packageFileMode, 1);
+    std::vector<std::string> wantStatus = {"(null)", "scan", "check", "download", "(null)"};
+    EXPECT_EQ(e.status, wantStatus);
+    server.Reset("{}");
+    EXPECT_TRUE(e.UpdatePackage(bundle.List(), nullptr, server.Url().c_str(), "scan", "check", "download"));
+    EXPECT_EQ(e.packageFileMode, 0);
+    EXPECT_TRUE(server.Log().empty());
+    EXPECT_FALSE(e.HasError());
+}
+
+TEST_F(Update, StopFlagIsClearedForTheNextUpdate)
+{
+    std::string dir = Scratch("package_update_scenarios_local", "stop");
+    PackBundle bundle;
+    std::string err;
+    ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
+    std::vector<BlockInfo> blocks = Blocks(bundle);
+    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    std::string path = dir + "setup_varn_online.bin";
+
+    TestEngine e;
+    e.stopDownload = true;
+    server.Reset("{}");
+    EXPECT_FALSE(e.UpdatePackage(bundle.List(), path.c_str(), server.Url().c_str(), "s", "c", "d"));
+    EXPECT_STREQ(e.FirstError(), "Error: Copy process aborted");
+    EXPECT_EQ(server.Log().size(), 1u) << "a stopped transfer is not retried";
+
+    // The same engine again: a cut connection must be retried, which a stale stop flag would prevent.
+    e.stopDownload = false;
+    e.ClearErrors();
+    server.Reset("{\"mode\": \"cut\", \"nth\": 1}");
+    EXPECT_TRUE(e.UpdatePackage(bundle.List(), path.c_str(), server.Url().c_str(), "s", "c", "d"))
+        << e.FirstError();
+    EXPECT_EQ(server.Log(), Expected({{0, 2, 206}, {-2, 1, 206}}, blocks));
+}
+
+TEST_F(Update, RenameFailureKeepsTheOldFile)
+{
+    std::string dir = Scratch("package_update_scenarios_local", "rename");
+    PackBundle bundle;
+    std::string err;
+    ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
+    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    std::string path = dir + "setup_varn_online.bin";
+    ASSERT_TRUE(CopyFileA((FixtureDir() + "local_corrupt.bin").c_str(), path.c_str(), FALSE));
+    std::vector<uint8_t> before, after;
+    ASSERT_TRUE(ReadBytes(path, &before));
+    // Held open without delete sharing: the file cannot be replaced.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    server.Reset("{}");
+    TestEngine e;
+    bool ok = e.UpdatePackage(bundle.List(), path.c_str(), server.Url().c_str(), "s", "c", "d");
+    CloseHandle(h);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(std::string(e.FirstError()), "Error renaming package file " + path);
+    ASSERT_TRUE(ReadBytes(path, &after));
+    EXPECT_TRUE(after == before) << "the old package file must stay whole";
+}
+
+// Below 30 bytes per second for 60 seconds: the transfer is aborted, and the retry succeeds.
+TEST_F(Update, SlowLowSpeedAbort)
+{
+    std::string dir = Scratch("package_update_scenarios_local", "slow");
+    PackBundle bundle;
+    std::string err;
+    ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
+    std::vector<BlockInfo> blocks = Blocks(bundle);
+    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    std::string path = dir + "setup_varn_online.bin";
+    server.Reset("{\"mode\": \"trickle\", \"nth\": 2, \"rate\": 5}");
+    TestEngine e;
+    DWORD t0 = GetTickCount();
+    EXPECT_TRUE(e.UpdatePackage(bundle.List(), path.c_str(), server.Url().c_str(), "s", "c", "d"))
+        << e.FirstError();
+    DWORD ms = GetTickCount() - t0;
+    EXPECT_GE(ms, 59000u);
+    EXPECT_LT(ms, 180000u);
+    EXPECT_EQ(server.Log(), Expected({{0, 1, 206}, {1, 2, 206}, {-3, 1, 206}}, blocks));
+    std::vector<uint8_t> served, got;
+    ASSERT_TRUE(ReadBytes(server.Served(), &served));
+    ASSERT_TRUE(ReadBytes(path, &got));
+    EXPECT_TRUE(got == served);
+}
+
+}  // namespace

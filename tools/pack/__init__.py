@@ -1,0 +1,1 @@
+"""Packaging tool for the installer: writes and reads package indexes and the package file."""
