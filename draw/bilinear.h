@@ -1,0 +1,55 @@
+// The bilinear sample shared by the zoom and the scalers (15-bit weights).
+#pragma once
+#include <stdint.h>
+
+// One channel: p this pixel, pr right, q below, qr below right.
+static inline int bl_channel(int p, int pr, int q, int qr, int fx, int fy, bool right)
+{
+    int top = (p << 15), bot = (q << 15);
+    if (right) {
+        top += fx * (pr - p);
+        bot += fx * (qr - q);
+    }
+    int v = top + fy * ((bot - top) >> 15);
+    return v < 0 ? 0 : v >> 15;
+}
+
+// The channel at byte `sh` of four pixels.
+#define BL_CH(v, sh) ((int)(((v) >> (sh)) & 0xFF))
+
+// Samples the four channels at a pixel of rows r0 (this row) and r1 (the next
+// row, or r0 itself); returns A<<24 | R<<16 | G<<8 | B.
+static inline uint32_t bl_sample(const uint32_t* r0, const uint32_t* r1, int x, bool right, int fx, int fy)
+{
+    uint32_t p = r0[x];
+    if (!right && (fy == 0 || r0 == r1))
+        return p;  // no neighbour on either axis: the pixel itself
+    uint32_t pr = right ? r0[x + 1] : p;
+    uint32_t out = 0;
+    if (fy == 0 || r0 == r1) {
+        // One row: v = top (the vertical term vanishes).
+#define BL_ROW(sh)                                                                                      \
+    {                                                                                                   \
+        int c = BL_CH(p, sh);                                                                           \
+        out |= (uint32_t)(((c << 15) + fx * (BL_CH(pr, sh) - c)) >> 15) << (sh);                        \
+    }
+        BL_ROW(0)
+        BL_ROW(8)
+        BL_ROW(16)
+        BL_ROW(24)
+#undef BL_ROW
+        return out;
+    }
+    uint32_t q = r1[x], qr = right ? r1[x + 1] : q;
+#define BL_ONE(sh)                                                                                      \
+    {                                                                                                   \
+        int c = bl_channel(BL_CH(p, sh), BL_CH(pr, sh), BL_CH(q, sh), BL_CH(qr, sh), fx, fy, right);    \
+        out |= (uint32_t)(c > 255 ? 255 : c) << (sh);                                                   \
+    }
+    BL_ONE(0)
+    BL_ONE(8)
+    BL_ONE(16)
+    BL_ONE(24)
+#undef BL_ONE
+    return out;
+}

@@ -1,0 +1,11 @@
+// Pixel-map control internals shared by the control's source files.
+#pragma once
+#include "draw/pmap.h"
+
+pmap_struct* mgr_OpenPmap(const _pmapreq_open* req, unsigned bits, unsigned planes, int is565, int res_x,
+                          int res_y, void* data);
+int pmap_Rotate(const _pmapreq_blit* req);
+int pmap_Blend(const _pmapreq_blend* req);
+int pmap_AlphaFill(const _pmapreq_fill* req);
+// The box's part inside the kit port rectangle of pm, in bitmap pixels.
+_opbox pmap_PortBox(const pmap_struct* pm);

@@ -1,0 +1,92 @@
+// Free-standing bilinear scalers into 32-bit, 565 and 555 buffers, and the 32-bit box fill.
+#include <string.h>
+#include "draw/zoom.h"
+#include "draw/alpha.h"
+#include "draw/bilinear.h"
+
+enum scale_kind { SCALE_RGB, SCALE_ALPHA, SCALE_BLEND };
+
+static inline uint16_t pack16(uint32_t v, bool is565)
+{
+    unsigned r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+    if (is565)
+        return (uint16_t)((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3);
+    return (uint16_t)((r & 0xF8) << 7 | (g & 0xF8) << 2 | b >> 3);
+}
+
+static void scale_Run(scale_kind kind, const uint8_t* src, int src_w, int src_h, int src_stride_px, void* dst,
+                      unsigned dst_w, unsigned dst_h, int dst_stride_bytes, bool is565, bool out32, int x0,
+                      int y0, int step_x, int step_y, const unsigned char* table)
+{
+    if (!src || !dst || src_w <= 0 || src_h <= 0)
+        return;
+    const int64_t xlim = (int64_t)src_w << 16, xlast = (int64_t)(src_w - 1) << 16;
+    const int64_t ylim = (int64_t)src_h << 16, ylast = (int64_t)(src_h - 1) << 16;
+    const uint32_t* base = (const uint32_t*)src;
+    int64_t Y = y0;
+    for (unsigned j = 0; j < dst_h; j++, Y += step_y) {
+        uint8_t* drow = (uint8_t*)dst + (intptr_t)j * dst_stride_bytes;
+        if (Y < -0xFFFF || Y >= ylim) {
+            memset(drow, 0, (size_t)dst_w * (out32 ? 4 : 2));
+            continue;
+        }
+        int sy = Y < 0 ? 0 : (int)(Y >> 16);
+        int fy = Y < 0 ? 0 : (int)((Y >> 1) & 0x7FFF);
+        const uint32_t* r0 = base + (intptr_t)sy * src_stride_px;
+        const uint32_t* r1 = Y < ylast && sy + 1 < src_h ? r0 + src_stride_px : r0;
+        int64_t X = x0;
+        for (unsigned i = 0; i < dst_w; i++, X += step_x) {
+            bool inside = X >= 0 && X < xlim;
+            uint32_t v = 0;
+            if (inside)
+                v = bl_sample(r0, r1, (int)(X >> 16), X < xlast, (int)((X >> 1) & 0x7FFF), fy);
+            if (kind == SCALE_BLEND) {
+                if (!inside)
+                    continue;
+                uint32_t* dp = (uint32_t*)drow + i;
+                *dp = alpha_BlendPixel(table, v, *dp);
+            } else if (out32) {
+                ((uint32_t*)drow)[i] = kind == SCALE_ALPHA ? v : (v & 0x00FFFFFF);
+            } else {
+                ((uint16_t*)drow)[i] = inside ? pack16(v, is565) : 0;
+            }
+        }
+    }
+}
+
+void pmap_ScaleBilinear(const uint8_t* src, int16_t src_w, int16_t src_h, int src_stride_px, void* dst,
+                        unsigned dst_w, unsigned dst_h, int dst_stride_bytes, bool is565, bool out32, int x0,
+                        int y0, int step_x, int step_y)
+{
+    scale_Run(SCALE_RGB, src, src_w, src_h, src_stride_px, dst, dst_w, dst_h, dst_stride_bytes, is565, out32, x0,
+              y0, step_x, step_y, nullptr);
+}
+
+void pmap_ScaleBilinearAlpha(const uint8_t* src, int16_t src_w, int16_t src_h, int src_stride_px, void* dst,
+                             unsigned dst_w, unsigned dst_h, int dst_stride_bytes, bool is565, bool out32,
+                             int x0, int y0, int step_x, int step_y)
+{
+    scale_Run(SCALE_ALPHA, src, src_w, src_h, src_stride_px, dst, dst_w, dst_h, dst_stride_bytes, is565, out32,
+              x0, y0, step_x, step_y, nullptr);
+}
+
+void pmap_ScaleBilinearBlend(const uint8_t* src, int16_t src_w, int16_t src_h, int src_stride_px, uint32_t* dst,
+                             unsigned dst_w, unsigned dst_h, int dst_stride_bytes, int x0, int y0, int step_x,
+                             int step_y, const unsigned char* table)
+{
+    if (!table)
+        return;
+    scale_Run(SCALE_BLEND, src, src_w, src_h, src_stride_px, dst, dst_w, dst_h, dst_stride_bytes, false, true, x0,
+              y0, step_x, step_y, table);
+}
+
+void pmap_FillBox32(uint32_t* base, const _opbox* box, int row_pixels, uint32_t value)
+{
+    if (!base || !box)
+        return;
+    for (int y = box->ymin; y < box->ymax; y++) {
+        uint32_t* row = base + (intptr_t)y * row_pixels;
+        for (int x = box->xmin; x < box->xmax; x++)
+            row[x] = value;
+    }
+}
