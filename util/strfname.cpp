@@ -22,14 +22,16 @@ bool s3_char(unsigned c)
     return c != 0 && strchr("'!-_.()^", (int)c) != nullptr;
 }
 
+// Writes src at `at` (dst itself or its end), every character that `ok`
+// refuses turned into '_'; returns dst.
 template <class Ok>
-char* clean(char* dst, const char* src, Ok ok)
+char* clean(char* dst, char* at, const char* src, Ok ok)
 {
-    for (; *src; src++, dst++) {
+    for (; *src; src++, at++) {
         unsigned c = (unsigned char)*src;
-        *dst = ok(c) ? (char)c : '_';
+        *at = ok(c) ? (char)c : '_';
     }
-    *dst = 0;
+    *at = 0;
     return dst;
 }
 
@@ -40,26 +42,7 @@ bool name_char(unsigned c)
 
 }  // namespace
 
-char* strcpy_valid_fname(char* dst, const char* src)
-{
-    clean(dst, src, name_char);
-    return dst;
-}
-
-char* strcat_valid_fname(char* dst, const char* src)
-{
-    clean(dst + strlen(dst), src, name_char);
-    return dst;
-}
-
-char* strcpy_valid_fname_s3(char* dst, const char* src)
-{
-    clean(dst, src, s3_char);
-    return dst;
-}
-
-char* strcat_valid_fname_s3(char* dst, const char* src)
-{
-    clean(dst + strlen(dst), src, s3_char);
-    return dst;
-}
+char* strcpy_valid_fname(char* dst, const char* src) { return clean(dst, dst, src, name_char); }
+char* strcat_valid_fname(char* dst, const char* src) { return clean(dst, dst + strlen(dst), src, name_char); }
+char* strcpy_valid_fname_s3(char* dst, const char* src) { return clean(dst, dst, src, s3_char); }
+char* strcat_valid_fname_s3(char* dst, const char* src) { return clean(dst, dst + strlen(dst), src, s3_char); }

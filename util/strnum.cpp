@@ -146,7 +146,9 @@ C* round_text(C* s, int places, int width)
         if (j >= 0) {
             s[j]++;
         } else {
-            for (int k = n; k >= 0; k--)
+            // Only the kept part moves: a dropped digit frees the place, so
+            // the text never passes its own end.
+            for (int k = last; k >= 0; k--)
                 s[k + 1] = s[k];
             s[0] = '1';
             last++;

@@ -1,6 +1,9 @@
 // Number texts: rounding within a width and thousands separators, 8-bit and
 // wide alike, under the default and a changed locale record.
 #include <gtest/gtest.h>
+#include <string.h>
+
+#include <algorithm>
 
 #include "tests/util/strfile_text.h"
 #include "util/ocountry.h"
@@ -24,11 +27,33 @@ struct RoundCase {
     const char* out;
 };
 
+struct CommaCase {
+    const char* in;
+    const char* out;
+};
+
+// Runs `edit` on each case's text in a marked buffer and checks the result
+// pointer, the text, and that no place beyond the longer of the text and
+// the result was written.
+template <class C, class Case, size_t N, class F>
+void ExpectEdits(const char* what, const Case (&cases)[N], F edit)
+{
+    for (const Case& c : cases) {
+        Buf<C> b(c.in);
+        EXPECT_EQ(edit((C*)b, c), b.b) << what << " '" << c.in << "'";
+        EXPECT_EQ(b.str(), c.out) << what << " '" << c.in << "'";
+        size_t used = std::max(strlen(c.in), strlen(c.out)) + 1;
+        for (size_t i = used; i < used + 4; i++)
+            EXPECT_EQ(b.b[i], (C)0x7F) << what << " '" << c.in << "' wrote place " << i;
+    }
+}
+
 const RoundCase kRound[] = {
     {"2.345", 2, 10, "2.35"},
     {"2.344", 2, 10, "2.34"},
     {"9.996", 2, 10, "10.00"},
     {"99.95", 1, 10, "100.0"},
+    {"9.996", 2, 4, "10.00"},     // places cut to 2; the carry adds a digit
     {"0.995", 2, 10, "1.00"},
     {"12", 2, 10, "12.00"},
     {"12", 0, 10, "12"},
@@ -50,11 +75,7 @@ const RoundCase kRound[] = {
 TYPED_TEST(StrNum, Round)
 {
     using C = TypeParam;
-    for (const auto& c : kRound) {
-        Buf<C> b(c.in);
-        EXPECT_EQ(strround((C*)b, c.places, c.width), b.b);
-        EXPECT_EQ(b.str(), c.out) << "strround '" << c.in << "' " << c.places << " " << c.width;
-    }
+    ExpectEdits<C>("strround", kRound, [](C* s, const RoundCase& c) { return strround(s, c.places, c.width); });
 }
 
 TYPED_TEST(StrNum, RoundSigned)
@@ -67,11 +88,8 @@ TYPED_TEST(StrNum, RoundSigned)
         {"-12", 3, 5, "-12.0"},  // the sign takes one place of the width
         {"-9.96", 1, 10, "-10.0"},
     };
-    for (const auto& c : cases) {
-        Buf<C> b(c.in);
-        EXPECT_EQ(strroundsigned((C*)b, c.places, c.width), b.b);
-        EXPECT_EQ(b.str(), c.out) << "strroundsigned '" << c.in << "'";
-    }
+    ExpectEdits<C>("strroundsigned", cases,
+                   [](C* s, const RoundCase& c) { return strroundsigned(s, c.places, c.width); });
 }
 
 TYPED_TEST(StrNum, RoundWithLocalePoint)
@@ -85,11 +103,6 @@ TYPED_TEST(StrNum, RoundWithLocalePoint)
     strround((C*)e, 2, 10);
     EXPECT_EQ(e.str(), "12,00");
 }
-
-struct CommaCase {
-    const char* in;
-    const char* comma;
-};
 
 TYPED_TEST(StrNum, Comma)
 {
@@ -106,11 +119,7 @@ TYPED_TEST(StrNum, Comma)
         {" 12345", "12,345"},              // exactly the room needed
         {"1234", "1234"},                  // no room: the separator at the front goes again
     };
-    for (const auto& c : cases) {
-        Buf<C> b(c.in);
-        EXPECT_EQ(strcomma((C*)b), b.b);
-        EXPECT_EQ(b.str(), c.comma) << "strcomma '" << c.in << "'";
-    }
+    ExpectEdits<C>("strcomma", cases, [](C* s, const CommaCase&) { return strcomma(s); });
 }
 
 TYPED_TEST(StrNum, NoComma)
@@ -122,11 +131,7 @@ TYPED_TEST(StrNum, NoComma)
         {"12", "12"},
         {",", " "},
     };
-    for (const auto& c : cases) {
-        Buf<C> b(c.in);
-        EXPECT_EQ(strnocomma((C*)b), b.b);
-        EXPECT_EQ(b.str(), c.comma) << "strnocomma '" << c.in << "'";
-    }
+    ExpectEdits<C>("strnocomma", cases, [](C* s, const CommaCase&) { return strnocomma(s); });
 }
 
 TYPED_TEST(StrNum, CommaWithLocaleSeparators)
