@@ -103,8 +103,13 @@ bool PackEngine::FindEntry(const char* wanted, const uint8_t** data, uint32_t* s
     if (!wanted) return false;
     for (int i = 0; i < entryCount; i++) {
         const PkdataRecord* rec = GetEntry(i, data, size, outName, fileTime, destination, nullptr, nullptr);
-        if (!rec) return false;
-        if (_stricmp(rec->name, wanted) == 0) return true;
+        if (rec) {
+            if (_stricmp(rec->name, wanted) == 0) return true;
+            continue;
+        }
+        // This entry's block could not be had: fatal only when it is the one wanted.
+        rec = GetEntry(i, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (!rec || _stricmp(rec->name, wanted) == 0) return false;
     }
     return false;
 }

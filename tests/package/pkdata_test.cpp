@@ -244,15 +244,16 @@ struct BlockFault {
     const char* build;
     int entry;
     const char* text;   // %lu fpos, %u original size
+    int later;          // a sound entry after the damaged one, -1 when none
 };
 
 TEST_F(Pkdata, DamagedBlockGivesNoEntryAndItsFirstError) {
     const BlockFault faults[] = {
-        {"block-data", 1, "Checksum error reading file (pos:%lu size:%u)"},
-        {"block-bzip2", 2, "Error 3 decompressing block of file (pos:%lu size:%u)"},
-        {"block-size", 1, "Error 4 decompressing block of file (pos:%lu size:%u)"},
-        {"block-size-raw", 4, "Error 3 decompressing block of file (pos:%lu size:%u)"},
-        {"truncate", 4, "Error reading file (pos:%lu size:%u)"},
+        {"block-data", 1, "Checksum error reading file (pos:%lu size:%u)", 2},
+        {"block-bzip2", 2, "Error 3 decompressing block of file (pos:%lu size:%u)", 4},
+        {"block-size", 1, "Error 4 decompressing block of file (pos:%lu size:%u)", 2},
+        {"block-size-raw", 4, "Error 3 decompressing block of file (pos:%lu size:%u)", 5},
+        {"truncate", 4, "Error reading file (pos:%lu size:%u)", -1},   // the blocks after it are cut off
     };
     for (const BlockFault& f : faults) {
         PackBundle b = Bundle(f.build);
@@ -275,6 +276,15 @@ TEST_F(Pkdata, DamagedBlockGivesNoEntryAndItsFirstError) {
         EXPECT_EQ(Fmt(f.text, (unsigned long)ref->fpos, ref->originalSize), e.FirstError()) << f.build;
         EXPECT_FALSE(e.GetEntry(f.entry, &data, &size, nullptr, nullptr, nullptr));
         EXPECT_FALSE(e.FindEntry(expected[0][f.entry].name.c_str(), &data, nullptr, nullptr, nullptr, nullptr));
+        if (f.later < 0) continue;
+        // A search for a later name reads past the damaged block and still finds its entry.
+        std::string first = e.FirstError();
+        const Expected& x = expected[0][f.later];
+        data = nullptr;
+        ASSERT_TRUE(e.FindEntry(x.name.c_str(), &data, &size, nullptr, nullptr, nullptr)) << f.build;
+        ASSERT_NE(nullptr, data) << f.build;
+        EXPECT_EQ(x.md5, Md5Hex(data, size)) << f.build;
+        EXPECT_EQ(first, e.FirstError());
     }
 }
 
@@ -482,6 +492,10 @@ TEST(PkdataRules, CompressedPayloadAndRawRule) {
     Synthetic big;
     Seal(big, z, (uint32_t)t.size() + 1);
     EXPECT_EQ("Data uncompression error 4 (size:" + std::to_string(t.size() + 1) + ")", LoadError(big));
+    // An unpacked size of 0 has no output block.
+    Synthetic none;
+    Seal(none, z, 0);
+    EXPECT_EQ("Data uncompression error 2 (size:0)", LoadError(none));
 }
 
 TEST(PkdataRules, ErrorTextsKeepFirstAndCutAt255) {

@@ -54,6 +54,8 @@ TEST(PackEngine, DefaultCallbacks) {
         // Percentages in 64 bits: no overflow for large counters; part done may outgrow the total.
         {0, 0, 4000000000u, 4000000000u, 0, 3000000000u, 4000000000u, "ifile: 0 size: 0 100% tot_ifile: 0 75%\n"},
         {-1, 5, 90, 30, 2, 0, 1, "ifile: -1 size: 5 300% tot_ifile: 2 0%\n"},
+        // A total of 0 gives 0% instead of a division by zero.
+        {1, 2, 7, 0, 3, 9, 0, "ifile: 1 size: 2 0% tot_ifile: 3 0%\n"},
     };
     for (const Line& l : lines) {
         testing::internal::CaptureStdout();

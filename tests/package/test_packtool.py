@@ -118,6 +118,24 @@ class CipherTest(unittest.TestCase):
         self.assertNotEqual(cipher.encrypt_ecb(key, block), cipher.encrypt_ecb(key[:16], block))
 
 
+class UnpackRuleTest(unittest.TestCase):
+    def test_codes_of_the_installer(self):
+        z = bz2.compress(TEXT, 9)
+        bad = bytearray(z)
+        bad[len(z) // 2] ^= 0x55
+        cases = [
+            (z, len(z), z, 0),                  # lengths agree: raw, even for a bzip2 stream
+            (z, len(TEXT), TEXT, 0),
+            (bytes(bad), len(TEXT), None, 3),
+            (z, len(TEXT) - 1, None, 3),        # the stream gives more than the block holds
+            (z, len(TEXT) + 1, None, 4),
+            (bz2.compress(b""), 0, None, 2),    # size 0: no output block
+        ]
+        for data, size, out, code in cases:
+            with self.subTest(size=size, code=code):
+                self.assertEqual(formats.bzip2_unpack(data, size), (out, code))
+
+
 class BuildTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

@@ -97,10 +97,13 @@ def parse_table(table, file_mode):
 def bzip2_unpack(data, size):
     """The installer's unpack rule: raw when the lengths agree, else one bzip2 stream of exactly size bytes.
 
-    Returns (bytes, 0) or (None, code): 3 the decompressor fails, 4 the output length differs.
+    Returns (bytes, 0) or (None, code): 2 no output block (size 0 has none), 3 the decompressor fails,
+    4 the output length differs.
     """
     if len(data) == size:
         return data, 0
+    if size == 0:
+        return None, 2
     d = bz2.BZ2Decompressor()
     try:
         out = d.decompress(data)

@@ -122,8 +122,6 @@ def scan(pkg):
             name.append(c)
             if len(name) > MAX_NAME:
                 return blocks, pos, "invalid"
-        if not name:
-            return blocks, pos, "invalid"
         tail = f.read(REF_SIZE)
         if len(tail) < REF_SIZE:
             return blocks, pos, "short"
