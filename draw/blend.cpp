@@ -14,6 +14,13 @@ static _opbox blend_Limit(const pmap_struct* pm, bool screen)
     return lim;
 }
 
+// Whether some of the box lies inside the screen map's port rectangle.
+static bool screen_Visible(const pmap_struct* screen, _opbox box)
+{
+    _opbox port = pmap_PortBox(screen);
+    return opbox_clipbox(&port, &box) && !opbox_empty(&box);
+}
+
 // Cuts src and dst (same size) to their limits, keeping them aligned; false when nothing is left.
 static bool blend_Clip(_opbox* s, const _opbox& slim, _opbox* d, const _opbox& dlim)
 {
@@ -96,9 +103,14 @@ int pmap_Blend(const _pmapreq_blend* r)
     if (!r || !r->src)
         return 0;
     pmap_struct* dst = r->dst ? r->dst : dig_screen.pmap;
-    if (!dst || !pmap_IsDirect32(r->src) || !pmap_IsDirect32(dst))
+    if (!dst)
         return 0;
     _opbox s = r->src_box, d = r->dst_box;
+    // A screen box wholly off the screen is done before any format test.
+    if (!r->dst && !screen_Visible(dst, d))
+        return 1;
+    if (!pmap_IsDirect32(r->src) || !pmap_IsDirect32(dst))
+        return 0;
     if (s.xmax - s.xmin != d.xmax - d.xmin || s.ymax - s.ymin != d.ymax - d.ymin)
         return 0;
     _opbox slim = {0, (int)r->src->width, 0, (int)r->src->height};
@@ -140,9 +152,13 @@ int pmap_AlphaFill(const _pmapreq_fill* r)
     if (!r)
         return 0;
     pmap_struct* pm = r->pmap ? r->pmap : dig_screen.pmap;
-    if (!pm || !pmap_IsDirect32(pm))
+    if (!pm)
         return 0;
     _opbox b = r->box;
+    if (!r->pmap && !screen_Visible(pm, b))
+        return 1;
+    if (!pmap_IsDirect32(pm))
+        return 0;
     _opbox lim = blend_Limit(pm, !r->pmap);
     if (!opbox_clipbox(&lim, &b) || opbox_empty(&b))
         return 1;

@@ -1,5 +1,5 @@
-# Drawing base: the Windows half of the Python oracles (zoom, blend, scalers,
-# blend table), its drivers, and the blend-table allocation-failure test.
+# Drawing base: the Windows half of the Python oracle (zoom, blend, scalers,
+# blend table) and its driver.
 add_executable(draw_ref_dump ${CMAKE_CURRENT_LIST_DIR}/ref_dump.cpp)
 target_link_libraries(draw_ref_dump PRIVATE varn_draw)
 

@@ -62,6 +62,13 @@ TEST_F(Alpha, MaskColorAndFills)
     EXPECT_EQ(dst[0], 0x000000FFu);
     EXPECT_EQ(dst[1], 0x00123456u);
     EXPECT_EQ(dst[2], alpha_T(t, 0x80, 0xFF, 0) << 16 | alpha_T(t, 0x80, 0, 0xFF));
+
+    // The plain box fill: exactly the half-open box of rows 4 pixels long.
+    uint32_t grid[4 * 4] = {};
+    _opbox fb = {1, 3, 1, 3};
+    pmap_FillBox32(grid, &fb, 4, 0xC0FFEE);
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(grid[i], opoint_InOpbox(&fb, i % 4, i / 4) ? 0xC0FFEEu : 0u) << i;
 }
 
 TEST_F(Alpha, FillCode14)
@@ -136,6 +143,33 @@ TEST_F(Alpha, BlendCode13Edges)
     pmap_Close(p16);
     pmap_Close(s);
     pmap_Close(d);
+}
+
+// The screen's port rectangle is cut first: a box wholly off the screen is
+// done (1) before the screen's format is looked at; one on it is refused (0).
+TEST(AlphaScreen, OffScreenBoxesAnswerOneWhateverTheFormat)
+{
+    drawenv_Start(16, 12, 16, 1);
+    pmap_struct* s = pmap_OpenBitsPlanes(4, 4, 32, 1);
+    _pmapreq_blend b = {};
+    b.src = s;
+    b.src_box = {0, 2, 0, 2};
+    b.global_alpha = 255;
+    _pmapreq_fill f = {nullptr, {0, 2, 0, 2}, 1, 2, 3, 255};
+    struct {
+        _opbox box;
+        int want;
+    } cases[] = {{{16, 18, 0, 2}, 1}, {{-2, 0, 5, 7}, 1}, {{3, 5, 12, 14}, 1}, {{15, 17, 11, 13}, 0}, {{0, 2, 0, 2}, 0}};
+    for (auto& c : cases) {
+        b.dst_box = c.box;
+        EXPECT_EQ(mgr_PmapCtl(PMC_BLEND, &b, nullptr), c.want) << c.box.xmin << "," << c.box.ymin;
+        f.box = c.box;
+        EXPECT_EQ(mgr_PmapCtl(PMC_ALPHAFILL, &f, nullptr), c.want) << c.box.xmin << "," << c.box.ymin;
+    }
+    EXPECT_EQ(px16(dig_screen.pmap, 0, 0), 0u);
+    pmap_Close(s);
+    drawenv_Stop();
+    EXPECT_EQ(tsk_GetNestingLevel(), 0);
 }
 
 TEST_F(Alpha, ZoomNeverReadsOutsideThePicture)

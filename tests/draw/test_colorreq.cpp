@@ -277,3 +277,55 @@ TEST(ColorReq32, PackAndReadBack)
         EXPECT_EQ(mgr_ColorReq32(code, nullptr, nullptr), 1) << code;
     drawenv_Stop();
 }
+
+// Controls 6 and 7 get a one-entry colour map; 10 and 11 a pointer to the value.
+static int seen_code;
+static uint32_t seen_pv;
+static _orgb seen_rgb;
+static int control_rgb(_dig_dcmsg code, void* in, void* out)
+{
+    seen_code = code;
+    if (code == DIG_DC_SETRGB || code == DIG_DC_READRGB) {
+        ocolmap_type* m = (ocolmap_type*)(code == DIG_DC_SETRGB ? in : out);
+        EXPECT_EQ(m->count, 1u);
+        seen_pv = m->entry[0].pixval;
+        if (code == DIG_DC_SETRGB)
+            seen_rgb = m->entry[0].rgb;
+        else
+            m->entry[0].rgb = {9, 8, 7};
+    } else if (code == DIG_DC_FIXPV || code == DIG_DC_RELEASEPV) {
+        seen_pv = *(uint32_t*)in;
+    } else if (code == DIG_DC_ALLOCPV) {
+        EXPECT_EQ(*(int*)in, 3);
+        ((uint32_t*)out)[0] = 40;
+        return 1;
+    }
+    return 1;
+}
+
+TEST(DispPixval, RequestShapes)
+{
+    dig_table.dControl = control_rgb;
+    disp_SetPixvalRGB(17, 1, 2, 3);
+    EXPECT_EQ(seen_code, DIG_DC_SETRGB);
+    EXPECT_EQ(seen_pv, 17u);
+    EXPECT_EQ(seen_rgb.g, 2);
+    _orgb got = {};
+    disp_ReadPixvalRGB(23, &got);
+    EXPECT_EQ(seen_code, DIG_DC_READRGB);
+    EXPECT_EQ(seen_pv, 23u);
+    EXPECT_EQ(got.r, 9);
+    EXPECT_EQ(got.b, 7);
+    disp_FixPixval(5);
+    EXPECT_EQ(seen_code, DIG_DC_FIXPV);
+    EXPECT_EQ(seen_pv, 5u);
+    disp_ReleasePixval(6);
+    EXPECT_EQ(seen_code, DIG_DC_RELEASEPV);
+    EXPECT_EQ(seen_pv, 6u);
+    unsigned out[3] = {};
+    EXPECT_EQ(disp_AllocPixvals(out, 3), 1);
+    EXPECT_EQ(out[0], 40u);
+    disp_SetAttrColors(0x1F, 0x11, 0x22);
+    EXPECT_EQ(seen_code, DIG_DC_SETATTR);
+    dig_table.dControl = nullptr;
+}

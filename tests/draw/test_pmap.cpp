@@ -1,9 +1,12 @@
 // The pixel-map control: every request code, the openers, depth conversions and the scratch map.
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <string.h>
 #include <vector>
 #include "draw/pmap.h"
 #include "draw/pmapio.h"
+#include "draw/bfile.h"
+#include "util/oslist.h"
 #include "draw/ocolmap.h"
 #include "draw/tsk.h"
 #include "test_drawenv.h"
@@ -346,6 +349,59 @@ TEST_F(Pmap, RotateRefusesAndClips)
         pmap_Close(p);
 }
 
+// Random boxes reaching past both maps against a pixel-by-pixel oracle: every
+// source pixel inside both boxes and maps lands at its unclipped place, and
+// nothing else of the destination changes.
+TEST_F(Pmap, RotateClipsAgainstBothMaps)
+{
+    uint32_t seed = 7;
+    auto rnd = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + (int)((seed >> 8) % (unsigned)(hi - lo + 1));
+    };
+    for (int n = 0; n < 300; n++) {
+        int sw = rnd(1, 7), sh = rnd(1, 7), dw = rnd(1, 7), dh = rnd(1, 7);
+        pmap_struct* s = pmap_OpenBitsPlanes(sw, sh, 32, 1);
+        pmap_struct* d = pmap_OpenBitsPlanes(dw, dh, 32, 1);
+        ASSERT_TRUE(s && d);
+        for (int y = 0; y < sh; y++)
+            for (int x = 0; x < sw; x++)
+                px32(s, x, y) = 0x1000u * (uint32_t)(y + 1) + (uint32_t)(x + 1);
+        for (int y = 0; y < dh; y++)
+            for (int x = 0; x < dw; x++)
+                px32(d, x, y) = 0xDEAD0000u;
+        int bw = rnd(1, 9), bh = rnd(1, 9);
+        _pmapreq_blit r = {};
+        r.src = s;
+        r.dst = d;
+        r.src_box.xmin = rnd(-3, sw);
+        r.src_box.ymin = rnd(-3, sh);
+        r.src_box.xmax = r.src_box.xmin + bw;
+        r.src_box.ymax = r.src_box.ymin + bh;
+        r.dst_box.xmin = rnd(-3, dw);
+        r.dst_box.ymin = rnd(-3, dh);
+        r.dst_box.xmax = r.dst_box.xmin + bh;
+        r.dst_box.ymax = r.dst_box.ymin + bw;
+        std::vector<uint32_t> want((size_t)dw * dh, 0xDEAD0000u);
+        int copied = 0;
+        const _opbox &S = r.src_box, &D = r.dst_box;
+        for (int y = S.ymin; y < S.ymax; y++)
+            for (int x = S.xmin; x < S.xmax; x++) {
+                int tx = D.xmin + (y - S.ymin), ty = D.ymin + (S.xmax - 1 - x);
+                if (x < 0 || y < 0 || x >= sw || y >= sh || tx < 0 || ty < 0 || tx >= dw || ty >= dh)
+                    continue;
+                want[(size_t)ty * dw + tx] = px32(s, x, y);
+                copied++;
+            }
+        EXPECT_EQ(mgr_PmapCtl(PMC_ROTATE, &r, nullptr), copied ? 1 : 0) << n;
+        for (int y = 0; y < dh; y++)
+            for (int x = 0; x < dw; x++)
+                ASSERT_EQ(px32(d, x, y), want[(size_t)y * dw + x]) << "case " << n << " at " << x << "," << y;
+        pmap_Close(s);
+        pmap_Close(d);
+    }
+}
+
 TEST_F(Pmap, ScratchRoundsGrowsNeverShrinks)
 {
     pmap_struct* a = mgr_GetScratchPmap(10, 10);
@@ -398,4 +454,35 @@ TEST_F(Pmap, LoadersCarryTheFormatToTheHook)
     EXPECT_EQ(file_hook_seen.planes, 1);
     EXPECT_EQ(file_hook_seen.is565, 1);
     fclose(f);
+}
+
+TEST_F(Pmap, BlockFileLoaderPositionsTheEntryFirst)
+{
+    CreateDirectoryA("T:\\draw_pmap", nullptr);
+    DeleteFileA("T:\\draw_pmap\\load.blk");
+    bfile_struct* bf = bfile_Open("T:\\draw_pmap\\load.blk", 64, nullptr, 0);
+    ASSERT_NE(bf, nullptr);
+    char entry[] = "logo";
+    file_hook_calls = 0;
+    EXPECT_EQ(pmap_LoadBfileBitsPlanes565(nullptr, entry, fake_file, 32, 1, 0), nullptr);
+    char toolong[100];
+    memset(toolong, 'n', sizeof toolong - 1);
+    toolong[sizeof toolong - 1] = 0;
+    EXPECT_EQ(pmap_LoadBfileBitsPlanes565(bf, toolong, fake_file, 32, 1, 0), nullptr);  // no such entry can be
+    EXPECT_EQ(file_hook_calls, 0);
+
+    EXPECT_EQ(pmap_LoadBfileBitsPlanes565(bf, entry, fake_file, 16, 2, 1), (pmap_struct*)0x1234);
+    EXPECT_EQ(file_hook_calls, 1);
+    EXPECT_EQ(file_hook_msg, 2);
+    EXPECT_EQ(file_hook_seen.frw.flags & 1u, 1u);
+    EXPECT_EQ(file_hook_seen.frw.bfile, bf);
+    EXPECT_EQ(file_hook_seen.frw.buf, nullptr);
+    EXPECT_EQ(file_hook_seen.bits, 16);
+    EXPECT_EQ(file_hook_seen.planes, 2);
+    EXPECT_EQ(file_hook_seen.is565, 1);
+    // The entry was made by the open with the creator's value 666.
+    int handle = oslist_FindHandle(bf->dir, entry);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(((int32_t*)oslist_GetData(bf->dir, handle))[1], 666);
+    bfile_Close(bf);
 }
