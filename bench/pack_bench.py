@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Package benchmarks, one command each (figures on standard output):
 
-    pack_bench.py BUILD install [--mb 200 --files 3000]
+    pack_bench.py BUILD install [--mb 200 --files 3000] [--dest /dev/shm/pack_bench]
     pack_bench.py BUILD update  [--mb 200 --files 3000]
 
 install: the scaled-up product installed from a local package file, against
@@ -27,6 +27,7 @@ def main():
     ap.add_argument("what", choices=("install", "update"))
     ap.add_argument("--mb", type=int, default=200)
     ap.add_argument("--files", type=int, default=3000)
+    ap.add_argument("--dest", help="install folder (Linux path; default: the build's scratch drive)")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     os.environ["VARN_BUILD"] = build
@@ -48,8 +49,16 @@ def main():
         exe = os.path.join(build, "bench", "bench_pack_install.exe")
         pkg = os.path.join(scratch, "setup_varn_online.bin")
         shutil.copyfile(os.path.join(fixture, "setup_varn_online.bin"), pkg)
-        return subprocess.run([wine_run, exe, win(os.path.join(fixture, "packages.bundle")), win(pkg),
-                               "T:\\pack_bench\\root"]).returncode
+        dest = "T:\\pack_bench\\root"
+        if a.dest:
+            shutil.rmtree(a.dest, ignore_errors=True)
+            dest = win(os.path.abspath(a.dest))
+        try:
+            return subprocess.run([wine_run, exe, win(os.path.join(fixture, "packages.bundle")), win(pkg),
+                                   dest]).returncode
+        finally:
+            if a.dest:
+                shutil.rmtree(a.dest, ignore_errors=True)
 
     import update_driver
     cert, key, der = update_driver.ensure_cert(build)

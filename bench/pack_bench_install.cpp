@@ -2,6 +2,7 @@
 // checking, deciphering and unpacking the same blocks into memory without writing.
 //   bench_pack_install BUNDLE PACKAGEFILE DESTROOT
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -44,45 +45,54 @@ int main(int argc, char** argv)
     }
     std::string root = argv[3];
     CreateDirectoryA(root.c_str(), nullptr);
-    for (int n = 1; n <= 5; n++) {
-        std::string d = root + "\\d" + std::to_string(n);
-        if (!e.SetDestination((uint8_t)n, d.c_str(), 0)) {
-            fprintf(stderr, "%s\n", e.FirstError());
-            return 1;
-        }
-    }
 
-    // Floor: every block read, checked, deciphered and unpacked into memory.
-    double bytes = 0;
+    // Rounds of floor and install, each install into fresh folders; the best of each counts,
+    // which keeps the figures steady on a busy machine.
+    const int rounds = 3;
+    double bytes = 0, floorTime = 1e30, installTime = 1e30;
     int files = 0;
-    double t0 = Now();
-    for (const PackDescriptor* const* d = bundle.List(); *d; d++) {
-        if (!e.LoadPkdata(*d)) return 1;
-        for (int i = 0; i < e.EntryCount(); i++) {
-            const uint8_t* data = nullptr;
-            uint32_t size = 0;
-            if (!e.GetEntry(i, &data, &size, nullptr, nullptr, nullptr)) {
-                fprintf(stderr, "entry: %s\n", e.FirstError());
+    for (int r = 0; r < rounds; r++) {
+        std::string base = root + "\\r" + std::to_string(r);
+        CreateDirectoryA(base.c_str(), nullptr);
+        for (int n = 1; n <= 5; n++) {
+            std::string d = base + "\\d" + std::to_string(n);
+            if (!e.SetDestination((uint8_t)n, d.c_str(), 0)) {
+                fprintf(stderr, "%s\n", e.FirstError());
                 return 1;
             }
-            bytes += size;
-            files++;
         }
-    }
-    double floorTime = Now() - t0;
+        // Floor: every block read, checked, deciphered and unpacked into memory.
+        bytes = 0;
+        files = 0;
+        double t0 = Now();
+        for (const PackDescriptor* const* d = bundle.List(); *d; d++) {
+            if (!e.LoadPkdata(*d)) return 1;
+            for (int i = 0; i < e.EntryCount(); i++) {
+                const uint8_t* data = nullptr;
+                uint32_t size = 0;
+                if (!e.GetEntry(i, &data, &size, nullptr, nullptr, nullptr)) {
+                    fprintf(stderr, "entry: %s\n", e.FirstError());
+                    return 1;
+                }
+                bytes += size;
+                files++;
+            }
+        }
+        floorTime = std::min(floorTime, Now() - t0);
 
-    // The install: the same work plus the folders, files and times.
-    t0 = Now();
-    for (const PackDescriptor* const* d = bundle.List(); *d; d++) {
-        if (!e.InstallPackage(*d, false, false, false, false)) {
-            fprintf(stderr, "install: %s\n", e.FirstError());
-            return 1;
+        // The install: the same work plus the folders, files and times.
+        t0 = Now();
+        for (const PackDescriptor* const* d = bundle.List(); *d; d++) {
+            if (!e.InstallPackage(*d, false, false, false, false)) {
+                fprintf(stderr, "install: %s\n", e.FirstError());
+                return 1;
+            }
         }
+        installTime = std::min(installTime, Now() - t0);
     }
-    double installTime = Now() - t0;
 
     double mb = bytes / 1e6;
-    printf("files %d, %.1f MB\n", files, mb);
+    printf("files %d, %.1f MB (best of %d rounds)\n", files, mb, rounds);
     printf("floor (read, MD5, decipher, unpack into memory): %.2f s, %.1f MB/s\n", floorTime, mb / floorTime);
     printf("install (the same, written with times):          %.2f s, %.1f MB/s\n", installTime, mb / installTime);
     printf("ratio install/floor: %.2f (target <= 1.3)\n", installTime / floorTime);

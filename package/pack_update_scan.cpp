@@ -11,7 +11,7 @@ namespace {
 // Sequential reader over a stream with its own large buffer.
 class ScanReader {
 public:
-    explicit ScanReader(FILE* f) : f_(f), buf_(1 << 18), pos_(0), len_(0), offset_(0) {}
+    explicit ScanReader(FILE* f) : f_(f), buf_(1 << 20), pos_(0), len_(0), offset_(0) {}
 
     uint64_t Offset() const { return offset_; }
 

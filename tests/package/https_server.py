@@ -59,11 +59,11 @@ class Handler(BaseHTTPRequestHandler):
             return {}
 
     def _request_number(self):
-        try:
-            with open(os.path.join(self.server.state, "requests.log")) as f:
-                return sum(1 for _ in f) + 1
-        except OSError:
-            return 1
+        # The tests start a new count by deleting the log.
+        if not os.path.exists(os.path.join(self.server.state, "requests.log")):
+            self.server.count = 0
+        self.server.count += 1
+        return self.server.count
 
     def _log(self, rng, status):
         line = "%s\t%s\t%s\t%d\t%d\n" % (self.command, self.path, rng or "-",
@@ -84,16 +84,23 @@ class Handler(BaseHTTPRequestHandler):
             number = self._request_number()
         ctl = self._control()
         rng_text = self.headers.get("Range")
-        data = None
+        fh = None
         prefix = "/installer/"
         if self.path.startswith(prefix):
             name = self.path[len(prefix):]
             if name and "/" not in name and "\\" not in name and not name.startswith("."):
                 try:
-                    with open(os.path.join(self.server.root, name), "rb") as f:
-                        data = f.read()
+                    fh = open(os.path.join(self.server.root, name), "rb")
                 except OSError:
-                    data = None
+                    fh = None
+        try:
+            self._answer(ctl, number, rng_text, fh)
+        finally:
+            if fh:
+                fh.close()
+
+    def _answer(self, ctl, number, rng_text, fh):
+        size = os.fstat(fh.fileno()).st_size if fh else 0
         start = end = None
         if rng_text:
             m = RANGE_RE.match(rng_text.strip())
@@ -107,7 +114,7 @@ class Handler(BaseHTTPRequestHandler):
         if "fpos" in ctl and ctl["fpos"] != start:
             mode = "ok"
 
-        if data is None or mode == "404":
+        if fh is None or mode == "404":
             self._log(rng_text, 404)
             return self._plain(404, b"not found")
         if mode == "redirect":
@@ -120,19 +127,24 @@ class Handler(BaseHTTPRequestHandler):
         if mode == "full200" or start is None:
             self._log(rng_text, 200)
             self.send_response(200)
-            self.send_header("Content-Length", str(len(data)))
+            self.send_header("Content-Length", str(size))
             self.end_headers()
-            return self.wfile.write(data)
-        if end is None or end >= len(data):
-            end = len(data) - 1
+            while True:
+                piece = fh.read(1 << 20)
+                if not piece:
+                    return
+                self.wfile.write(piece)
+        if end is None or end >= size:
+            end = size - 1
         if mode == "416" or start > end:
             self._log(rng_text, 416)
             self.send_response(416)
-            self.send_header("Content-Range", "bytes */%d" % len(data))
+            self.send_header("Content-Range", "bytes */%d" % size)
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
-        body = bytearray(data[start:end + 1])
+        fh.seek(start)
+        body = bytearray(fh.read(end + 1 - start))
         announced = len(body)
         if mode == "long":
             body += b"\xA5" * int(ctl.get("extra", 16))
@@ -146,7 +158,7 @@ class Handler(BaseHTTPRequestHandler):
                 body[k] ^= 0xFF
         self._log(rng_text, 206)
         self.send_response(206)
-        self.send_header("Content-Range", "bytes %d-%d/%d" % (start, end, len(data)))
+        self.send_header("Content-Range", "bytes %d-%d/%d" % (start, end, size))
         self.send_header("Content-Length", str(announced))
         if mode == "cut":
             self.send_header("Connection", "close")
@@ -202,6 +214,7 @@ def main():
     srv.root = args.root
     srv.state = args.state
     srv.log_lock = threading.Lock()
+    srv.count = 0
     srv.stopping = threading.Event()
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.load_cert_chain(args.cert, args.key)

@@ -116,8 +116,8 @@ struct Row {
     std::string path;      // "" = <scratch>\setup_varn_online.bin; {dir} replaced
     const char* url;       // "" = the server's base URL; {port} replaced
     bool result;
-    const char* firstError;   // {path}, {fpos:N}, {len:N}, {entry:N} replaced; "" = none
-    const char* lastError;    // the same; "" = not checked
+    std::string firstError;   // {path}, {fpos:N}, {len:N}, {entry:N} replaced; "" = none
+    std::string lastError;    // the same; "" = not checked
     std::vector<Req> requests;
     int retries;              // "retrying" lines in the log
     FinalKind final;
@@ -244,6 +244,10 @@ TEST_F(Update, ScenarioTable)
         {"after a failed block: no more requests, earlier blocks kept", "base", "local_corrupt.bin",
          "{\"mode\": \"404\", \"fpos\": {fpos:" + std::to_string(K) + "}}", "", "", false,
          "No error http_code:404", "", {{K, 10, 404}}, 9, kPrefix, K},
+        {"after a failed block no local block lands at a shifted position", "base", "local_case.bin",
+         "{\"mode\": \"404\", \"fpos\": {fpos:" + std::to_string(C) + "}}", "", "", false,
+         "No error http_code:404", "File #{entry:" + std::to_string(C) + "} could't be downloaded (package {path})",
+         {{C, 10, 404}}, 9, kPrefix, C},
         {"redirect not followed", "base", none,
          "{\"mode\": \"redirect\", \"location\": \"https://127.0.0.1:{port}/installer/other.bin\"}", "", "", false,
          "No error http_code:302", "", {{0, 10, 302}}, 9, kPrefix, 0},
@@ -289,7 +293,7 @@ TEST_F(Update, ScenarioTable)
         e.Open(nullptr, false, nullptr, false);   // closes the log
         EXPECT_EQ(ok, row.result) << e.FirstError();
         EXPECT_EQ(std::string(e.FirstError()), Expand(row.firstError, blocks, path, server.port));
-        if (*row.lastError) {
+        if (!row.lastError.empty()) {
             EXPECT_EQ(std::string(e.LastError()), Expand(row.lastError, blocks, path, server.port));
         }
         std::vector<std::string> ports;
