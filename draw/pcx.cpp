@@ -68,13 +68,27 @@ int pcx_ReadHeader(frw_struct* f, pcx_header* h, pmap_struct** out, ocolmap_type
     return 0;
 }
 
+// A colour map of the first n (at most 16) triplets of a 16-colour table.
+static int pcx_HeaderColours(const uint8_t* pal, unsigned n, ocolmap_type** out)
+{
+    ocolmap_type* m = ocolmap_Open(n);
+    if (!m) return 0;
+    for (unsigned i = 0; i < n; i++) ocolmap_SetEntryRGB(m, i, pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
+    *out = m;
+    return 1;
+}
+
 int pcx_ReadPalette(frw_struct* f, const pcx_header* h, ocolmap_type** out)
 {
     *out = nullptr;
     unsigned n = pmap_ColorsForBits((unsigned)(h->bits * h->planes) & 0xFF);
     if (n == 16777216u) return 1;
     if (n == 256) {
-        if (h->version != 5 || frw_GetByte(f) != 0x0C) return 0;
+        if (h->version != 5) return 0;
+        int mark = frw_GetByte(f);
+        // the writer leaves the trailer out for up to 16 colours, which the header holds
+        if (mark > 255) return pcx_HeaderColours(h->palette, 16, out);
+        if (mark != 0x0C) return 0;
         unsigned char rgb[768];
         if (frw_Read(f, rgb, sizeof rgb) != sizeof rgb) return 0;
         ocolmap_type* m = ocolmap_Open(256);
@@ -84,12 +98,7 @@ int pcx_ReadPalette(frw_struct* f, const pcx_header* h, ocolmap_type** out)
         return 1;
     }
     if (n > 16) return 0;
-    const uint8_t* pal = h->version == 3 ? pcx_defpalette : h->palette;
-    ocolmap_type* m = ocolmap_Open(n);
-    if (!m) return 0;
-    for (unsigned i = 0; i < n; i++) ocolmap_SetEntryRGB(m, i, pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
-    *out = m;
-    return 1;
+    return pcx_HeaderColours(h->version == 3 ? pcx_defpalette : h->palette, n, out);
 }
 
 int pcx_DecodeLine(frw_struct* f, unsigned char* dst, unsigned n, unsigned* state)

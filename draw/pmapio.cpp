@@ -176,6 +176,27 @@ int pmapio_Convert(pmap_struct* pm, bool allocate)
         }
     }
 
+    // the values in use, in entry order, each once
+    unsigned used[256], n = 0;
+    unsigned from[256];
+    for (unsigned i = 0; i < count; i++) {
+        bool seen = false;
+        for (unsigned k = 0; k < n && !seen; k++) seen = used[k] == table[i];
+        if (seen) {
+            disp_ReleasePixval(table[i]);
+            continue;
+        }
+        from[n] = i;
+        used[n++] = table[i];
+    }
+    // made before the pixels change, so that a failure leaves them as they were
+    ocolmap_type* map = ocolmap_Open(n);
+    if (!map) return 0;
+    for (unsigned k = 0; k < n; k++) {
+        map->entry[k].pixval = used[k];
+        map->entry[k].rgb = old->entry[from[k]].rgb;
+    }
+
     for (unsigned y = 0; y < pm->height; y++) {
         uint8_t* row = pmap_Row(pm, (int)y);
         if (bits == 8) {
@@ -197,25 +218,6 @@ int pmapio_Convert(pmap_struct* pm, bool allocate)
         }
     }
 
-    // the values in use, in entry order, each once
-    unsigned used[256], n = 0;
-    unsigned from[256];
-    for (unsigned i = 0; i < count; i++) {
-        bool seen = false;
-        for (unsigned k = 0; k < n && !seen; k++) seen = used[k] == table[i];
-        if (seen) {
-            disp_ReleasePixval(table[i]);
-            continue;
-        }
-        from[n] = i;
-        used[n++] = table[i];
-    }
-    ocolmap_type* map = ocolmap_Open(n);
-    if (!map) return 0;
-    for (unsigned k = 0; k < n; k++) {
-        map->entry[k].pixval = used[k];
-        map->entry[k].rgb = old->entry[from[k]].rgb;
-    }
     if (n) dig_Control(DIG_DC_READRGB, map, nullptr);
     ocolmap_Close(old);
     pm->colormap = map;

@@ -37,12 +37,21 @@ def check(cond, what):
 
 # --- ImageMagick side -------------------------------------------------------
 
-def im_decode(name):
-    """(width, height, [(r, g, b)...]) as ImageMagick reads the file."""
-    size = subprocess.run([CONVERT, lin(name), "-format", "%w %h", "info:"], capture_output=True,
-                          check=True, text=True).stdout.split()
+def im_decode(name, missing_trailer=False):
+    """(width, height, [(r, g, b)...]) as ImageMagick reads the file.
+
+    ImageMagick decodes an 8-bit file without the 256-colour trailer through the
+    header palette but then reports the end of the file (exit status 1):
+    `missing_trailer` accepts that one complaint."""
+    def run(args, text):
+        r = subprocess.run([CONVERT, lin(name)] + args, capture_output=True, text=text)
+        complaint = r.stderr if text else r.stderr.decode()
+        if r.returncode != 0 and not (missing_trailer and "unexpected end-of-file" in complaint):
+            raise RuntimeError("%s: %s" % (name, complaint))
+        return r.stdout
+    size = run(["-format", "%w %h", "info:"], True).split()
     w, h = int(size[0]), int(size[1])
-    raw = subprocess.run([CONVERT, lin(name), "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    raw = run(["-depth", "8", "rgb:-"], False)
     assert len(raw) == w * h * 3, (name, len(raw))
     return w, h, [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
 
@@ -210,6 +219,22 @@ for w, h, colours in ((37, 23, PALETTE40), (64, 5, PALETTE)):
         check(looked_up == im, name + " 8 bits through its palette: " + first_diff(looked_up, im))
     expect_pixels(convert(name), [rgb32(p) for p in im], name + " on-board and converted")
 
+# --- a one-bit file by ImageMagick (from a two-colour GIF) -----------------------------------
+# ImageMagick writes one-bit files with the header palette black, white but stores white
+# pixels as 0, and reads them back so; by the header palette the bits are the inverse.
+w, h = 21, 6
+write_ppm("src.ppm", w, h, source_image(w, h, [(0, 0, 0), (255, 255, 255)]))
+subprocess.run([CONVERT, lin("src.ppm"), lin("src2.gif")], check=True)
+subprocess.run([CONVERT, lin("src2.gif"), lin("im1_21x6.pcx")], check=True)
+hd = pcx_header("im1_21x6.pcx")
+if check((hd["bits"], hd["planes"]) == (1, 1), "im1_21x6.pcx: ImageMagick wrote one bit"):
+    _, _, im = im_decode("im1_21x6.pcx")
+    bits = [0 if p == (255, 255, 255) else 1 for p in im]
+    head = open(lin("im1_21x6.pcx"), "rb").read(22)
+    hpal = [tuple(head[16:19]), tuple(head[19:22])]
+    expect_pixels(load("im1_21x6.pcx", 8), bits, "im1_21x6.pcx into 8 bits (indices)")
+    expect_pixels(convert("im1_21x6.pcx"), [rgb32(hpal[b]) for b in bits], "im1_21x6.pcx through the header palette")
+
 # --- 1, 2 and 4 bits and four planes, written here, decoded by ImageMagick -------------
 
 
@@ -217,16 +242,20 @@ def index_image(w, h, n):
     return [((x // 2) * 3 + y * 5 + (x ^ y)) % n for y in range(h) for x in range(w)]
 
 
+# a trailer after a file of up to 16 colours is not its palette: the header is
 cases = [
-    ("b1_13x5.pcx", 13, 5, 1, 1, 2),
-    ("b2_7x4.pcx", 7, 4, 2, 1, 4),
-    ("b4_11x6.pcx", 11, 6, 4, 1, 16),
-    ("p4_19x5.pcx", 19, 5, 1, 4, 16),
+    ("b1_13x5.pcx", 13, 5, 1, 1, 2, False),
+    ("b1t_13x5.pcx", 13, 5, 1, 1, 2, True),
+    ("b2_7x4.pcx", 7, 4, 2, 1, 4, False),
+    ("b4_11x6.pcx", 11, 6, 4, 1, 16, False),
+    ("b4t_11x6.pcx", 11, 6, 4, 1, 16, True),
+    ("p4_19x5.pcx", 19, 5, 1, 4, 16, False),
 ]
-for name, w, h, bits, planes, n in cases:
+for name, w, h, bits, planes, n, trailer in cases:
     idx = index_image(w, h, n)
     pal = PALETTE[:n]
-    write_pcx(name, w, h, bits, planes, idx, pal, version=2)
+    write_pcx(name, w, h, bits, planes, idx, pal, version=5 if trailer else 2,
+              trailer=PALETTE40[::-1] if trailer else None)
     want = [pal[i] for i in idx]
     iw, ih, im = im_decode(name)
     if bits == 1 and planes == 1:
@@ -255,8 +284,12 @@ expect_pixels(convert("v3_9x3.pcx"), [rgb32(DEFAULT16[i]) for i in idx], "versio
 idx = index_image(10, 4, 40)
 write_pcx("t8_10x4.pcx", 10, 4, 8, 1, idx, PALETTE40, trailer=PALETTE40)
 expect_pixels(convert("t8_10x4.pcx"), [rgb32(PALETTE40[i]) for i in idx], "8 bits with the trailer")
-write_pcx("n8_10x4.pcx", 10, 4, 8, 1, idx, PALETTE40)
-check(load("n8_10x4.pcx", 8) is None, "8 bits without the trailer is refused")
+# 8 bits without the trailer (as saved for up to 16 colours): the header's colours, as ImageMagick reads it
+idx16 = index_image(11, 4, 16)
+write_pcx("n8_11x4.pcx", 11, 4, 8, 1, idx16, PALETTE)
+check(not has_trailer("n8_11x4.pcx") and im_decode("n8_11x4.pcx", True)[2] == [PALETTE[i] for i in idx16],
+      "n8_11x4.pcx: ImageMagick reads the header palette")
+expect_pixels(convert("n8_11x4.pcx"), [rgb32(PALETTE[i]) for i in idx16], "8 bits without the trailer")
 write_pcx("v2_10x4.pcx", 10, 4, 8, 1, idx, PALETTE40, version=2, trailer=PALETTE40)
 check(load("v2_10x4.pcx", 8) is None, "a 256-colour file of version 2 is refused")
 
@@ -286,6 +319,18 @@ if check(save("s8.pcx", w, h, 8, 0, PALETTE40, idx), "save 8 bits, 40 colours"):
     check(has_trailer("s8.pcx"), "s8.pcx: 256-colour trailer")
     check(im_decode("s8.pcx")[2] == [PALETTE40[i] for i in idx], "s8.pcx: ImageMagick reads the saved pixels")
     expect_pixels(load("s8.pcx", 8), idx, "s8.pcx read back")
+
+# up to 16 colours: no trailer, the colours in the header; ImageMagick and our reader agree
+w5, h5 = 13, 5
+idx = index_image(w5, h5, 5)
+if check(save("s8c5.pcx", w5, h5, 8, 0, PALETTE[:5], idx), "save 8 bits, 5 colours"):
+    check(not has_trailer("s8c5.pcx"), "s8c5.pcx: no trailer")
+    check(im_decode("s8c5.pcx", True)[2] == [PALETTE[i] for i in idx], "s8c5.pcx: ImageMagick reads the saved pixels")
+    got = load("s8c5.pcx", 8)
+    expect_pixels(got, idx, "s8c5.pcx read back")
+    if got and check(got["map"] is not None and len(got["map"]) == 16, "s8c5.pcx: 16 header colours"):
+        check([e[1:] for e in got["map"][:5]] == PALETTE[:5], "s8c5.pcx: the saved colours")
+    expect_pixels(convert("s8c5.pcx"), [rgb32(PALETTE[i]) for i in idx], "s8c5.pcx on-board and converted")
 
 
 def widen565(p):

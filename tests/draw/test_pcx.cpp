@@ -253,9 +253,61 @@ TEST_F(Pcx, EightBitWithPaletteAndConversion)
     // the 256-colour trailer needs version 5
     s.version = 2;
     EXPECT_EQ(LoadBytes(MakePcx(s), 8), nullptr);
+    // a byte other than 0x0C where the trailer starts
     s.version = 5;
-    s.tail = {};
-    EXPECT_EQ(LoadBytes(MakePcx(s), 8), nullptr);   // no trailer
+    s.tail[0] = 0x0D;
+    EXPECT_EQ(LoadBytes(MakePcx(s), 8), nullptr);
+}
+
+// Up to 16 colours an 8-bit map is saved without the trailer, its colours in
+// the header: such a file loads with the 16 header colours.
+TEST_F(Pcx, EightBitWithoutTrailerTakesTheHeaderColours)
+{
+    PcxSpec s;
+    s.width = 3;
+    s.height = 1;
+    s.bpl = 4;
+    s.lines = {{0, 7, 15, 0}};
+    for (int i = 0; i < 48; i++) s.palette16.push_back((unsigned char)(3 * i + 1));
+    pmap_struct* pm = LoadBytes(MakePcx(s), 8);
+    ASSERT_NE(pm, nullptr);
+    EXPECT_EQ(Pixel(pm, 1, 0), 7u);
+    EXPECT_EQ(Pixel(pm, 2, 0), 15u);
+    ASSERT_NE(pm->colormap, nullptr);
+    ASSERT_EQ(pm->colormap->count, 16u);
+    for (unsigned i = 0; i < 16; i++) {
+        const _orgb c = pm->colormap->entry[i].rgb;
+        EXPECT_EQ(c.r, 9 * i + 1) << i;
+        EXPECT_EQ(c.g, 9 * i + 4) << i;
+        EXPECT_EQ(c.b, 9 * i + 7) << i;
+    }
+    pmap_Close(pm);
+    s.version = 2;   // only files of version 5 have a trailer to leave out
+    EXPECT_EQ(LoadBytes(MakePcx(s), 8), nullptr);
+
+    // our own save of a 5-colour map, read back: pixels and colours as saved
+    pmap_struct* src = pmap_OpenBitsPlanes565(7, 3, 8, 1, 0, nullptr);
+    ASSERT_NE(src, nullptr);
+    src->colormap = ocolmap_Open(5);
+    for (unsigned i = 0; i < 5; i++) ocolmap_SetEntryRGB(src->colormap, i, 50 * i, 255 - 40 * i, 7 * i);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 7; x++) SetPixel(src, x, y, (uint32_t)((x + 2 * y) % 5));
+    std::string path = Scratch("five.pcx");
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_EQ(pmap_Save(f, src, mgr_PmapIoReq), 1);
+    fclose(f);
+    pm = LoadBytes(Slurp(path), 8);
+    ASSERT_NE(pm, nullptr);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 7; x++) EXPECT_EQ(Pixel(pm, x, y), Pixel(src, x, y)) << x << "," << y;
+    ASSERT_NE(pm->colormap, nullptr);
+    for (unsigned i = 0; i < 5; i++) {
+        EXPECT_EQ(pm->colormap->entry[i].rgb.r, src->colormap->entry[i].rgb.r) << i;
+        EXPECT_EQ(pm->colormap->entry[i].rgb.g, src->colormap->entry[i].rgb.g) << i;
+        EXPECT_EQ(pm->colormap->entry[i].rgb.b, src->colormap->entry[i].rgb.b) << i;
+    }
+    pmap_Close(pm);
+    pmap_Close(src);
 }
 
 TEST_F(Pcx, SixteenColoursFromHeaderOrDefaultTable)
@@ -569,25 +621,68 @@ TEST_F(Pcx, MaskRequest)
     pmap_Close(pm);
 }
 
-TEST_F(Pcx, ConversionAt16BitsMergesRepeatedValues)
+TEST_F(Pcx, ConversionAt16And32Bits)
 {
-    pmap_struct* pm = pmap_OpenBitsPlanes565(3, 1, 16, 1, 1, nullptr);
-    ASSERT_NE(pm, nullptr);
-    pm->colormap = ocolmap_Open(3);
-    ocolmap_SetEntryRGB(pm->colormap, 0, 0xFF, 0, 0);
-    ocolmap_SetEntryRGB(pm->colormap, 1, 0xF9, 0x01, 0x02);   // the same 565 value as entry 0
-    ocolmap_SetEntryRGB(pm->colormap, 2, 0, 0, 0xFF);
-    SetPixel(pm, 0, 0, 2);
-    SetPixel(pm, 1, 0, 1);
-    SetPixel(pm, 2, 0, 0x300);   // only the low 8 bits count
-    ASSERT_EQ(mgr_PmapIoReq(PMC_IO6, pm, nullptr), 1);
-    EXPECT_EQ(Pixel(pm, 0, 0), 0x001Fu);
-    EXPECT_EQ(Pixel(pm, 1, 0), 0xF800u);
-    EXPECT_EQ(Pixel(pm, 2, 0), 0xF800u);
-    ASSERT_EQ(pm->colormap->count, 2u);
-    EXPECT_EQ(pm->colormap->entry[0].pixval, 0xF800u);
-    EXPECT_EQ(pm->colormap->entry[1].pixval, 0x001Fu);
-    pmap_Close(pm);
+    // entries 0 and 1 give the same 16-bit value in both layouts
+    const uint8_t rgb[4][3] = {{0xFF, 0, 0}, {0xF9, 0x01, 0x02}, {0x12, 0x8C, 0xFF}, {0x08, 0x04, 0x08}};
+    struct Case { unsigned bits; int is565; uint32_t want[4]; unsigned distinct; };
+    const Case cases[] = {
+        {16, 1, {0xF800, 0xF800, 0x147F, 0x0821}, 3},
+        {16, 0, {0x7C00, 0x7C00, 0x0A3F, 0x0401}, 3},
+        {32, 0, {0xFF0000, 0xF90102, 0x128CFF, 0x080408}, 4},
+    };
+    for (const Case& c : cases) {
+        pmap_struct* pm = pmap_OpenBitsPlanes565(6, 1, c.bits, 1, c.is565, nullptr);
+        ASSERT_NE(pm, nullptr);
+        pm->colormap = ocolmap_Open(4);
+        for (unsigned i = 0; i < 4; i++) ocolmap_SetEntryRGB(pm->colormap, i, rgb[i][0], rgb[i][1], rgb[i][2]);
+        const uint32_t in[6] = {2, 1, 0x300, 3, 0x102, 9};   // only the low 8 bits count; 9 lies past the map
+        for (int x = 0; x < 6; x++) SetPixel(pm, x, 0, in[x]);
+        ASSERT_EQ(mgr_PmapIoReq(PMC_IO6, pm, nullptr), 1) << c.bits << c.is565;
+        const uint32_t want[6] = {c.want[2], c.want[1], c.want[0], c.want[3], c.want[2], 0};
+        for (int x = 0; x < 6; x++) EXPECT_EQ(Pixel(pm, x, 0), want[x]) << c.bits << c.is565 << " x " << x;
+        ASSERT_EQ(pm->colormap->count, c.distinct);
+        EXPECT_EQ(pm->colormap->entry[0].pixval, c.want[0]);
+        EXPECT_EQ(pm->colormap->entry[c.distinct - 1].pixval, c.want[3]);
+        EXPECT_EQ(pm->colors_allocated, 1);
+        pmap_Close(pm);
+    }
+}
+
+// Requests 6 and 9 need a map of index pixels with a colour map of at most 256
+// entries on one plane of 8, 16 or 32 bits; otherwise they answer 0 and change nothing.
+TEST_F(Pcx, ConversionPreconditions)
+{
+    struct Case { const char* what; unsigned planes, colours; bool converted; };
+    const Case cases[] = {
+        {"no colour map", 1, 0, false},
+        {"257 colours", 1, 257, false},
+        {"three planes", 3, 4, false},
+        {"converted already", 1, 4, true},
+    };
+    for (const Case& c : cases)
+        for (int code : {PMC_IO6, PMC_IO9}) {
+            pmap_struct* pm = pmap_OpenBitsPlanes565(2, 1, 8, c.planes, 0, nullptr);
+            ASSERT_NE(pm, nullptr) << c.what;
+            if (c.colours) {
+                pm->colormap = ocolmap_Open(c.colours);
+                for (unsigned i = 0; i < c.colours; i++) ocolmap_SetEntryRGB(pm->colormap, i, 255, 255, 255);
+            }
+            pm->colors_allocated = c.converted ? 1 : 0;
+            ocolmap_type* map = pm->colormap;
+            SetPixel(pm, 0, 0, 1);
+            SetPixel(pm, 1, 0, 3);
+            EXPECT_EQ(mgr_PmapIoReq(code, pm, nullptr), 0) << c.what;
+            EXPECT_EQ(Pixel(pm, 0, 0), 1u) << c.what;
+            EXPECT_EQ(Pixel(pm, 1, 0), 3u) << c.what;
+            EXPECT_EQ(pm->colormap, map) << c.what;
+            EXPECT_EQ(pm->colors_allocated, c.converted ? 1 : 0) << c.what;
+            pm->colors_allocated = 0;
+            pmap_Close(pm);
+        }
+    EXPECT_EQ(mgr_PmapIoReq(PMC_IO6, nullptr, nullptr), 0);
+    // the codes the hook does not serve answer 1
+    for (int code : {3, 5, 7, 8, 10, 14, 99}) EXPECT_EQ(mgr_PmapIoReq(code, dig_screen.pmap, nullptr), 1) << code;
 }
 
 namespace {

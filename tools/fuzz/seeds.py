@@ -40,6 +40,7 @@ def pcx(bits, planes, w, h, lines, version=5, tail=b""):
 pal = b"\x0c" + bytes(range(256)) * 3
 seeds = {
     "p8": pcx(8, 1, 4, 2, [b"\x01\x02\xc3\x05", b"\xc4\x09"], tail=pal),
+    "p8c16": pcx(8, 1, 4, 2, [b"\x01\x02\xc3\x05", b"\xc4\x09"]),
     "p24": pcx(8, 3, 2, 1, [b"\xc2\xff", b"\xff\x00", b"\xc1\xff\x00"]),
     "p4": pcx(4, 1, 3, 2, [b"\x12\xf0", b"\x34\x50"], version=2),
     "p1x4": pcx(1, 4, 9, 1, [b"\x80\x80", b"\x40\x00", b"\xc1\xc0\x00", b"\x01\x80"], version=3),
