@@ -23,10 +23,10 @@ class FaultTest(unittest.TestCase):
     def ref(self, p, e):
         return self.recs[p][e].ref
 
-    def build(self, *specs, mode="file"):
+    def build(self, *switches, mode="file"):
         out = os.path.join(self.root, "f")
         args = ["build", self.manifest, out, "--mode", mode]
-        for s in specs:
+        for s in switches:
             args += ["--fault", s]
         return run_tool(*args), out
 
@@ -53,9 +53,9 @@ class FaultTest(unittest.TestCase):
                           ("entry 19.0", "Error reading file (pos:%d size:%d)" % (r190.fpos, r190.size))], set(), True),
         ]
         clean = read_all(self.clean)
-        for spec, problems, changed, pkg_changed in rows:
-            with self.subTest(fault=spec):
-                r, out = self.build(spec)
+        for switch, problems, changed, pkg_changed in rows:
+            with self.subTest(fault=switch):
+                r, out = self.build(switch)
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertEqual(sorted(reader.check_all(out, SETTINGS)), sorted(problems))
                 descs = reader.read_bundle(os.path.join(out, "packages.bundle"))
@@ -83,9 +83,9 @@ class FaultTest(unittest.TestCase):
             (("block-bzip2=0.1",), "file", "stored raw"),
             (("block-data=0.2",), "file", "has no data"),
         ]
-        for specs, mode, message in cases:
-            with self.subTest(specs=specs):
-                r, _ = self.build(*specs, mode=mode)
+        for switches, mode, message in cases:
+            with self.subTest(switches=switches):
+                r, _ = self.build(*switches, mode=mode)
                 self.assertEqual(r.returncode, 1)
                 self.assertIn(message, r.stderr.decode())
 

@@ -39,10 +39,10 @@ def help_text():
 class Faults:
     """The parsed switches: name -> (package, entry or None)."""
 
-    def __init__(self, specs=()):
+    def __init__(self, switches=()):
         self.items = {}
-        for spec in specs:
-            name, _, arg = spec.partition("=")
+        for switch in switches:
+            name, _, arg = switch.partition("=")
             if name not in FAULTS:
                 raise FaultError("unknown fault %r (see build --help)" % name)
             if name in self.items:
