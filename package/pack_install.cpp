@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -84,10 +86,18 @@ const uint8_t* PackEngine::EntryData(int index)
 
 bool PackEngine::ExtractAll(bool keepExisting, bool topLevelOnly)
 {
+    // Folders this loop has already made or found: the next file there needs no second look.
+    std::unordered_set<std::string> folders;
     return WalkEntries(topLevelOnly, [&](int i, const char* name, const char* path, uint32_t size, uint32_t fileTime) {
-        if (HasSubFolder(name) && !pcdir_CreateAll(path)) {
-            ReportError("Error creating directory for file %.200s", path);
-            return false;
+        if (HasSubFolder(name)) {
+            std::string folder(path, strrchr(path, '\\') - path);
+            if (!folders.count(folder)) {
+                if (!pcdir_CreateAll(path)) {
+                    ReportError("Error creating directory for file %.200s", path);
+                    return false;
+                }
+                folders.insert(folder);
+            }
         }
         if (keepExisting && pack_FileExists(path)) return true;   // kept: no data needed
         const uint8_t* data = EntryData(i);

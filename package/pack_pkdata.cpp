@@ -133,12 +133,7 @@ bool PackEngine::UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t origin
         *code = 4;
         return false;
     }
-    block = Memblk();
-    block.Append(out.Data(), originalSize);
-    if (!block.Data()) {
-        *code = 5;
-        return false;
-    }
+    block.Swap(out);   // the output block holds exactly the unpacked bytes: no second copy
     return true;
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 struct BlockInfo {
     uint32_t fpos, length, nameLength;
-    int entry;   // index within its package
+    int entry;       // index within its package
+    uint32_t size;   // the file's original size
 };
 
 class TestEngine : public PackEngine {
@@ -24,12 +25,19 @@ public:
     using PackEngine::packageFileMode;
     std::vector<std::string> status;
     bool stopDownload = false;
-    int downloadCalls = 0;
+    std::string stopInPhase;   // the first Progress call under this status text answers stop
+    uint32_t lastDone = 0, lastTotal = 0;
 
-    bool Progress(int, uint32_t size, uint32_t, uint32_t, int, uint32_t, uint32_t) override
+    bool Progress(int, uint32_t size, uint32_t, uint32_t, int, uint32_t overallDone,
+                  uint32_t overallTotal) override
     {
-        if (size != 0) downloadCalls++;   // only the transfer reports a range size
-        return !(stopDownload && size != 0);
+        lastDone = overallDone;
+        lastTotal = overallTotal;
+        if (!stopInPhase.empty() && !status.empty() && status.back() == stopInPhase) {
+            stopInPhase.clear();
+            return false;
+        }
+        return !(stopDownload && size != 0);   // only the transfer reports a range size
     }
     void Status(const char* text) override { status.push_back(text ? text : "(null)"); }
 };
@@ -44,10 +52,10 @@ std::vector<BlockInfo> Blocks(const PackBundle& b)
         for (int i = 0; i < e.EntryCount(); i++) {
             const char* name = nullptr;
             const PackBlockRef* ref = nullptr;
-            uint32_t stored = 0;
-            EXPECT_TRUE(e.GetEntry(i, nullptr, nullptr, &name, nullptr, nullptr, &ref, &stored));
+            uint32_t stored = 0, size = 0;
+            EXPECT_TRUE(e.GetEntry(i, nullptr, &size, &name, nullptr, nullptr, &ref, &stored));
             uint32_t nl = (uint32_t)strlen(name);
-            out.push_back({ref->fpos, nl + 38 + ((stored + 7) & ~7u), nl, i});
+            out.push_back({ref->fpos, nl + 38 + ((stored + 7) & ~7u), nl, i, size});
         }
     }
     return out;
@@ -209,6 +217,7 @@ TEST_F(Update, ScenarioTable)
     const char* none = "";
     const std::string longName(125, 'n');
     const std::string tooLong = "{dir}" + longName;   // with the scratch folder past 128 characters
+    const std::string longUrl = "https://127.0.0.1:{port}/" + std::string(730, 'u');   // + the file name
     const Row rows[] = {
         {"no package file", "base", none, "{}", "", "", true, "", "", {{-1, 1, 206}}, 0, kServerFile, 0},
         {"exact file (an empty block in the middle)", "base", "server", "{}", "", "", true, "", "", {}, 0,
@@ -261,6 +270,8 @@ TEST_F(Update, ScenarioTable)
          "Error creating temp package for {path}", "", {}, 0, kNoFile, 0},
         {"path longer than 128 characters", "base", none, "{}", tooLong, "", false,
          "Error creating temp package for {path}", "", {}, 0, kNoFile, 0},
+        {"download URL past 768 characters", "base", none, "{}", "", longUrl.c_str(), false,
+         "Error starting update of package file {path}", "", {}, 0, kNoFile, 0},
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -330,6 +341,11 @@ TEST_F(Update, ScenarioTable)
         for (int n = 2; n <= 4; n++) ASSERT_TRUE(e.SetDestination((uint8_t)n, (dir + "inst").c_str(), 1));
         for (const PackDescriptor* const* d = bundle.List(); *d; d++)
             EXPECT_TRUE(e.InstallPackage(*d, false, false, false, false)) << e.FirstError();
+        // The update set the total to the install footprint, and the installs end exactly there.
+        uint32_t footprint = 0;
+        for (const BlockInfo& bi : blocks) footprint += bi.nameLength + 38 + ((bi.size + 7) & ~7u);
+        EXPECT_EQ(e.lastTotal, footprint);
+        EXPECT_EQ(e.lastDone, footprint);
         server.Reset("{}");
         ASSERT_TRUE(SetMTime(path, 1500000001));
         TestEngine again;
@@ -394,6 +410,47 @@ TEST_F(Update, NullPathSwitchesPackageFileModeOff)
     EXPECT_FALSE(e.HasError());
 }
 
+// A stop answer in the scan ends the scan and the update goes on; in the check it fails the update.
+TEST_F(Update, ProgressStopInEachPhase)
+{
+    struct PhaseRow {
+        const char* phase;
+        bool result;
+        const char* firstError;
+        std::vector<Req> requests;
+        bool matchesServer;   // else the local file stays as it was
+    };
+    const PhaseRow rows[] = {
+        {"scan", true, "Error: Scanning process aborted", {{-2, 1, 206}}, true},
+        {"check", false, "Error: Validating process aborted", {}, false},
+    };
+    PackBundle bundle;
+    std::string err;
+    ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
+    std::vector<BlockInfo> blocks = Blocks(bundle);
+    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    std::vector<uint8_t> served, corrupt, got;
+    ASSERT_TRUE(ReadBytes(server.Served(), &served));
+    // Block 0 whole, block 1 damaged: the scan of an intact file stops at block 1.
+    corrupt = served;
+    corrupt[blocks[1].fpos + blocks[1].nameLength + 38] ^= 1;
+    for (const PhaseRow& row : rows) {
+        SCOPED_TRACE(row.phase);
+        std::string dir = Scratch("package_update_scenarios_local", std::string("phase_") + row.phase);
+        std::string path = dir + "setup_varn_online.bin";
+        ASSERT_TRUE(WriteBytes(path, corrupt));
+        server.Reset("{}");
+        TestEngine e;
+        e.stopInPhase = row.phase;
+        EXPECT_EQ(e.UpdatePackage(bundle.List(), path.c_str(), server.Url().c_str(), "scan", "check", "download"),
+                  row.result);
+        EXPECT_STREQ(e.FirstError(), row.firstError);
+        EXPECT_EQ(server.Log(), Expected(row.requests, blocks));
+        ASSERT_TRUE(ReadBytes(path, &got));
+        EXPECT_TRUE(got == (row.matchesServer ? served : corrupt));
+    }
+}
+
 TEST_F(Update, StopFlagIsClearedForTheNextUpdate)
 {
     std::string dir = Scratch("package_update_scenarios_local", "stop");
@@ -442,6 +499,11 @@ TEST_F(Update, RenameFailureKeepsTheOldFile)
     EXPECT_EQ(std::string(e.FirstError()), "Error renaming package file " + path);
     ASSERT_TRUE(ReadBytes(path, &after));
     EXPECT_TRUE(after == before) << "the old package file must stay whole";
+    // The rebuilt file stays as the temp package: the path with its last character made 't'.
+    std::vector<uint8_t> served, temp;
+    ASSERT_TRUE(ReadBytes(server.Served(), &served));
+    ASSERT_TRUE(ReadBytes(path.substr(0, path.size() - 1) + "t", &temp));
+    EXPECT_TRUE(temp == served);
 }
 
 // Below 30 bytes per second for 60 seconds: the transfer is aborted, and the retry succeeds.
