@@ -7,24 +7,8 @@
 #include <string>
 
 #include "package/pack_engine.h"
+#include "bench/pack_bench_common.h"
 #include "tests/package/bundle.h"
-
-namespace {
-
-class QuietEngine : public PackEngine {
-public:
-    bool Progress(int, uint32_t, uint32_t, uint32_t, int, uint32_t, uint32_t) override { return true; }
-};
-
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return (double)c.QuadPart / (double)f.QuadPart;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

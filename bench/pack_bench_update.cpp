@@ -8,22 +8,10 @@
 
 #include "package/md5.h"
 #include "package/pack_engine.h"
+#include "bench/pack_bench_common.h"
 #include "tests/package/bundle.h"
 
 namespace {
-
-class QuietEngine : public PackEngine {
-public:
-    bool Progress(int, uint32_t, uint32_t, uint32_t, int, uint32_t, uint32_t) override { return true; }
-};
-
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return (double)c.QuadPart / (double)f.QuadPart;
-}
 
 size_t Keep(char* p, size_t size, size_t n, void* out)
 {
