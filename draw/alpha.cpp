@@ -1,6 +1,8 @@
 // Blend table construction and the table-driven row blend, alpha fill and mask blend.
 #include "draw/alpha.h"
+#include <emmintrin.h>
 #include <new>
+#include "draw/simd.h"
 #include "draw/tsk.h"
 
 static unsigned char* alpha_table;
@@ -29,20 +31,49 @@ unsigned char* alpha_BlendTable()
     return alpha_table;
 }
 
-static inline uint32_t blend_pixel(const unsigned char* t, unsigned a, unsigned r, unsigned g, unsigned b,
-                                   uint32_t d)
+// Four pixels at a time in 16-bit lanes: a*s + (255-a)*d is at most 65025 and
+// the exact division by 255 stays below 2^16; alpha 0 and 255 come out as d and s.
+__attribute__((target("sse2"), force_align_arg_pointer)) static const uint32_t* alpha_RowSse2(const uint32_t* src,
+                                                                                            const uint32_t* end,
+                                                                                            uint32_t* dst)
 {
-    const unsigned char* ta = t + (a << 16);
-    return (uint32_t)ta[(r << 8) | ((d >> 16) & 0xFF)] << 16 | (uint32_t)ta[(g << 8) | ((d >> 8) & 0xFF)] << 8 |
-           ta[(b << 8) | (d & 0xFF)];
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    for (; end - src >= 4; src += 4, dst += 4) {
+        __m128i s = _mm_loadu_si128((const __m128i*)src), d = _mm_loadu_si128((const __m128i*)dst);
+        __m128i out[2];
+        for (int h = 0; h < 2; h++) {
+            __m128i s16 = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            __m128i d16 = h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+            __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+            out[h] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        }
+        _mm_storeu_si128((__m128i*)dst, _mm_and_si128(_mm_packus_epi16(out[0], out[1]), colour));
+    }
+    return src;
 }
 
 void alpha_BlendRowOver(const uint32_t* src, const uint32_t* src_end, uint32_t* dst, const unsigned char* table)
 {
     if (!table && !(table = alpha_BlendTable()))
         return;
-    for (; src < src_end; src++, dst++)
-        *dst = alpha_BlendPixel(table, *src, *dst);
+    if (simd_HaveSse2()) {
+        const uint32_t* done = alpha_RowSse2(src, src_end, dst);
+        dst += done - src;
+        src = done;
+    }
+    for (; src < src_end; src++, dst++) {
+        uint32_t s = *src;
+        unsigned a = s >> 24;
+        if (a == 255) {
+            *dst = s & 0x00FFFFFF;
+        } else if (a == 0) {
+            *dst &= 0x00FFFFFF;
+        } else {
+            *dst = alpha_Mix(a, s, *dst);
+        }
+    }
 }
 
 void alpha_FillBox(uint32_t* first, int row_pixels, int width, int rows, unsigned red, unsigned green,
@@ -64,10 +95,15 @@ void alpha_FillBox(uint32_t* first, int row_pixels, int width, int rows, unsigne
     }
     if (!table && !(table = alpha_BlendTable()))
         return;
+    // The colour's share of every channel once: alpha*c, in the lanes alpha_Mix uses.
+    unsigned b = 255 - alpha;
+    uint32_t rb0 = (red << 16 | blue) * alpha, g0 = green * alpha;
     for (int y = 0; y < rows; y++) {
         uint32_t* p = first + (intptr_t)y * row_pixels;
-        for (int x = 0; x < width; x++)
-            p[x] = blend_pixel(table, alpha, red, green, blue, p[x]);
+        for (int x = 0; x < width; x++) {
+            uint32_t d = p[x];
+            p[x] = alpha_Div255x2(rb0 + (d & 0x00FF00FFu) * b) | alpha_Div255x2(g0 + (d >> 8 & 0xFFu) * b) << 8;
+        }
     }
 }
 
@@ -81,6 +117,7 @@ int alpha_BlendMaskColor(const unsigned char* mask, int mask_stride, unsigned wi
     green &= 0xFF;
     blue &= 0xFF;
     opacity &= 0xFF;
+    uint32_t colour = red << 16 | green << 8 | blue;
     for (unsigned y = 0; y < rows; y++) {
         const unsigned char* m = mask + (intptr_t)y * mask_stride;
         uint32_t* p = dst + (intptr_t)y * dst_stride;
@@ -88,8 +125,8 @@ int alpha_BlendMaskColor(const unsigned char* mask, int mask_stride, unsigned wi
             unsigned g = m[x];
             if (!g)
                 continue;
-            unsigned a = opacity == 255 ? g : alpha_T(table, g, opacity, 0);
-            p[x] = blend_pixel(table, a, red, green, blue, p[x]);
+            unsigned a = opacity == 255 ? g : alpha_Div255x2(g * opacity);
+            p[x] = alpha_Mix(a, colour, p[x]);
         }
     }
     return 1;

@@ -20,17 +20,33 @@ int alpha_BlendMaskColor(const unsigned char* mask, int mask_stride, unsigned wi
                          int dst_stride, unsigned red, unsigned green, unsigned blue, unsigned opacity,
                          const unsigned char* table);
 
-// The colour of s (alpha in its top byte) over d through the table; alpha byte 0.
+// x / 255 for x in [0, 65025], exact, in each 16-bit lane of v (lanes at bits 0 and 16).
+inline uint32_t alpha_Div255x2(uint32_t v)
+{
+    return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// T[a][s][d] for the three colour channels of s and d at once, by arithmetic
+// (equal to the table's entries); alpha byte 0.
+inline uint32_t alpha_Mix(unsigned a, uint32_t s, uint32_t d)
+{
+    unsigned b = 255 - a;
+    uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * b;
+    uint32_t g = (s >> 8 & 0xFFu) * a + (d >> 8 & 0xFFu) * b;
+    return alpha_Div255x2(rb) | alpha_Div255x2(g) << 8;
+}
+
+// The colour of s (alpha in its top byte) over d, as the table gives it; alpha byte 0.
+// The table is not read: its entries equal the arithmetic form above.
 inline uint32_t alpha_BlendPixel(const unsigned char* t, uint32_t s, uint32_t d)
 {
+    (void)t;
     unsigned a = s >> 24;
     if (a == 0)
         return d & 0x00FFFFFF;  // T[0][s][d] = d
     if (a == 255)
         return s & 0x00FFFFFF;  // T[255][s][d] = s
-    const unsigned char* ta = t + (a << 16);
-    return (uint32_t)ta[(s >> 8 & 0xFF00) | (d >> 16 & 0xFF)] << 16 | (uint32_t)ta[(s & 0xFF00) | (d >> 8 & 0xFF)] << 8 |
-           ta[(s << 8 & 0xFF00) | (d & 0xFF)];
+    return alpha_Mix(a, s, d);
 }
 
 inline unsigned alpha_T(const unsigned char* t, unsigned a, unsigned s, unsigned d)

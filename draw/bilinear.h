@@ -1,6 +1,7 @@
 // The bilinear sample shared by the zoom and the scalers (15-bit weights).
 #pragma once
 #include <stdint.h>
+#include <vector>
 
 // One channel: p this pixel, pr right, q below, qr below right.
 static inline int bl_channel(int p, int pr, int q, int qr, int fx, int fy, bool right)
@@ -53,3 +54,32 @@ static inline uint32_t bl_sample(const uint32_t* r0, const uint32_t* r1, int x, 
 #undef BL_ONE
     return out;
 }
+
+// The same samples a row at a time. The columns (source pixel, right
+// neighbour, weight) are set once; each source row is filtered across once
+// into 15-bit fixed point and kept while the next destination rows use it.
+class bl_Rows {
+public:
+    // n columns from the 16.16 position x0 by step within a source w pixels
+    // wide; a column outside the source samples pixel 0 (the caller skips it).
+    // simd: use SSE2 where the processor has it (false: plain code only).
+    bl_Rows(int n, int64_t x0, int64_t step, int w, bool simd = true);
+    int count() const { return n_; }
+    // The columns inside the source: one run, [first(), end()) (empty: equal).
+    bool inside(int i) const { return i >= lo_ && i < hi_; }
+    int first() const { return lo_; }
+    int end() const { return hi_; }
+    // The n samples between rows r0 and r1 (r1 == r0: one row) at weight fy,
+    // as bl_sample gives them.
+    const uint32_t* sample(const uint32_t* r0, const uint32_t* r1, int fy);
+
+private:
+    const int32_t* filtered(const uint32_t* row, const uint32_t* keep);
+    int n_;
+    bool simd_;
+    std::vector<int32_t> x0_, x1_, fx_;
+    int lo_ = 0, hi_ = 0;
+    std::vector<int32_t> h_[2];  // four channels per column, B G R A
+    const uint32_t* key_[2] = {nullptr, nullptr};
+    std::vector<uint32_t> out_;
+};

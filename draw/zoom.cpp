@@ -1,7 +1,6 @@
 // Zoomed blit: own bilinear path for 32-bit maps, kit plain or scaled copy otherwise.
 #include "draw/zoom.h"
 #include <math.h>
-#include <vector>
 #include "draw/alpha.h"
 #include "draw/bilinear.h"
 #include "draw/pmapint.h"
@@ -20,6 +19,43 @@ static int64_t zoom_Step(const double* zoom, int size, int dsize)
         return (int64_t)v;
     }
     return (int64_t)(((uint32_t)size << 16) / (uint32_t)dsize);
+}
+
+// The own path when source and destination are one picture: pixel by pixel.
+static void zoom_OwnInPlace(KitBitmap* bm, const _opbox& r, const _opbox& d, int64_t X0, int64_t step_x, int64_t Y,
+                            int64_t step_y, int mode, const unsigned char* table)
+{
+    int rw = r.xmax - r.xmin, rh = r.ymax - r.ymin;
+    const int64_t xlim = (int64_t)rw << 16, xlast = (int64_t)(rw - 1) << 16;
+    const int64_t ylim = (int64_t)rh << 16, ylast = (int64_t)(rh - 1) << 16;
+    int n = d.xmax - d.xmin;
+    for (int y = d.ymin; y < d.ymax; y++, Y += step_y) {
+        uint32_t* drow = (uint32_t*)bm->rows[y] + d.xmin;
+        if (Y < -0xFFFF || Y >= ylim) {
+            for (int i = 0; i < n; i++)
+                drow[i] = 0;
+            continue;
+        }
+        int sy = Y < 0 ? 0 : (int)(Y >> 16);
+        int fy = Y < 0 ? 0 : (int)((Y >> 1) & 0x7FFF);
+        const uint32_t* r0 = (const uint32_t*)bm->rows[r.ymin + sy] + r.xmin;
+        const uint32_t* r1 = Y < ylast && sy + 1 < rh ? (const uint32_t*)bm->rows[r.ymin + sy + 1] + r.xmin : r0;
+        int64_t X = X0;
+        for (int i = 0; i < n; i++, X += step_x) {
+            if (X < 0 || X >= xlim) {
+                if (mode != 2)
+                    drow[i] = 0;
+                continue;
+            }
+            uint32_t v = bl_sample(r0, r1, (int)(X >> 16), X < xlast, (int)((X >> 1) & 0x7FFF), fy);
+            if (mode == 1)
+                drow[i] = v;
+            else if (mode == 2)
+                drow[i] = alpha_BlendPixel(table, v, drow[i]);
+            else
+                drow[i] = v & 0x00FFFFFF;
+        }
+    }
 }
 
 // The own path over two direct 32-bit maps.
@@ -73,7 +109,6 @@ static void zoom_Own(const _pmapreq_blit* req, const _opbox* clip, bool fill, ui
         return;
     int rw = r.xmax - r.xmin, rh = r.ymax - r.ymin;
     int64_t offx = (int64_t)(r.xmin - s.xmin) << 16, offy = (int64_t)(r.ymin - s.ymin) << 16;
-    const int64_t xlim = (int64_t)rw << 16, xlast = (int64_t)(rw - 1) << 16;
     const int64_t ylim = (int64_t)rh << 16, ylast = (int64_t)(rh - 1) << 16;
 
     int mode = req->mode;
@@ -81,22 +116,13 @@ static void zoom_Own(const _pmapreq_blit* req, const _opbox* clip, bool fill, ui
     if (mode == 2 && !(table = alpha_BlendTable()))
         mode = 0;
     KitBitmap* sbm = pmap_Bitmap(req->src);
-    // The columns are the same on every row: their source pixel, weight and
-    // neighbour once per call. -1: outside the source.
     int n = d.xmax - d.xmin;
-    std::vector<int32_t> col_x((size_t)n);
-    std::vector<int32_t> col_f((size_t)n);
-    {
-        int64_t X = x0 - offx;
-        for (int i = 0; i < n; i++, X += step_x) {
-            if (X < 0 || X >= xlim) {
-                col_x[i] = -1;
-                continue;
-            }
-            col_x[i] = (int32_t)(X >> 16);
-            col_f[i] = (int32_t)((X >> 1) & 0x7FFF) | (X < xlast ? 0x10000 : 0);
-        }
+    // Drawing into its own picture reads each source pixel as it is at that moment.
+    if (sbm == db) {
+        zoom_OwnInPlace(sbm, r, d, x0 - offx, step_x, y0 - offy, step_y, mode, table);
+        return;
     }
+    bl_Rows cols(n, x0 - offx, step_x, rw);
     int64_t Y = y0 - offy;
     for (int y = d.ymin; y < d.ymax; y++, Y += step_y) {
         uint32_t* drow = (uint32_t*)db->rows[y] + d.xmin;
@@ -110,23 +136,19 @@ static void zoom_Own(const _pmapreq_blit* req, const _opbox* clip, bool fill, ui
         const uint32_t* r0 = (const uint32_t*)sbm->rows[r.ymin + sy] + r.xmin;
         // A 1-row source has no next row, even above its top (weight 0 there).
         const uint32_t* r1 = Y < ylast && sy + 1 < rh ? (const uint32_t*)sbm->rows[r.ymin + sy + 1] + r.xmin : r0;
-        for (int i = 0; i < n; i++) {
-            int sx = col_x[i];
-            if (sx < 0) {
-                if (mode != 2)
-                    drow[i] = 0;
-                continue;
-            }
-            int f = col_f[i];
-            uint32_t v = bl_sample(r0, r1, sx, (f & 0x10000) != 0, f & 0x7FFF, fy);
-            if (mode == 1) {
-                drow[i] = v;
-            } else if (mode == 2) {
-                drow[i] = alpha_BlendPixel(table, v, drow[i]);
-            } else {
-                drow[i] = v & 0x00FFFFFF;
-            }
+        const uint32_t* v = cols.sample(r0, r1, fy);
+        int lo = cols.first(), hi = cols.end();
+        if (mode == 2) {
+            alpha_BlendRowOver(v + lo, v + hi, drow + lo, table);
+            continue;
         }
+        uint32_t keep = mode == 1 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        for (int i = 0; i < lo; i++)
+            drow[i] = 0;
+        for (int i = lo; i < hi; i++)
+            drow[i] = v[i] & keep;
+        for (int i = hi; i < n; i++)
+            drow[i] = 0;
     }
 }
 

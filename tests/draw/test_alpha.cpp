@@ -29,6 +29,71 @@ TEST_F(Alpha, TableEdges)
     EXPECT_EQ(alpha_T(t, 254, 0, 255), 1u);
 }
 
+// The arithmetic the blends use in place of table reads: x / 255 in two lanes.
+TEST(AlphaMath, Div255InBothLanesEveryValue)
+{
+    for (uint32_t x = 0; x <= 65025; x++) {
+        uint32_t y = 65025 - x;
+        ASSERT_EQ(alpha_Div255x2(x | y << 16), (x / 255) | (y / 255) << 16) << x;
+        ASSERT_EQ(alpha_Div255x2(x | x << 16), (x / 255) * 0x10001u) << x;
+    }
+}
+
+// Every alpha, source and destination value, in every channel: the pixel blend,
+// the row blend and the alpha fill give exactly the table's entries.
+TEST_F(Alpha, ArithmeticEqualsTheTableEverywhere)
+{
+    const unsigned char* t = alpha_BlendTable();
+    ASSERT_NE(t, nullptr);
+    std::vector<uint32_t> src(256), row(256), box(256);
+    for (unsigned a = 0; a < 256; a++)
+        for (unsigned s = 0; s < 256; s++) {
+            unsigned s1 = 255 - s, s2 = s ^ 0x5A;
+            for (unsigned d = 0; d < 256; d++) {
+                src[d] = a << 24 | s << 16 | s1 << 8 | s2;
+                row[d] = box[d] = (d ^ 0x33) << 24 | (d ^ 0xC3) << 16 | d << 8 | (255 - d);
+            }
+            alpha_BlendRowOver(src.data(), src.data() + 256, row.data(), t);
+            if (a != 0)
+                alpha_FillBox(box.data(), 256, 256, 1, s, s1, s2, a, t);
+            for (unsigned d = 0; d < 256; d++) {
+                uint32_t dv = (d ^ 0x33) << 24 | (d ^ 0xC3) << 16 | d << 8 | (255 - d);
+                uint32_t want = alpha_T(t, a, s, d ^ 0xC3) << 16 | alpha_T(t, a, s1, d) << 8 | alpha_T(t, a, s2, 255 - d);
+                ASSERT_EQ(alpha_BlendPixel(t, src[d], dv), want) << a << " " << s << " " << d;
+                ASSERT_EQ(row[d], want) << a << " " << s << " " << d;
+                if (a != 0) {
+                    ASSERT_EQ(box[d], want) << a << " " << s << " " << d;
+                }
+            }
+        }
+}
+
+// Every coverage and opacity: the mask blend takes the table's g * opacity / 255.
+TEST_F(Alpha, MaskCoverageEqualsTheTable)
+{
+    const unsigned char* t = alpha_BlendTable();
+    ASSERT_NE(t, nullptr);
+    std::vector<unsigned char> mask(256);
+    std::vector<uint32_t> px(256);
+    for (unsigned op = 0; op < 256; op++) {
+        for (unsigned g = 0; g < 256; g++) {
+            mask[g] = (unsigned char)g;
+            px[g] = 0x7F000000u | g << 16 | (255 - g) << 8 | (g * 7 & 255);
+        }
+        ASSERT_EQ(alpha_BlendMaskColor(mask.data(), 256, 256, 1, px.data(), 256, 0xE1, 0x1E, 0x80, op, t), 1);
+        for (unsigned g = 0; g < 256; g++) {
+            uint32_t dv = 0x7F000000u | g << 16 | (255 - g) << 8 | (g * 7 & 255);
+            if (g == 0) {
+                ASSERT_EQ(px[g], dv);
+                continue;
+            }
+            unsigned a = op == 255 ? g : alpha_T(t, g, op, 0);
+            uint32_t want = alpha_T(t, a, 0xE1, g) << 16 | alpha_T(t, a, 0x1E, 255 - g) << 8 | alpha_T(t, a, 0x80, g * 7 & 255);
+            ASSERT_EQ(px[g], want) << op << " " << g;
+        }
+    }
+}
+
 TEST_F(Alpha, MaskColorAndFills)
 {
     uint32_t px[6] = {0x00102030, 0x00102030, 0x00102030, 0xFF405060, 0xFF405060, 0xFF405060};
@@ -268,4 +333,68 @@ TEST_F(Alpha, ZoomKitPaths)
     pmap_Close(d16);
     pmap_Close(s);
     pmap_Close(d);
+}
+
+// A picture zoomed into another part of itself (the pixel-by-pixel path) gives
+// what a zoom from a copy gives, in every mode; the scalers likewise over
+// rows they share with their source.
+TEST_F(Alpha, ZoomAndScaleWithinOnePicture)
+{
+    const int W = 40, H = 20;
+    std::vector<uint32_t> init((size_t)W * H);
+    uint32_t seed = 99;
+    for (uint32_t& v : init)
+        v = (seed = seed * 1664525u + 1013904223u);
+    pmap_struct* pm = pmap_OpenBitsPlanes(W, H, 32, 1);
+    pmap_struct* cp = pmap_OpenBitsPlanes(W, H, 32, 1);
+    pmap_struct* ref = pmap_OpenBitsPlanes(W, H, 32, 1);
+    ASSERT_TRUE(pm && cp && ref);
+    for (int mode : {0, 1, 2}) {
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                px32(pm, x, y) = px32(cp, x, y) = px32(ref, x, y) = init[(size_t)y * W + x];
+        _pmapreq_blit r = {};
+        r.src_box = {0, 13, 0, 9};
+        r.dst_box = {20, 40, 2, 18};
+        r.rasop = 32;
+        r.mode = (uint8_t)mode;
+        r.src = r.dst = pm;
+        EXPECT_EQ(mgr_DrawPixmapZoomed(&r, nullptr, false, 0, nullptr, nullptr), 1);
+        r.src = cp;
+        r.dst = ref;
+        EXPECT_EQ(mgr_DrawPixmapZoomed(&r, nullptr, false, 0, nullptr, nullptr), 1);
+        int changed = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                ASSERT_EQ(px32(pm, x, y), px32(ref, x, y)) << mode << " " << x << "," << y;
+                changed += px32(ref, x, y) != init[(size_t)y * W + x];
+            }
+        EXPECT_GT(changed, 100) << mode;
+    }
+    pmap_Close(pm);
+    pmap_Close(cp);
+    pmap_Close(ref);
+
+    for (int which = 0; which < 3; which++) {
+        std::vector<uint32_t> one(init), src(init), other(init);
+        const int x0 = 0x1800, y0 = -0x2000, sx = 0x9C00, sy = 0x8800;
+        // Source: the left 13 columns; destination: columns 20 on of the same rows.
+        const uint8_t* s1 = (const uint8_t*)one.data();
+        const uint8_t* s2 = (const uint8_t*)src.data();
+        uint32_t* d1 = one.data() + 20;
+        uint32_t* d2 = other.data() + 20;
+        if (which == 0) {
+            pmap_ScaleBilinear(s1, 13, 9, W, d1, 20, 16, W * 4, false, true, x0, y0, sx, sy);
+            pmap_ScaleBilinear(s2, 13, 9, W, d2, 20, 16, W * 4, false, true, x0, y0, sx, sy);
+        } else if (which == 1) {
+            pmap_ScaleBilinearAlpha(s1, 13, 9, W, d1, 20, 16, W * 4, false, true, x0, y0, sx, sy);
+            pmap_ScaleBilinearAlpha(s2, 13, 9, W, d2, 20, 16, W * 4, false, true, x0, y0, sx, sy);
+        } else {
+            pmap_ScaleBilinearBlend(s1, 13, 9, W, d1, 20, 16, W * 4, x0, y0, sx, sy, alpha_BlendTable());
+            pmap_ScaleBilinearBlend(s2, 13, 9, W, d2, 20, 16, W * 4, x0, y0, sx, sy, alpha_BlendTable());
+        }
+        EXPECT_NE(other, init) << which;
+        for (size_t i = 0; i < one.size(); i++)
+            ASSERT_EQ(one[i], other[i]) << which << " " << i % W << "," << i / W;
+    }
 }
