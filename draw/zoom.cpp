@@ -21,25 +21,40 @@ static int64_t zoom_Step(const double* zoom, int size, int dsize)
     return (int64_t)(((uint32_t)size << 16) / (uint32_t)dsize);
 }
 
+// The source rows and vertical weight of one destination row at source position Y
+// (16.16, relative to the clipped box r); false, with the row cleared, when Y
+// lies outside the source.
+static bool zoom_RowSource(KitBitmap* sbm, const _opbox& r, int64_t Y, uint32_t* drow, int n,
+                           const uint32_t** r0, const uint32_t** r1, int* fy)
+{
+    int rh = r.ymax - r.ymin;
+    const int64_t ylim = (int64_t)rh << 16, ylast = (int64_t)(rh - 1) << 16;
+    if (Y < -0xFFFF || Y >= ylim) {
+        for (int i = 0; i < n; i++)
+            drow[i] = 0;
+        return false;
+    }
+    int sy = Y < 0 ? 0 : (int)(Y >> 16);
+    *fy = Y < 0 ? 0 : (int)((Y >> 1) & 0x7FFF);
+    *r0 = (const uint32_t*)sbm->rows[r.ymin + sy] + r.xmin;
+    // A 1-row source has no next row, even above its top (weight 0 there).
+    *r1 = Y < ylast && sy + 1 < rh ? (const uint32_t*)sbm->rows[r.ymin + sy + 1] + r.xmin : *r0;
+    return true;
+}
+
 // The own path when source and destination are one picture: pixel by pixel.
 static void zoom_OwnInPlace(KitBitmap* bm, const _opbox& r, const _opbox& d, int64_t X0, int64_t step_x, int64_t Y,
                             int64_t step_y, int mode, const unsigned char* table)
 {
-    int rw = r.xmax - r.xmin, rh = r.ymax - r.ymin;
+    int rw = r.xmax - r.xmin;
     const int64_t xlim = (int64_t)rw << 16, xlast = (int64_t)(rw - 1) << 16;
-    const int64_t ylim = (int64_t)rh << 16, ylast = (int64_t)(rh - 1) << 16;
     int n = d.xmax - d.xmin;
     for (int y = d.ymin; y < d.ymax; y++, Y += step_y) {
         uint32_t* drow = (uint32_t*)bm->rows[y] + d.xmin;
-        if (Y < -0xFFFF || Y >= ylim) {
-            for (int i = 0; i < n; i++)
-                drow[i] = 0;
+        const uint32_t *r0, *r1;
+        int fy;
+        if (!zoom_RowSource(bm, r, Y, drow, n, &r0, &r1, &fy))
             continue;
-        }
-        int sy = Y < 0 ? 0 : (int)(Y >> 16);
-        int fy = Y < 0 ? 0 : (int)((Y >> 1) & 0x7FFF);
-        const uint32_t* r0 = (const uint32_t*)bm->rows[r.ymin + sy] + r.xmin;
-        const uint32_t* r1 = Y < ylast && sy + 1 < rh ? (const uint32_t*)bm->rows[r.ymin + sy + 1] + r.xmin : r0;
         int64_t X = X0;
         for (int i = 0; i < n; i++, X += step_x) {
             if (X < 0 || X >= xlim) {
@@ -107,9 +122,8 @@ static void zoom_Own(const _pmapreq_blit* req, const _opbox* clip, bool fill, ui
     _opbox r = s;
     if (!opwh_clipbox(req->src->width, req->src->height, &r) || opbox_empty(&r))
         return;
-    int rw = r.xmax - r.xmin, rh = r.ymax - r.ymin;
+    int rw = r.xmax - r.xmin;
     int64_t offx = (int64_t)(r.xmin - s.xmin) << 16, offy = (int64_t)(r.ymin - s.ymin) << 16;
-    const int64_t ylim = (int64_t)rh << 16, ylast = (int64_t)(rh - 1) << 16;
 
     int mode = req->mode;
     const unsigned char* table = nullptr;
@@ -126,16 +140,10 @@ static void zoom_Own(const _pmapreq_blit* req, const _opbox* clip, bool fill, ui
     int64_t Y = y0 - offy;
     for (int y = d.ymin; y < d.ymax; y++, Y += step_y) {
         uint32_t* drow = (uint32_t*)db->rows[y] + d.xmin;
-        if (Y < -0xFFFF || Y >= ylim) {
-            for (int i = 0; i < n; i++)
-                drow[i] = 0;
+        const uint32_t *r0, *r1;
+        int fy;
+        if (!zoom_RowSource(sbm, r, Y, drow, n, &r0, &r1, &fy))
             continue;
-        }
-        int sy = Y < 0 ? 0 : (int)(Y >> 16);
-        int fy = Y < 0 ? 0 : (int)((Y >> 1) & 0x7FFF);
-        const uint32_t* r0 = (const uint32_t*)sbm->rows[r.ymin + sy] + r.xmin;
-        // A 1-row source has no next row, even above its top (weight 0 there).
-        const uint32_t* r1 = Y < ylast && sy + 1 < rh ? (const uint32_t*)sbm->rows[r.ymin + sy + 1] + r.xmin : r0;
         const uint32_t* v = cols.sample(r0, r1, fy);
         int lo = cols.first(), hi = cols.end();
         if (mode == 2) {
