@@ -197,15 +197,7 @@ tm* tm_Copy(tm* dst, tm* src)
 {
     if (!dst || !src)
         return nullptr;
-    dst->tm_sec = src->tm_sec;
-    dst->tm_min = src->tm_min;
-    dst->tm_hour = src->tm_hour;
-    dst->tm_mday = src->tm_mday;
-    dst->tm_mon = src->tm_mon;
-    dst->tm_year = src->tm_year;
-    dst->tm_wday = src->tm_wday;
-    dst->tm_yday = src->tm_yday;
-    dst->tm_isdst = src->tm_isdst;
+    *dst = *src;   // the nine fields
     return dst;
 }
 

@@ -150,9 +150,20 @@ int CaseIndex()
 class Update : public ::testing::Test {
 protected:
     Server server;
+    PackBundle bundle;
+    std::vector<BlockInfo> blocks;
     void SetUp() override
     {
         if (!server.Ready()) GTEST_SKIP() << "run by update_driver.py with the HTTPS server";
+    }
+
+    // The base bundle and its blocks, with the server offering the base package file.
+    void OfferBase()
+    {
+        std::string err;
+        ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
+        blocks = Blocks(bundle);
+        ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
     }
 
     // Replaces the tokens {key:N} and {key} (a lower-case letter after the brace).
@@ -392,10 +403,7 @@ TEST_F(Update, CurlRangedGetSmoke)
 TEST_F(Update, NullPathSwitchesPackageFileModeOff)
 {
     std::string dir = Scratch("package_update_scenarios_local", "nullpath");
-    PackBundle bundle;
-    std::string err;
-    ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
-    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    ASSERT_NO_FATAL_FAILURE(OfferBase());
     server.Reset("{}");
     TestEngine e;
     std::string path = dir + "setup_varn_online.bin";
@@ -424,11 +432,7 @@ TEST_F(Update, ProgressStopInEachPhase)
         {"scan", true, "Error: Scanning process aborted", {{-2, 1, 206}}, true},
         {"check", false, "Error: Validating process aborted", {}, false},
     };
-    PackBundle bundle;
-    std::string err;
-    ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
-    std::vector<BlockInfo> blocks = Blocks(bundle);
-    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    ASSERT_NO_FATAL_FAILURE(OfferBase());
     std::vector<uint8_t> served, corrupt, got;
     ASSERT_TRUE(ReadBytes(server.Served(), &served));
     // Block 0 whole, block 1 damaged: the scan of an intact file stops at block 1.
@@ -454,11 +458,7 @@ TEST_F(Update, ProgressStopInEachPhase)
 TEST_F(Update, StopFlagIsClearedForTheNextUpdate)
 {
     std::string dir = Scratch("package_update_scenarios_local", "stop");
-    PackBundle bundle;
-    std::string err;
-    ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
-    std::vector<BlockInfo> blocks = Blocks(bundle);
-    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    ASSERT_NO_FATAL_FAILURE(OfferBase());
     std::string path = dir + "setup_varn_online.bin";
 
     TestEngine e;
@@ -480,10 +480,7 @@ TEST_F(Update, StopFlagIsClearedForTheNextUpdate)
 TEST_F(Update, RenameFailureKeepsTheOldFile)
 {
     std::string dir = Scratch("package_update_scenarios_local", "rename");
-    PackBundle bundle;
-    std::string err;
-    ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
-    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    ASSERT_NO_FATAL_FAILURE(OfferBase());
     std::string path = dir + "setup_varn_online.bin";
     ASSERT_TRUE(CopyFileA((FixtureDir() + "local_corrupt.bin").c_str(), path.c_str(), FALSE));
     std::vector<uint8_t> before, after;
@@ -510,11 +507,7 @@ TEST_F(Update, RenameFailureKeepsTheOldFile)
 TEST_F(Update, SlowLowSpeedAbort)
 {
     std::string dir = Scratch("package_update_scenarios_local", "slow");
-    PackBundle bundle;
-    std::string err;
-    ASSERT_TRUE(bundle.Load(FixtureDir() + "base\\packages.bundle", &err)) << err;
-    std::vector<BlockInfo> blocks = Blocks(bundle);
-    ASSERT_TRUE(server.Offer(FixtureDir() + "base\\setup_varn_online.bin"));
+    ASSERT_NO_FATAL_FAILURE(OfferBase());
     std::string path = dir + "setup_varn_online.bin";
     server.Reset("{\"mode\": \"trickle\", \"nth\": 2, \"rate\": 5}");
     TestEngine e;
