@@ -399,6 +399,13 @@ long bfile_Remaining(bfile_struct* h)
     return total;
 }
 
+// A seek writes out the stream's buffer and drops a failure of that write;
+// the stream's error mark keeps it.
+int bfile_Flush(bfile_struct* h)
+{
+    return h && h->file && fflush(h->file) == 0 && !ferror(h->file) ? 1 : 0;
+}
+
 void bfile_Close(bfile_struct* h)
 {
     if (h) bfile_Free(h);
@@ -468,8 +475,7 @@ int bfile_WriteDir(bfile_struct* h)
         ok = len > 0 && len <= BFILE_DIRLINE && bfile_Write(h, line, (unsigned)len);
     }
     if (!bfile_PopPos(h)) return 0;
-    if (ok) fflush(h->file);
-    return ok;
+    return ok && bfile_Flush(h);
 }
 
 int bfile_PushPos(bfile_struct* h)

@@ -52,7 +52,9 @@ bool frw_Flush(frw_struct* f)
             return false;
         }
     }
-    if (!(f->flags & FRW_BFILE) && f->file && fflush(f->file) != 0) {
+    bool flushed = (f->flags & FRW_BFILE) ? (!f->bfile || bfile_Flush(f->bfile))
+                                          : (!f->file || fflush(f->file) == 0);
+    if (!flushed) {
         f->flags |= FRW_FAILED;
         return false;
     }

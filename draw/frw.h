@@ -30,7 +30,8 @@ extern size_t (*frw_FileWrite)(const void* src, size_t size, size_t count, FILE*
 bool frw_OpenBuffer(frw_struct* f, int size, unsigned writing);
 void frw_CloseBuffer(frw_struct* f);
 // Writes out pending bytes of a writer; false when the stream took fewer
-// (the writer is then marked failed). A FILE is flushed too.
+// (the writer is then marked failed). The FILE, or the block file's, is
+// flushed too.
 bool frw_Flush(frw_struct* f);
 unsigned frw_Read(frw_struct* f, void* dst, unsigned n);
 int frw_GetByte(frw_struct* f);

@@ -1,6 +1,8 @@
 // PCX codec and pixel-map IO hooks: line coding, palettes, formats, damaged files, failed saves, masks, conversion.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstring>
@@ -542,6 +544,51 @@ TEST_F(Pcx, FailedSavesAreReported)
     EXPECT_EQ(pmap_SaveBfile(bf, "pic", pm, mgr_PmapIoReq), 0);
     EXPECT_EQ(pmap_SaveBfile(bf, "absent", pm, mgr_PmapIoReq), 0);
     bfile_Close(bf);
+    pmap_Close(pm);
+}
+
+// A block file whose stream takes every write into its buffer and fails when
+// it is written out, as on a full disk: the stream is swapped for one over a
+// read-only handle of the same file, opened for update.
+TEST_F(Pcx, BlockFileSaveReportsAFailedFlush)
+{
+    pmap_struct* pm = pmap_OpenBitsPlanes565(3, 2, 32, 1, 0, nullptr);
+    ASSERT_NE(pm, nullptr);
+    std::string path = Scratch("full.blk");
+    bfile_struct* bf = bfile_Open(path.c_str(), 512, nullptr, 0);
+    ASSERT_NE(bf, nullptr);
+    ASSERT_EQ(pmap_SaveBfile(bf, "pic", pm, mgr_PmapIoReq), 1);
+    bfile_Close(bf);
+    Bytes before = Slurp(path);
+    auto openFull = [&]() -> bfile_struct* {
+        bfile_struct* b = bfile_Open(path.c_str(), 0, nullptr, 0);
+        if (!b) return nullptr;
+        fclose(b->file);
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        int fd = h == INVALID_HANDLE_VALUE ? -1 : _open_osfhandle((intptr_t)h, _O_BINARY);
+        b->file = fd < 0 ? nullptr : _fdopen(fd, "r+b");
+        if (!b->file) {
+            b->file = fopen(path.c_str(), "rb");
+            bfile_Close(b);
+            return nullptr;
+        }
+        setvbuf(b->file, nullptr, _IOFBF, 1 << 16);
+        return b;
+    };
+    for (const char* name : {"pic", "fresh"}) {   // an entry rewritten; a new one with its directory line
+        bf = openFull();
+        ASSERT_NE(bf, nullptr);
+        EXPECT_EQ(pmap_SaveBfile(bf, name, pm, mgr_PmapIoReq), 0) << name;
+        bfile_Close(bf);
+        EXPECT_EQ(Slurp(path), before) << name;
+    }
+    // The directory line of a new entry alone.
+    bf = openFull();
+    ASSERT_NE(bf, nullptr);
+    EXPECT_EQ(bfile_OpenBlock(bf, "new", 1), 0);
+    bfile_Close(bf);
+    EXPECT_EQ(Slurp(path), before);
     pmap_Close(pm);
 }
 
