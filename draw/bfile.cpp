@@ -382,7 +382,9 @@ unsigned bfile_ReadLine(bfile_struct* h, char* buf, unsigned max, char endChar, 
     return n;
 }
 
-long bfile_Remaining(bfile_struct* h)
+// Bytes of the open entry from the read position on; a damaged link ends the
+// walk with -1, or with the bytes before it when `toDamage`.
+static long bfile_Walk(bfile_struct* h, bool toDamage)
 {
     if (!h || h->curblock < 0) return 0;
     long here = ftell(h->file);
@@ -390,13 +392,23 @@ long bfile_Remaining(bfile_struct* h)
     int next = h->nextblock, limit = bfile_BlockCount(h), used;
     for (int steps = h->hops; next != BFILE_NONE; steps++) {
         if (steps + 1 >= limit || !bfile_ReadFields(h, next, &used, &next) || !bfile_ValidLink(h, next)) {
-            total = -1;
+            if (!toDamage) total = -1;
             break;
         }
         total += used;
     }
     if (here >= 0) fseek(h->file, here, SEEK_SET);
     return total;
+}
+
+long bfile_Remaining(bfile_struct* h)
+{
+    return bfile_Walk(h, false);
+}
+
+long bfile_Holds(bfile_struct* h)
+{
+    return bfile_Walk(h, true);
 }
 
 // A seek writes out the stream's buffer and drops a failure of that write;

@@ -44,6 +44,9 @@ int bfile_Flush(bfile_struct* h);
 void bfile_Close(bfile_struct* h);
 // Bytes still to be read from the open entry; -1 when its chain is damaged.
 long bfile_Remaining(bfile_struct* h);
+// Bytes the open entry's chain holds from the read position up to its end or
+// its first damaged link: reads can deliver no more than this.
+long bfile_Holds(bfile_struct* h);
 
 // Internal steps, exposed for tests.
 int bfile_NewBlock(bfile_struct* h);

@@ -35,7 +35,9 @@ void frw_CloseBuffer(frw_struct* f);
 bool frw_Flush(frw_struct* f);
 unsigned frw_Read(frw_struct* f, void* dst, unsigned n);
 int frw_GetByte(frw_struct* f);
-// Bytes a reader can still deliver; -1 when the stream cannot tell.
+// Bytes a reader can still deliver (a block-file entry with a damaged chain:
+// the most it can, what the chain holds before the damage); -1 when the
+// stream cannot tell.
 long frw_Remaining(frw_struct* f);
 int frw_Write(frw_struct* f, const void* src, unsigned n);
 int frw_PutByte(frw_struct* f, int c);

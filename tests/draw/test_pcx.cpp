@@ -620,6 +620,51 @@ TEST_F(Pcx, BlockFileRoundTrip)
     pmap_Close(pm);
 }
 
+// A block-file entry whose chain loops back on itself cannot tell its length;
+// a header claiming more rows than the chain holds makes no pixel map. (A
+// small one does, and its reading then fails at the damage.)
+TEST_F(Pcx, DamagedChainCapsTheHeaderSize)
+{
+    struct Case { int width, height, opens; } cases[] = {
+        {30000, 30000, 0}, {2000, 2000, 0}, {300, 400, 0}, {4, 2, 1},
+    };
+    for (const Case& c : cases) {
+        PcxSpec spec;
+        spec.width = c.width;
+        spec.height = c.height;
+        if (c.opens)
+            for (int y = 0; y < c.height; y++) spec.lines.push_back(Bytes(4, (unsigned char)(y + 1)));
+        Bytes file = MakePcx(spec);
+        file.push_back(0x0C);
+        for (int i = 0; i < 768; i++) file.push_back((unsigned char)i);
+        // blocks of 64: block 0 the directory, the entry's chain 1 -> 2 -> ... -> last
+        std::string path = Scratch("loop.blk");
+        bfile_struct* bf = bfile_Open(path.c_str(), 64, nullptr, 0);
+        ASSERT_NE(bf, nullptr);
+        ASSERT_EQ(bfile_OpenBlock(bf, "pic", 666), 1);
+        ASSERT_EQ(bfile_Write(bf, file.data(), (unsigned)file.size()), 1);
+        bfile_Close(bf);
+        int last = (int)((file.size() + 63) / 64);
+        Bytes raw = Slurp(path);
+        size_t at = 61 + (size_t)last * (64 + 18) + 12;   // next field of the last block
+        ASSERT_LT(at + 5, raw.size());
+        ASSERT_EQ(std::string(raw.begin() + at, raw.begin() + at + 5), "   -3");
+        memcpy(&raw[at], "    1", 5);                   // back to the first block
+        Spit(path, raw);
+        bf = bfile_Open(path.c_str(), 0, nullptr, 1);
+        ASSERT_NE(bf, nullptr);
+        ASSERT_EQ(bfile_OpenBlock(bf, "pic", 0), 1);
+        EXPECT_EQ(bfile_Remaining(bf), -1);
+        // the walk stops after as many blocks as the file has, one of them twice
+        EXPECT_GE(bfile_Holds(bf), (long)file.size());
+        EXPECT_LE(bfile_Holds(bf), (long)file.size() + 64);
+        opens = 0;
+        EXPECT_EQ(pmap_LoadBfile(bf, "pic", mgr_PmapIoReq), nullptr);
+        EXPECT_EQ(opens, c.opens) << c.width << "x" << c.height;
+        bfile_Close(bf);
+    }
+}
+
 TEST_F(Pcx, LoadFromPcxConvertsToDisplayValues)
 {
     PcxSpec s;
