@@ -141,6 +141,18 @@ void bfile_Free(bfile_struct* h)
     ofree(BFILE_TAG, h);
 }
 
+// Walks the free list once: every link valid and no block met twice (more
+// steps than the file has blocks is a loop).
+bool bfile_FreeListOk(bfile_struct* h)
+{
+    int limit = bfile_BlockCount(h), used;
+    int n = h->freehead;
+    for (int steps = 0; n != BFILE_NONE; steps++) {
+        if (steps >= limit || !bfile_ReadFields(h, n, &used, &n) || !bfile_ValidLink(h, n)) return false;
+    }
+    return true;
+}
+
 // Reads the directory lines into the name list; false for a damaged line.
 bool bfile_ReadDir(bfile_struct* h)
 {
@@ -224,7 +236,7 @@ bfile_struct* bfile_Open(const char* name, int blockSize, const char* headerText
     }
     h->blocksize = bs;
     h->freehead = fh;
-    if ((fh != BFILE_NONE && (fh < 1 || fh >= bfile_BlockCount(h))) || !bfile_ReadDir(h)) {
+    if ((fh != BFILE_NONE && (fh < 1 || fh >= bfile_BlockCount(h))) || !bfile_FreeListOk(h) || !bfile_ReadDir(h)) {
         bfile_Free(h);
         return nullptr;
     }
