@@ -59,7 +59,7 @@ TEST_F(Alpha, ArithmeticEqualsTheTableEverywhere)
             for (unsigned d = 0; d < 256; d++) {
                 uint32_t dv = (d ^ 0x33) << 24 | (d ^ 0xC3) << 16 | d << 8 | (255 - d);
                 uint32_t want = alpha_T(t, a, s, d ^ 0xC3) << 16 | alpha_T(t, a, s1, d) << 8 | alpha_T(t, a, s2, 255 - d);
-                ASSERT_EQ(alpha_BlendPixel(t, src[d], dv), want) << a << " " << s << " " << d;
+                ASSERT_EQ(alpha_BlendPixel(src[d], dv), want) << a << " " << s << " " << d;
                 ASSERT_EQ(row[d], want) << a << " " << s << " " << d;
                 if (a != 0) {
                     ASSERT_EQ(box[d], want) << a << " " << s << " " << d;
