@@ -332,7 +332,8 @@ static bool poly_Points(const KitPaint& p, int n, const KitPoint* pts, std::vect
     return true;
 }
 
-void kit_FramePolygon(int n, const KitPoint* pts)
+// A polygon outline or fill from the local points, nothing when memory runs out.
+static void poly_Draw(int n, const KitPoint* pts, void (*draw)(const KitPaint*, int, const int*, const int*))
 {
     KitPaint p;
     if (!kit_PaintBegin(&p))
@@ -340,23 +341,13 @@ void kit_FramePolygon(int n, const KitPoint* pts)
     kit_NoThrow([&] {
         std::vector<int> xs, ys;
         if (poly_Points(p, n, pts, &xs, &ys))
-            poly_Frame(&p, n, xs.data(), ys.data());
+            draw(&p, n, xs.data(), ys.data());
         return 1;
     }, 0);
 }
 
-void kit_PaintPolygon(int n, const KitPoint* pts)
-{
-    KitPaint p;
-    if (!kit_PaintBegin(&p))
-        return;
-    kit_NoThrow([&] {
-        std::vector<int> xs, ys;
-        if (poly_Points(p, n, pts, &xs, &ys))
-            poly_Fill(&p, n, xs.data(), ys.data());
-        return 1;
-    }, 0);
-}
+void kit_FramePolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, poly_Frame); }
+void kit_PaintPolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, poly_Fill); }
 
 // Flattens cubic segments 0-1-2-3, 3-4-5-6 ... into points (bitmap pixels).
 static void bezier_Flatten(const KitPaint& p, int n, const KitPoint* pts, std::vector<int>* xs, std::vector<int>* ys)

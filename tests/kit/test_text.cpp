@@ -236,25 +236,17 @@ TEST(KitText, BuiltinFontIs8x9)
 // The 8 x 9 cell of one code of the built-in font as drawn: cell[y][x].
 struct Cell {
     bool px[9][8];
-    std::set<int> FullRows() const
+    // Rows (or columns) whose pixels are all set.
+    std::set<int> Full(bool rows) const
     {
-        std::set<int> r;
-        for (int y = 0; y < 9; y++) {
+        std::set<int> out;
+        int across = rows ? 8 : 9;
+        for (int i = 0; i < (rows ? 9 : 8); i++) {
             int n = 0;
-            for (int x = 0; x < 8; x++) n += px[y][x];
-            if (n == 8) r.insert(y);
+            for (int j = 0; j < across; j++) n += rows ? px[i][j] : px[j][i];
+            if (n == across) out.insert(i);
         }
-        return r;
-    }
-    std::set<int> FullColumns() const
-    {
-        std::set<int> c;
-        for (int x = 0; x < 8; x++) {
-            int n = 0;
-            for (int y = 0; y < 9; y++) n += px[y][x];
-            if (n == 9) c.insert(x);
-        }
-        return c;
+        return out;
     }
 };
 
@@ -277,14 +269,14 @@ TEST(KitText, BuiltinFontIsCodePage437)
 {
     // 0xC4 is a horizontal line across the cell and nothing else.
     Cell h = DrawBuiltin(0xC4);
-    std::set<int> hrows = h.FullRows();
+    std::set<int> hrows = h.Full(true);
     ASSERT_FALSE(hrows.empty());
     for (int y = 0; y < 9; y++)
         for (int x = 0; x < 8; x++)
             EXPECT_EQ(h.px[y][x], hrows.count(y) != 0) << "0xC4 " << x << "," << y;
     // 0xB3 is a vertical line through every row of the cell and nothing else.
     Cell v = DrawBuiltin(0xB3);
-    std::set<int> vcols = v.FullColumns();
+    std::set<int> vcols = v.Full(false);
     ASSERT_FALSE(vcols.empty());
     for (int y = 0; y < 9; y++)
         for (int x = 0; x < 8; x++)
