@@ -130,11 +130,12 @@ static int menu_puttb(menu_struct* m, int row, int col, const C* text, C fill, i
             if (ins > 0 && limit && tb->cell_count + ins > tb->cell_limit) {
                 result = 0;
             } else {
-                if (over > 0 && menu_write<C>(list, off, text, fill, over, 0) != over)
-                    goto failed;
+                // The insert goes first: when it fails nothing has changed.
                 if (ins > 0 &&
                     menu_write<C>(list, off + over, text ? text + over : nullptr, fill, ins,
                                   appended ? 3 : 1) != ins)
+                    goto failed;
+                if (over > 0 && menu_write<C>(list, off, text, fill, over, 0) != over)
                     goto failed;
                 tb->cell_count += ins;
                 if (attrs) {

@@ -47,6 +47,15 @@ inline void Esc(std::string& out, unsigned ch)
     }
 }
 
+// "T:<text> H:<head> F:<fields>" of a menu.
+std::string Text(const menu_struct* m);
+std::string Head(const menu_struct* m);
+std::string Fields(const menu_struct* m);
+inline std::string All(const menu_struct* m)
+{
+    return "T:" + Text(m) + " H:" + Head(m) + " F:" + Fields(m);
+}
+
 // All cells in order as {byte, attribute}.
 inline std::vector<std::pair<unsigned char, unsigned char>> Cells(const tb_struct* tb)
 {
@@ -133,7 +142,7 @@ inline std::string Template(const field_struct* f)
     return out;
 }
 
-// One field: "r,c 'tmpl' rec=N w=W fl=F [t] [sep=S] [v=V] [hot=H] nd=N [slots] [name] chain".
+// One field: "r,c 'tmpl' rec=N w=W fl=F [t] [sep=S] [v=V] nd=slots:set [{name}] <prev next seq>".
 inline std::string Field(const menu_struct* m, int n)
 {
     const field_struct* f = menu_GetField(m, n);
@@ -150,12 +159,10 @@ inline std::string Field(const menu_struct* m, int n)
         out += " sep=" + std::to_string(f->separator);
     if (f->vshift)
         out += " v=" + std::to_string(f->vshift);
-    out += " nd=" + std::to_string(f->ndata);
+    int set = 0;
     for (int i = 0; i < f->ndata; i++)
-        if (f->data[i]) {
-            out += " d" + std::to_string(i);
-            break;
-        }
+        set += f->data[i] != nullptr;
+    out += " nd=" + std::to_string(f->ndata) + ":" + std::to_string(set);
     if (f->name >= 0 && m->names)
         out += std::string(" {") + oslist_GetSym(m->names, f->name) + "}";
     snprintf(b, sizeof b, " <%d %d %d>", f->prev, f->next, f->seq);
