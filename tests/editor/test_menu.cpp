@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/menubob.h"
+#include "editor/menutb.h"
 #include "editor/mprintf.h"
 #include "editor/pell.h"
 #include "menudump.h"
@@ -376,13 +377,63 @@ TEST(MenuChildren, OptionBThroughTheWindowOperations)
     EXPECT_EQ(plain.parent, nullptr);
     EXPECT_EQ(m->nchildren, 3);
     EXPECT_EQ(menu_SetFieldBob(m, 0, nullptr), 0);
+    // The size counts a dependent window with its size in cells.
+    ASSERT_EQ(menu_SetFieldBob(m, 0, (Bob*)&plain), 1);
+    m->flags |= MENU_STALE;
+    menu_RecalcSize(m);
+    EXPECT_EQ(m->width, 16) << "7 cells at 4, the icon's 4 at 11, the editor's field of 1 at 15";
+    EXPECT_EQ(m->field_rows, 5);
+    ASSERT_EQ(menu_SetFieldBob(m, 0, (Bob*)&other), 1);
+    // Deleting a field renumbers the list of fields with windows.
+    ASSERT_EQ(menu_Printf(m, "@p[6,0]@f[#]@fb[#]", nullptr, &str_kind, nullptr, &str_kind, (Bob*)&plain), 1);
+    ASSERT_EQ(m->nchildren, 4);
+    menu_DeleteField(m, 1);
+    EXPECT_TRUE(iconified.deleted);
+    iconified.deleted = false;
+    ASSERT_EQ(m->nchildren, 3);
+    const int* kids = (const int*)m->children->items;
+    EXPECT_EQ(kids[0], 0);
+    EXPECT_EQ(kids[1], 1);
+    EXPECT_EQ(kids[2], 3);
+    EXPECT_EQ(menu_GetField(m, 3)->bob, (Bob*)&plain);
+    plain.deleted = false;
     menu_Destroy(m);
+    EXPECT_TRUE(plain.deleted);
+    plain.deleted = false;
     EXPECT_TRUE(other.deleted);
     EXPECT_FALSE(icon.deleted);
-    EXPECT_TRUE(iconified.deleted) << "an icon window's field deletes the window it stands for";
+    EXPECT_FALSE(iconified.deleted) << "deleted with its field before";
     EXPECT_TRUE(sed.deleted);
-    EXPECT_FALSE(plain.deleted) << "no longer held by the menu";
+    EXPECT_FALSE(plain.deleted);
     menu_Destroy(sub);
+}
+
+TEST(Menu, ClearTextAndBoxes)
+{
+    menu_struct* m = menu_Open();
+    ASSERT_EQ(menu_Printf(m, "ab\ncd@p[0,9]@fw3t[#]", nullptr, &str_kind), 1);
+    EXPECT_EQ(m->rows, 2);
+    menu_ClearTB(m);
+    EXPECT_EQ(m->rows, 0);
+    EXPECT_EQ(menudump::Text(m), "[NL|00]");
+    EXPECT_EQ(m->tb->cell_count, 1);
+    menu_RecalcSize(m);
+    EXPECT_EQ(m->rows, 1);
+    EXPECT_EQ(m->width, 12);
+    EXPECT_EQ(m->field_rows, 1);
+    field_struct* f = menu_GetField(m, 0);
+    _ocbox box;
+    ASSERT_EQ(field_GetBox(f, &box), 1);
+    EXPECT_EQ(box.leftcol, 9);
+    EXPECT_EQ(box.rightcol, 11);
+    EXPECT_EQ(box.toprow, 0);
+    EXPECT_TRUE(f->IsPlotTransparent(false));
+    f->flags |= FLD_OWNCOLORS;
+    EXPECT_FALSE(f->IsPlotTransparent(true));
+    EXPECT_TRUE(f->IsPlotTransparent(false));
+    f->width = 0;
+    EXPECT_EQ(field_GetBox(f, &box), 0);
+    menu_Destroy(m);
 }
 
 TEST(MenuChildren, WithoutWindowLibrary)

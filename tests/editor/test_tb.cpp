@@ -150,6 +150,62 @@ TEST(Tb, InsertAtAFullLastChunkAppendsOne)
     tb_CloseChunks(l);
 }
 
+// Attributes from the middle of a chunk of the same attribute on: the cells
+// after that chunk are reached too.
+TEST(Tb, SetAttrFromInsideAChunkOfTheSameAttribute)
+{
+    tb_chunklist* l = tb_OpenChunks(1, 6, 6);
+    char a[] = "abcdef", b[] = "ghij";
+    ASSERT_EQ(tb_WriteText(l, 0, a, 0, 6, 0), 6);
+    ASSERT_EQ(tb_WriteText(l, 6, b, 0, 4, 0), 4);
+    ASSERT_EQ(tb_SetAttr(l, 0, 1, 6), 1);
+    ASSERT_EQ(tb_SetAttr(l, 6, 2, 4), 1);
+    ASSERT_EQ(tb_SetAttr(l, 4, 1, 4), 1);
+    std::string attrs;
+    for (tb_chunk* c = tb_FirstChunk(l->current); c; c = c->next)
+        attrs += std::string((size_t)c->used, (char)('0' + c->attr));
+    EXPECT_EQ(attrs, "1111111122");
+    tb_CloseChunks(l);
+}
+
+// A column at or past the end of a wrapped row puts the text after the
+// row's cells, as for a row that ends with a newline.
+TEST(Tb, ColumnPastAWrappedRowEnd)
+{
+    MenuGuard g;
+    g.m->tb->wrap_width = 4;
+    ASSERT_EQ(menu_PutText(g.m, 0, 0, "abc defgh", 9), 1);
+    ASSERT_EQ(tb_SeekLine(g.m->tb, 0), 1);
+    EXPECT_EQ(g.m->tb->row_len, 4);
+    g.m->tb->flags |= TB_INSERT;
+    ASSERT_EQ(menu_PutText(g.m, 0, 4, "X", 1), 1);
+    EXPECT_EQ(menudump::Text(g.m), "[abc Xdefgh|00][NL|00]");
+    ASSERT_EQ(menu_PutText(g.m, 0, 6, "Y", 1), 1);
+    EXPECT_EQ(menudump::Text(g.m), "[abc   YXdefgh|00][NL|00]");
+}
+
+TEST(Tb, RunsAndReinit)
+{
+    MenuGuard g;
+    ASSERT_EQ(menu_PutText(g.m, 0, 0, "abcdefgh", 8), 1);
+    tb_struct* tb = g.m->tb;
+    ASSERT_EQ(tb_SeekLine(tb, 0), 1);
+    tb_run run = {tb->chunks->current, 3, nullptr, 4};
+    ASSERT_EQ(tb_NextRun(&run), 4);
+    EXPECT_EQ(std::string((const char*)run.ptr, 4), "defg");
+    run = {tb->chunks->current, 20, nullptr, 4};
+    EXPECT_EQ(tb_NextRun(&run), 0);
+    tb->wrap_width = 10;
+    tb->flags |= TB_LIMIT | TB_INSERT | 0x20;
+    tb->cell_limit = 50;
+    ASSERT_EQ(tb_Reinit(tb), 1);
+    EXPECT_EQ(tb->cell_count, 1);
+    EXPECT_EQ(tb->wrap_width, 10);
+    EXPECT_EQ(tb->cell_limit, 50);
+    EXPECT_EQ(tb->flags, TB_LIMIT | TB_INSERT | 0x10 | 0x02 | 0x08 | 0x40) << "bits 0, 2 and 4 kept";
+    EXPECT_EQ(menudump::Text(g.m), "[NL|00]");
+}
+
 // The flat model: cells and attributes in one array, rows measured from the
 // start of the text by the buffer's rules.
 struct Model {
