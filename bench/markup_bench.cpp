@@ -4,45 +4,14 @@
 // Run: scripts/wine-run build/<dir>/bench/bench_markup.exe
 #include <stdio.h>
 #include <string.h>
-#include <windows.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "editor/menutb.h"
 #include "editor/mprintf.h"
-
-static double now()
-{
-    static LARGE_INTEGER f;
-    if (!f.QuadPart)
-        QueryPerformanceFrequency(&f);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)f.QuadPart;
-}
-
-// Best of five runs of fn, which answers the seconds it measured itself.
-template <class F>
-static double best(F fn)
-{
-    double b = 1e30;
-    for (int r = 0; r < 5; r++) {
-        double t = fn();
-        if (t < b)
-            b = t;
-    }
-    return b;
-}
-
-template <class F>
-static double timed(F fn)
-{
-    double t0 = now();
-    fn();
-    return now() - t0;
-}
 
 static field_funcs_struct kind(nullptr, nullptr, nullptr, nullptr, nullptr, VAR_STRING);
 static const int LINES = 5000;
@@ -183,29 +152,29 @@ static Flat text_flat()
 
 int main()
 {
-    double markup = best([] { return timed(form_markup); });
-    double direct = best([] { return timed(form_direct); });
+    double markup = bench_Best([] { return bench_Timed(form_markup); });
+    double direct = bench_Best([] { return bench_Timed(form_direct); });
     printf("form of %d lines: menu_Printf %.2f ms, direct %.2f ms, ratio %.2f (target <= 2)\n", LINES,
            markup * 1e3, direct * 1e3, markup / direct);
 
     const char* ins = "abcdefgh";
     for (int local = 1; local >= 0; local--) {
         std::vector<Edit> es = edits(TEXT_ROWS, local != 0, 7);
-        double tb = best([&] {
+        double tb = bench_Best([&] {
             menu_struct* m = text_menu();
-            double t0 = now();
+            double t0 = bench_Now();
             for (const Edit& e : es)
                 menu_PutText(m, e.row, e.col, ins, e.n);
-            double t = now() - t0;
+            double t = bench_Now() - t0;
             menu_Destroy(m);
             return t;
         });
-        double flat = best([&] {
+        double flat = bench_Best([&] {
             Flat f = text_flat();
-            double t0 = now();
+            double t0 = bench_Now();
             for (const Edit& e : es)
                 f.Insert(e.row, e.col, ins, e.n);
-            return now() - t0;
+            return bench_Now() - t0;
         });
         printf("%s edits of a %d-cell text: menu_putTB %.2f ms, flat memmove %.2f ms, ratio %.2f%s\n",
                local ? "10,000 local" : "10,000 random-row", TEXT_ROWS * 60, tb * 1e3, flat * 1e3, tb / flat,

@@ -10,6 +10,21 @@
 
 enum { TAG_MENU = 1001, TAG_LINEBUF = 1002, TAG_VARS = 1020, LINEBUF_START = 80 };
 
+// Frees the arrays, names, variables, work buffer and the record (the text
+// buffer and the fields are gone already).
+static void menu_freerecord(menu_struct* m)
+{
+    ja_Close(m->fields);
+    ja_Close(m->row_first);
+    ja_Close(m->children);
+    oslist_Close(m->names);
+    if (m->varblock)
+        ofree(TAG_VARS, m->varblock);
+    if (m->linebuf)
+        ofree(TAG_LINEBUF, m->linebuf);
+    ofree(TAG_MENU, m);
+}
+
 menu_struct* menu_Open()
 {
     menu_struct* m = (menu_struct*)ocalloc(TAG_MENU, 1, sizeof(menu_struct));
@@ -26,12 +41,7 @@ menu_struct* menu_Open()
     if (!m->linebuf || !m->tb || !m->fields || !m->row_first || !m->children) {
         if (m->tb)
             tb_Close(m->tb);
-        ja_Close(m->fields);
-        ja_Close(m->row_first);
-        ja_Close(m->children);
-        if (m->linebuf)
-            ofree(TAG_LINEBUF, m->linebuf);
-        ofree(TAG_MENU, m);
+        menu_freerecord(m);
         return nullptr;
     }
     return m;
@@ -68,14 +78,7 @@ void menu_Destroy(menu_struct* m)
     tb_Close(m->tb);
     m->tb = nullptr;
     m->rows = m->width = m->nfields = MENU_DESTROYED;
-    ja_Close(m->fields);
-    ja_Close(m->row_first);
-    ja_Close(m->children);
-    oslist_Close(m->names);
-    if (m->varblock)
-        ofree(TAG_VARS, m->varblock);
-    ofree(TAG_LINEBUF, m->linebuf);
-    ofree(TAG_MENU, m);
+    menu_freerecord(m);
 }
 
 field_struct* menu_GetField(const menu_struct* m, int n)
