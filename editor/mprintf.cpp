@@ -24,6 +24,7 @@ struct Machine {
     int pushed_ch = 0;
     bool pushed_exp = false;
     int run = 0;  // characters of the text run in linebuf
+    bool at_exp = false;  // the directive's '@' came from the expansion buffer
 
     [[noreturn]] void Error(int n) { pell_Fatal(n, m->printf_calls); }
 
@@ -143,6 +144,7 @@ struct Machine {
                 m->print_col = 0;
                 m->prev_attr = m->attr;
             } else if (ch == '@') {
+                at_exp = from_exp;
                 Flush();
                 Directive();
             } else {
@@ -183,7 +185,7 @@ struct Machine {
             return;
         }
         case 'f':
-            if (from_exp)
+            if (from_exp || at_exp)
                 Error(PELL_AT);  // text from an argument never takes arguments
             Field();
             return;

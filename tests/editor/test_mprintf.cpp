@@ -151,6 +151,7 @@ const Case cases[] = {
     {"argument markup keeps its meaning", [](menu_struct* m) { return menu_Printf(m, "%s", "@a[12]z"); }, 1,
      "T:[z|0C][NL|0C] H:rows=1 width=2 frows=0 print=0,1 attr=0C/0C F:", 0, 0},
     {"argument @f is no directive", [](menu_struct* m) { return menu_Printf(m, "%s", "@fd9[x]"); }, 0, nullptr, PELL_AT, 1},
+    {"argument @ before a format f", [](menu_struct* m) { return menu_Printf(m, "%sf[#]", "@", var1, K); }, 0, nullptr, PELL_AT, 1},
     {"argument d is no option", [](menu_struct* m) { return menu_Printf(m, "@f%s[#]", var1, K, "d2"); }, 0, nullptr, PELL_OPTION, 1},
     {"argument b is no option", [](menu_struct* m) { return menu_Printf(m, "@f%s[#]", var1, K, "b"); }, 0, nullptr, PELL_OPTION, 1},
     {"argument D and w are options", [](menu_struct* m) { return menu_Printf(m, "@f%s[#]", var1, K, "D2w5"); }, 1,
