@@ -230,7 +230,8 @@ int menu_SetTB(menu_struct* m, const wchar_t* text, int len)
 
 menu_struct* menu_ClearTB(menu_struct* m)
 {
-    tb_Reinit(m->tb);
+    if (!tb_Reinit(m->tb))
+        return m;
     m->rows = 0;
     m->flags |= MENU_STALE;
     return m;

@@ -47,11 +47,15 @@ tb_struct* tb_Open()
 
 int tb_Reinit(tb_struct* tb)
 {
+    // The new text is made first: without memory the old one stays.
+    tb_chunklist* list = tb_newtext();
+    if (!list)
+        return 0;
     tb_CloseChunks(tb->chunks);
-    tb->chunks = tb_newtext();
+    tb->chunks = list;
     tb_resetpos(tb);
     tb->flags = (unsigned char)((tb->flags & (0x01 | 0x04 | 0x10)) | 0x02 | 0x08 | 0x40);
-    return tb->chunks != nullptr;
+    return 1;
 }
 
 void tb_Close(tb_struct* tb)

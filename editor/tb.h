@@ -79,6 +79,7 @@ void tb_CloseChunks(tb_chunklist* list);
 
 // Buffer.
 tb_struct* tb_Open();
+// 1, or 0 without memory (the text is then unchanged).
 int tb_Reinit(tb_struct* tb);
 void tb_Close(tb_struct* tb);
 bool tb_Exists(const tb_struct* tb);
