@@ -131,6 +131,7 @@ TEST(Writer, FixedForms)
     EXPECT_EQ(One(L"\u2500\u2500x"), "@p[0,0]@fD[\x03" "2500\x03" "2500x]");
     EXPECT_EQ(One(L"#######"), "@p[0,0]@fD[@[7,@#]]");
     EXPECT_EQ(One(L"a#b"), "@p[0,0]@fD[a@#b]");
+    EXPECT_EQ(One(L"a\x03" L"b"), "@p[0,0]@fD[a\x03" "0003b]") << "a literal code 3 would start an escape";
     EXPECT_EQ(One(L"\2\2\2\2\2\2\2"), "@p[0,0]@fD[@[7,#]]");
     EXPECT_EQ(One(L"%@]%%%%%%%"), "@p[0,0]@fD[%%@@@]@[7,%%]]");
     EXPECT_EQ(One(L"@@@@@@@]]]]]]]"), "@p[0,0]@fD[@[7,@@]@[7,@]]]");
@@ -249,6 +250,8 @@ Shown Show(const char* tmpl_fmt, const char* rep_fmt, const char* plain_fmt, con
 
 // Unquoted, a text builds or ends in an error of the language; no field is
 // made from an argument the caller did not pass.
+int unquoted_errors = 0, unquoted_built = 0;
+
 template <class C>
 void Unquoted(const char* fmt, const C* text, int own_fields)
 {
@@ -262,8 +265,10 @@ void Unquoted(const char* fmt, const C* text, int own_fields)
             menu_Printf(m, fmt, nullptr, &kind, text);
         else
             menu_Printf(m, fmt, text);
+        unquoted_built++;
     } catch (const Fatal& e) {
         EXPECT_NE(std::find(std::begin(allowed), std::end(allowed), e.number), std::end(allowed)) << e.what();
+        unquoted_errors += e.number == PELL_AT || e.number == PELL_OPTION;
     }
     EXPECT_LE(m->nfields, own_fields);
     for (int i = 0; i < m->nfields; i++) {
@@ -327,6 +332,8 @@ TEST(Ostrquote, QuotedTextReadsBackExactly)
         if (HasFatalFailure())
             return;
     }
+    EXPECT_GT(unquoted_errors, 1000) << "texts that would have made fields from nothing";
+    EXPECT_GT(unquoted_built, 1000);
 }
 
 }  // namespace

@@ -177,6 +177,21 @@ TEST(Menu, RowChainInColumnOrder)
     menu_Destroy(m);
 }
 
+TEST(Menu, RowTableThatCannotGrow)
+{
+    menu_struct* m = menu_Open();
+    ASSERT_EQ(Add(m, 0, 0), 1);
+    omalloc_FailNth(116, 1);
+    EXPECT_EQ(Add(m, 5000, 0), 0);
+    omalloc_FailNth(116, 0);
+    EXPECT_EQ(m->nfields, 1);
+    EXPECT_EQ(menu_GetField(m, 1), nullptr);
+    EXPECT_EQ(menu_RowFirst(m, 5000), 0);
+    ASSERT_EQ(Add(m, 5000, 0), 1);
+    EXPECT_EQ(menu_RowFirst(m, 5000), 2);
+    menu_Destroy(m);
+}
+
 TEST(Menu, MoveAndDeleteFatal)
 {
     Catcher c;
