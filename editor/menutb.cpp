@@ -78,6 +78,7 @@ static int menu_puttb(menu_struct* m, int row, int col, const C* text, C fill, i
             if (k > 0) {
                 if (menu_write<C>(list, end, nullptr, (C)'\n', k, 0) != k)
                     goto failed;
+                tb->cell_count += k;
                 if (attrs && !tb_SetAttr(list, end, fill_attr, k))
                     goto failed;
             }
@@ -92,9 +93,9 @@ static int menu_puttb(menu_struct* m, int row, int col, const C* text, C fill, i
             }
             if (menu_write<C>(list, end + k, nullptr, (C)'\n', 1, 0) != 1)
                 goto failed;
+            tb->cell_count++;
             if (attrs && !appended && !tb_SetAttr(list, end + k, fill_attr, 1))
                 goto failed;
-            tb->cell_count += row - last;
         }
     }
     {
@@ -110,11 +111,11 @@ static int menu_puttb(menu_struct* m, int row, int col, const C* text, C fill, i
             }
             if (menu_write<C>(list, avail, nullptr, (C)' ', gap, 1) != gap)
                 goto failed;
-            if (attrs && !tb_SetAttr(list, avail, fill_attr, gap))
-                goto failed;
             tb->cell_count += gap;
             avail += gap;
             off += gap;
+            if (attrs && !tb_SetAttr(list, avail - gap, fill_attr, gap))
+                goto failed;
         }
         int over = 0, ins = len;
         bool reach;
@@ -135,9 +136,9 @@ static int menu_puttb(menu_struct* m, int row, int col, const C* text, C fill, i
                     menu_write<C>(list, off + over, text ? text + over : nullptr, fill, ins,
                                   appended ? 3 : 1) != ins)
                     goto failed;
+                tb->cell_count += ins;
                 if (over > 0 && menu_write<C>(list, off, text, fill, over, 0) != over)
                     goto failed;
-                tb->cell_count += ins;
                 if (attrs) {
                     int n = len + (mode == 0 && nl && reach ? 1 : 0);
                     if (!tb_SetAttr(list, off, attr, n))
