@@ -483,8 +483,7 @@ struct Machine {
             }
             break;
         }
-        int len = Template();
-        (void)len;
+        Template();
         if (!menu_IsValid(m))
             pell_Fatal(PELL_FIELD_MENU, m->printf_calls);
         field_struct* f = menu_NewFieldRecord(Buf(), width, ndata > 1 ? ndata : 1);
@@ -505,8 +504,7 @@ struct Machine {
         f->var = var;
         f->SetFuncs(funcs);
         m->flags &= (unsigned char)~MENU_CONSTRUCTED;
-        f->flags |= flags;
-        f->flags = (f->flags & ~FLD_LINE_MASK) | (flags & FLD_LINE_MASK);
+        f->flags = flags | (f->flags & FLD_OWNFUNCS);
         f->flags2 = flags2;
         f->separator = (unsigned char)sep;
         f->vshift = (signed char)vshift;
@@ -528,9 +526,9 @@ struct Machine {
         if (m->print_row + fh > m->field_rows)
             m->field_rows = m->print_row + fh;
         m->print_col += fw;
-        if (ndata > 0 && st->data->count)
-            for (int i = 0; i < ndata && (unsigned)i < st->data->count; i++)
-                f->data[i] = ((void**)st->data->items)[i];
+        // Option d's pointers (D left the places empty).
+        for (int i = 0; i < ndata && (unsigned)i < st->data->count; i++)
+            f->data[i] = ((void**)st->data->items)[i];
     }
 };
 
