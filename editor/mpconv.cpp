@@ -21,13 +21,13 @@ static int mp_decimal(int v, wchar_t* out)
 }
 
 // Flags, width and precision of a string or character conversion.
-struct mp_spec {
+struct mp_flags {
     bool left;
     int width;
     int prec;  // -1: none
 };
 
-static void mp_parsespec(const char* conv, mp_spec* s)
+static void mp_parseflags(const char* conv, mp_flags* s)
 {
     s->left = false;
     s->width = 0;
@@ -47,7 +47,7 @@ static void mp_parsespec(const char* conv, mp_spec* s)
 
 // Text of n characters (narrow bytes widened or wide as given), padded.
 template <class C>
-static int mp_padded(const mp_spec& s, const C* text, int n, wchar_t* out)
+static int mp_padded(const mp_flags& s, const C* text, int n, wchar_t* out)
 {
     if (s.prec >= 0 && n > s.prec)
         n = s.prec;
@@ -120,21 +120,21 @@ int mprintf_Convert(const unsigned char** pfmt, va_list* ap, wchar_t* out)
         out[0] = L'%';
         return 1;
     }
-    mp_spec spec;
+    mp_flags fl;
     if (kind == 's') {
-        mp_parsespec(conv, &spec);
+        mp_parseflags(conv, &fl);
         if (before == 'l' || before == 'w') {
             const wchar_t* w = va_arg(*ap, const wchar_t*);
-            return w ? mp_padded(spec, w, mp_len(w, 1 << 20), out) : 0;
+            return w ? mp_padded(fl, w, mp_len(w, 1 << 20), out) : 0;
         }
         const char* s = va_arg(*ap, const char*);
-        return s ? mp_padded(spec, s, mp_len(s, 1 << 20), out) : 0;
+        return s ? mp_padded(fl, s, mp_len(s, 1 << 20), out) : 0;
     }
     if (kind == 'c') {
-        mp_parsespec(conv, &spec);
+        mp_parseflags(conv, &fl);
         int v = va_arg(*ap, int);
         wchar_t ch = before == 'l' || before == 'w' ? (wchar_t)v : (wchar_t)(unsigned char)v;
-        return ch ? mp_padded(spec, &ch, 1, out) : 0;
+        return ch ? mp_padded(fl, &ch, 1, out) : 0;
     }
     wchar_t wconv[MP_CONVMAX + 1];
     for (int i = 0; i <= len; i++)
