@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <vector>
 #include <curl/curl.h>
 #include "package/blowfish.h"
@@ -188,6 +189,18 @@ protected:
     uint32_t scanTotal, scanDone;
 
     bool CheckFolder(const char* path, uint8_t mode);
+    // Runs f(); running out of memory inside it (the containers throw) is reported as
+    // "Not enough memory" and answers false: no exception leaves the engine.
+    template <class F>
+    bool CatchNoMemory(F&& f)
+    {
+        try {
+            return f();
+        } catch (const std::bad_alloc&) {
+            ReportError("Not enough memory");
+            return false;
+        }
+    }
     // Install and compare loops: action(index, name, install path, size, file time) for each entry
     // to be handled; progress accounting for all.
     bool WalkEntries(bool topLevelOnly,
@@ -197,6 +210,8 @@ protected:
     bool RebuildPackageFile(const PackDescriptor* const* list, const char* packagePath, const char* url,
                             const OnlineIndex::PackSourceList& local);
     bool ReadPackageBlock(const PkdataRecord* record, const PackBlockRef* ref, const uint8_t** data);
+    // The scan proper; its list may throw std::bad_alloc.
+    bool ScanBlocks(FILE* f, OnlineIndex::PackSourceList& list);
 };
 
 // Package-file helpers of the online update.

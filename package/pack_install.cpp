@@ -88,21 +88,24 @@ bool PackEngine::ExtractAll(bool keepExisting, bool topLevelOnly)
 {
     // Folders this loop has already made or found: the next file there needs no second look.
     std::unordered_set<std::string> folders;
-    return WalkEntries(topLevelOnly, [&](int i, const char* name, const char* path, uint32_t size, uint32_t fileTime) {
-        if (HasSubFolder(name)) {
-            std::string folder(path, strrchr(path, '\\') - path);
-            if (!folders.count(folder)) {
-                if (!pcdir_CreateAll(path)) {
-                    ReportError("Error creating directory for file %.200s", path);
-                    return false;
+    return CatchNoMemory([&] {
+        return WalkEntries(topLevelOnly, [&](int i, const char* name, const char* path, uint32_t size,
+                                             uint32_t fileTime) {
+            if (HasSubFolder(name)) {
+                std::string folder(path, strrchr(path, '\\') - path);
+                if (!folders.count(folder)) {
+                    if (!pcdir_CreateAll(path)) {
+                        ReportError("Error creating directory for file %.200s", path);
+                        return false;
+                    }
+                    folders.insert(folder);
                 }
-                folders.insert(folder);
             }
-        }
-        if (keepExisting && pack_FileExists(path)) return true;   // kept: no data needed
-        const uint8_t* data = EntryData(i);
-        if (!data) return false;
-        return WriteFile(path, data, size, fileTime, keepExisting) || WriteError();
+            if (keepExisting && pack_FileExists(path)) return true;   // kept: no data needed
+            const uint8_t* data = EntryData(i);
+            if (!data) return false;
+            return WriteFile(path, data, size, fileTime, keepExisting) || WriteError();
+        });
     });
 }
 
@@ -122,17 +125,19 @@ bool PackEngine::VerifyPackage(const PackDescriptor* descriptor, bool compareDat
 
 bool PackEngine::CompareAll(bool compareDate, bool topLevelOnly)
 {
-    return WalkEntries(topLevelOnly, [&](int i, const char*, const char* path, uint32_t size,
-                                         uint32_t fileTime) {
-        // The entry's bytes are read only once the file's size and date agree.
-        bool unreadable = false;
-        bool same = pack_CompareFile(this, path, size, compareDate, fileTime, false, [&]() {
-            const uint8_t* data = EntryData(i);
-            unreadable = data == nullptr;
-            return data;
+    return CatchNoMemory([&] {
+        return WalkEntries(topLevelOnly, [&](int i, const char*, const char* path, uint32_t size,
+                                             uint32_t fileTime) {
+            // The entry's bytes are read only once the file's size and date agree.
+            bool unreadable = false;
+            bool same = pack_CompareFile(this, path, size, compareDate, fileTime, false, [&]() {
+                const uint8_t* data = EntryData(i);
+                unreadable = data == nullptr;
+                return data;
+            });
+            if (unreadable) return false;
+            return same || CompareMismatch();
         });
-        if (unreadable) return false;
-        return same || CompareMismatch();
     });
 }
 

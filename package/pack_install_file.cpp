@@ -113,9 +113,11 @@ bool PackEngine::WriteFile(const char* path, const uint8_t* data, uint32_t size,
 bool PackEngine::CompareInstalledFile(const char* path, const uint8_t* data, uint32_t size, bool compareDate,
                                       uint32_t fileTime, bool missingOk)
 {
-    return pack_CompareFile(this, path, size, compareDate, fileTime, missingOk, [&]() {
-        if (!data) ReportError("File %.220s compare error", path);   // never a null pointer compared
-        return data;
+    return CatchNoMemory([&] {
+        return pack_CompareFile(this, path, size, compareDate, fileTime, missingOk, [&]() {
+            if (!data) ReportError("File %.220s compare error", path);   // never a null pointer compared
+            return data;
+        });
     });
 }
 

@@ -33,13 +33,15 @@ bool pack_WantedEntry(PackEngine& engine, int index, PackWanted* out)
     const PackBlockRef* ref = nullptr;
     const PkdataRecord* rec = engine.GetEntry(index, nullptr, &size, &name, &fileTime, &dest, &ref, &stored);
     if (!rec || !ref) return false;
+    uint64_t blockLength = pack_BlockLength((uint32_t)strlen(name), stored);
+    if (blockLength > UINT32_MAX) return false;   // no such block can exist
     out->record = rec;
     out->name = name;
     out->nameLength = (uint32_t)strlen(name);
     out->fileTime = fileTime;
     out->destination = dest;
     out->ref = ref;
-    out->blockLength = pack_RoundUp8(stored) + out->nameLength + PACK_BLOCK_FIXED;
+    out->blockLength = (uint32_t)blockLength;
     return true;
 }
 
@@ -122,7 +124,8 @@ bool PackEngine::UpdatePackage(const PackDescriptor* const* list, const char* pa
 
 bool PackEngine::RefreshPackageFile(const PackDescriptor* const* list, const char* packagePath, const char* url)
 {
-    if (!packageFileMode || !packagePath) {
+    // A list without a descriptor can match nothing: the package file is left as it is.
+    if (!packageFileMode || !packagePath || !list || !*list) {
         ReportError("Error starting update of package file %.200s", packagePath ? packagePath : "");
         return false;
     }
@@ -140,7 +143,17 @@ bool PackEngine::RefreshPackageFile(const PackDescriptor* const* list, const cha
                 fileSize = (uint32_t)size;
                 scanTotal = fileSize;
                 scanDone = 0;
-                ScanPackageStream(f, local);
+                bool noMemory = false;
+                try {
+                    ScanBlocks(f, local);
+                } catch (const std::bad_alloc&) {
+                    noMemory = true;
+                }
+                if (noMemory) {
+                    fclose(f);
+                    ReportError("Not enough memory");
+                    return false;
+                }
             }
         }
         fclose(f);
@@ -197,8 +210,9 @@ bool PackEngine::RefreshPackageFile(const PackDescriptor* const* list, const cha
     }
 
     if (inOrder) {
-        // Cut what follows the last block needed (no entry at all: every block goes).
-        uint32_t end = run < 0 ? 0 : local[run].ref.fpos + local[run].blockLength;
+        // Cut what follows the last block needed; with no entry matched nothing is cut.
+        if (run < 0) return true;
+        uint32_t end = local[run].ref.fpos + local[run].blockLength;
         if (fileSize > end && !pack_TruncateAt(packagePath, end)) {
             ReportError("Error truncating package file %.200s", packagePath);
             return false;

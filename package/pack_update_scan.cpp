@@ -76,6 +76,11 @@ private:
 
 bool PackEngine::ScanPackageStream(FILE* f, OnlineIndex::PackSourceList& list)
 {
+    return CatchNoMemory([&] { return ScanBlocks(f, list); });
+}
+
+bool PackEngine::ScanBlocks(FILE* f, OnlineIndex::PackSourceList& list)
+{
     if (!f || fseek(f, 0, SEEK_SET) != 0) return false;
     ScanReader in(f);
     for (;;) {

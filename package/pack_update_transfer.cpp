@@ -131,14 +131,16 @@ bool PackEngine::DownloadBlock(const char* packagePath, const char* url, const P
         reinterpret_cast<const PackBlockRef*>(reinterpret_cast<const uint8_t*>(record) + PKDATA_RECORD_FIXED +
                                               nameLength);
     uint32_t fixed = nameLength + PACK_BLOCK_FIXED;
-    uint32_t blockLength = fixed + pack_RoundUp8(ref->storedSize);
+    uint64_t wide = pack_BlockLength(nameLength, ref->storedSize);
+    uint32_t blockLength = (uint32_t)wide;
     long fpos = (long)ref->fpos;
     long at = tempFile ? ftell(tempFile) : -1;
     if (at != fpos) {
         ReportError("Error in fpos of package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
-    uint8_t* buf = static_cast<uint8_t*>(malloc(blockLength));
+    // A block past 32 bits cannot be held (nor named by a range).
+    uint8_t* buf = wide == blockLength ? static_cast<uint8_t*>(malloc(blockLength)) : nullptr;
     if (!buf) {
         ReportError("Not enough memory");
         return false;

@@ -12,4 +12,9 @@ void* orealloc(int tag, void* p, unsigned size);
 // Frees a block from any of the above; the tag is not used.
 void ofree(int tag, void* p);
 
+// Test aid: the n-th request (1 = the next) made under `tag` from now on
+// fails as if memory ran out; the switch then turns itself off. n <= 0 turns
+// it off at once. Requests under other tags are neither counted nor failed.
+void omalloc_FailNth(int tag, int n);
+
 #endif

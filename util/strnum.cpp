@@ -105,11 +105,9 @@ C* round_text(C* s, int places, int width)
         p = -1;
     }
     if (p < 0) {
-        int lead = 0;
-        while (digit(s[lead]))
-            lead++;
-        if (places > width - lead - 1)
-            places = width - lead - 1;
+        // The point and the zeros go after the whole text, blanks of a field included.
+        if (places > width - n - 1)
+            places = width - n - 1;
         if (places > 0) {
             s[n++] = point;
             for (int k = 0; k < places; k++)
@@ -152,6 +150,13 @@ C* round_text(C* s, int places, int width)
                 s[k + 1] = s[k];
             s[0] = '1';
             last++;
+            // The added digit costs the last decimal where the width is full (the point too
+            // when no decimal is left).
+            if (last + 1 > width) {
+                last--;
+                if (last == p + 1)
+                    last--;
+            }
         }
     }
     s[last + 1] = 0;

@@ -42,3 +42,7 @@ foreach(_mode file inline)
             --name package_install_demo_${_mode})
   varn_test_env(package_install_demo_${_mode} package)
 endforeach()
+
+# Out of memory: operator new replaced in the program, the install fixtures.
+target_sources(package_test_nomem PRIVATE ${CMAKE_CURRENT_LIST_DIR}/bundle.cpp)
+add_dependencies(package_test_nomem package_install_fixtures)

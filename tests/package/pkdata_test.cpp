@@ -469,6 +469,40 @@ TEST(PkdataRules, BlockSizeAndTrailer) {
     EXPECT_STREQ("Invalid pkdata", e.FirstError());
 }
 
+// A record whose stored size rounds up past 32 bits names no block: the update's check refuses
+// it, and DownloadBlock fails before any buffer or request.
+TEST(PkdataRules, StoredSizeNear4GiBMakesNoBlock) {
+    for (uint32_t stored : {0xFFFFFFF9u, 0xFFFFFFE0u}) {   // the round-up wraps; the block length wraps
+        SCOPED_TRACE(stored);
+        std::vector<uint8_t> t;
+        Record(t, "huge.bin", 28);
+        PackBlockRef ref = {};
+        ref.originalSize = stored;
+        ref.storedSize = stored;
+        memcpy(t.data() + t.size() - 28, &ref, 28);
+        Synthetic s = Table(t);
+        const PackDescriptor* list[] = {&s.d, nullptr};
+        std::string path = Dir() + "\\huge.bin";
+        const char* url = "https://127.0.0.1:9/installer";
+        remove(path.c_str());
+
+        TestEngine e;
+        EXPECT_FALSE(e.UpdatePackage(list, path.c_str(), url, "s", "c", "d"));
+        EXPECT_STREQ("File #0 to be checked not found", e.FirstError());
+
+        TestEngine d;
+        d.SetFileMode(true);
+        ASSERT_TRUE(d.LoadPkdata(&s.d)) << d.FirstError();
+        const PkdataRecord* rec = d.GetEntry(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, rec);
+        ASSERT_TRUE(d.CreateTempPackage(path.c_str())) << d.FirstError();
+        EXPECT_FALSE(d.DownloadBlock(path.c_str(), "https://127.0.0.1:9/installer/huge.bin", rec));
+        EXPECT_STREQ("Not enough memory", d.FirstError());
+        EXPECT_STREQ("Not enough memory", d.LastError()) << "no download was tried";
+        d.CloseTempPackage();
+    }
+}
+
 TEST(PkdataRules, CompressedPayloadAndRawRule) {
     std::vector<uint8_t> t;
     for (int i = 0; i < 40; i++) Record(t, "folder\\file" + std::to_string(i) + ".txt", 64);

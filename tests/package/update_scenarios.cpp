@@ -477,6 +477,32 @@ TEST_F(Update, StopFlagIsClearedForTheNextUpdate)
     EXPECT_EQ(server.Log(), Expected({{0, 2, 206}, {-2, 1, 206}}, blocks));
 }
 
+// A list without a descriptor matches nothing: refused, the package file left byte for byte.
+TEST_F(Update, ListWithoutDescriptorsIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(OfferBase());
+    const PackDescriptor* const terminatorOnly[] = {nullptr};
+    const PackDescriptor* const* lists[] = {nullptr, terminatorOnly};
+    int index = 0;
+    for (const PackDescriptor* const* list : lists) {
+        SCOPED_TRACE(index);
+        std::string dir = Scratch("package_update_scenarios_local", "nolist" + std::to_string(index++));
+        std::string path = dir + "setup_varn_online.bin";
+        ASSERT_TRUE(CopyFileA(server.Served().c_str(), path.c_str(), FALSE));
+        ASSERT_TRUE(SetMTime(path, 1500000000));
+        std::vector<uint8_t> before, after;
+        ASSERT_TRUE(ReadBytes(path, &before));
+        server.Reset("{}");
+        TestEngine e;
+        EXPECT_FALSE(e.UpdatePackage(list, path.c_str(), server.Url().c_str(), "s", "c", "d"));
+        EXPECT_EQ(std::string(e.FirstError()), "Error starting update of package file " + path);
+        ASSERT_TRUE(ReadBytes(path, &after));
+        EXPECT_TRUE(after == before) << "the package file changed";
+        EXPECT_EQ(MTime(path), 1500000000);
+        EXPECT_TRUE(server.Log().empty());
+    }
+}
+
 TEST_F(Update, RenameFailureKeepsTheOldFile)
 {
     std::string dir = Scratch("package_update_scenarios_local", "rename");

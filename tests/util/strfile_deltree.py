@@ -124,34 +124,45 @@ check(run("deltree", "\\strfile_deltree\\c7\\*.tmp", "0", "0", win("c7", "cwd"))
       "c7 deltree(\\...\\*.tmp) returns 1")
 check(listing(base) == {"b.txt", "cwd/", "cwd/c.tmp"}, f"c7 the current folder is untouched: {sorted(listing(base))}")
 
-# Links are never entered: what they point to stays whole.
+# Links are never entered and what they point to stays whole. Wine 8 shows a
+# Linux folder link as a reparse point but follows it in every call that could
+# remove it (RemoveDirectoryA, DeleteFileA, and a handle opened with
+# FILE_FLAG_OPEN_REPARSE_POINT, so FileDispositionInfo and DELETE_ON_CLOSE too);
+# a file link it shows as a plain file. No call removes the link there: each
+# link stays as a link, and the result says that not everything went.
 TARGET = {"t.txt": "t", "inner": {"u.txt": "u"}}
+TARGET_LISTING = {"target/", "target/t.txt", "target/inner/", "target/inner/u.txt"}
 base = reset("c8", {"target": TARGET,
                     "tree": {"a.txt": "", "lnk": ("link", "../target"), "sub": {"lnk2": ("link", "../../target"),
                                                                                  "b.txt": ""}}})
-r = run("deltree", win("c8", "tree"), "1", "1")
-left = listing(base)
-check({"target/", "target/t.txt", "target/inner/", "target/inner/u.txt"} <= left,
-      f"c8 the link target is intact: {sorted(left)}")
-check("tree/a.txt" not in left and "tree/sub/b.txt" not in left, "c8 the tree's own files are gone")
-links_left = {p for p in left if p.endswith("@")}
-check(links_left <= {"tree/lnk@", "tree/sub/lnk2@"}, f"c8 a link stays a link or goes: {sorted(left)}")
-check(r == (1 if not any(p.startswith("tree") for p in left) else 0),
-      f"c8 the result ({r}) tells whether everything went: {sorted(left)}")
-print(f"note c8: links left after deltree: {sorted(links_left)}")
+check(run("deltree", win("c8", "tree"), "1", "1") == 0, "c8 deltree over folder links returns 0")
+check(listing(base) == TARGET_LISTING | {"tree/", "tree/lnk@", "tree/sub/", "tree/sub/lnk2@"},
+      f"c8 the links stay as links, the tree's files go, the target stays whole: {sorted(listing(base))}")
 
 # Emptying without removing folders leaves a linked folder as it is.
 base = reset("c8b", {"target": TARGET, "tree": {"a.txt": "", "lnk": ("link", "../target")}})
 r = run("deltree", win("c8b", "tree"), "1", "0")
 check(r == 1, f"c8b deltree(tree, 1, 0) over a link returns 1 ({r})")
-check(listing(base) == {"target/", "target/t.txt", "target/inner/", "target/inner/u.txt", "tree/", "tree/lnk@"},
+check(listing(base) == TARGET_LISTING | {"tree/", "tree/lnk@"},
       f"c8b the link and its target stay: {sorted(listing(base))}")
 
+# A file link and a link to an empty folder: their targets are never removed
+# (the calls that follow the link would delete the file and the empty folder).
+base = reset("c8c", {"keep.txt": "k", "hollow": {},
+                     "tree": {"a.txt": "", "flnk.txt": ("link", "../keep.txt"), "elnk": ("link", "../hollow")}})
+check(run("deltree", win("c8c", "tree"), "1", "1") == 0, "c8c deltree over a file link returns 0")
+check(listing(base) == {"keep.txt", "hollow/", "tree/", "tree/flnk.txt@", "tree/elnk@"},
+      f"c8c the links stay, their targets too: {sorted(listing(base))}")
+keep = os.path.join(base, "keep.txt")
+check(os.path.isfile(keep) and open(keep).read() == "k", "c8c the linked file keeps its bytes")
+base = reset("c8d", {"keep.txt": "k", "tree": {"a.txt": "", "b.txt": "", "flnk.txt": ("link", "../keep.txt")}})
+check(run("deltree", win("c8d", "tree", "*.txt"), "0", "0") == 0, "c8d deltree(*.txt) over a file link returns 0")
+check(listing(base) == {"keep.txt", "tree/", "tree/flnk.txt@"},
+      f"c8d the pattern's plain files go, the link and its target stay: {sorted(listing(base))}")
+
 base = reset("c9", {"target": TARGET, "lnk": ("link", "target")})
-run("deltree", win("c9", "lnk"), "1", "1")
-left = listing(base)
-check({"target/", "target/t.txt", "target/inner/", "target/inner/u.txt"} <= left,
-      f"c9 deltree of a link itself leaves its target: {sorted(left)}")
+check(run("deltree", win("c9", "lnk"), "1", "1") == 0, "c9 deltree of a link itself returns 0")
+check(listing(base) == TARGET_LISTING | {"lnk@"}, f"c9 the link and its target stay: {sorted(listing(base))}")
 
 # Failures are reported.
 check(run("deltree", win("nothere"), "1", "1") == 0, "deltree of a missing folder returns 0")

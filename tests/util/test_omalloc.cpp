@@ -72,4 +72,50 @@ TEST(Omalloc, ReallocFromNullAllocates)
     ofree(0, nullptr);  // free of null is allowed
 }
 
+TEST(Omalloc, FailNthFailsOnlyThatRequestOfThatTag)
+{
+    omalloc_lasttag = 0;
+    omalloc_FailNth(50, 3);
+    void* a = omalloc(50, 8);          // 1st under 50
+    void* other = omalloc(51, 8);      // other tags are not counted
+    void* b = ocalloc(50, 2, 4);       // 2nd
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(omalloc_lasttag, 0);
+    char* c = (char*)orealloc(50, a, 64);  // 3rd: fails, a stays valid
+    EXPECT_EQ(c, nullptr);
+    EXPECT_EQ(omalloc_lasttag, 50);
+    // The switch is off again.
+    void* d = omalloc(50, 8);
+    EXPECT_NE(d, nullptr);
+    ofree(50, a);
+    ofree(50, b);
+    ofree(50, d);
+    ofree(51, other);
+}
+
+TEST(Omalloc, FailNthEachCallAndTurnOff)
+{
+    // Every request kind can be the failing one.
+    omalloc_FailNth(60, 1);
+    EXPECT_EQ(omalloc(60, 1), nullptr);
+    omalloc_FailNth(60, 1);
+    EXPECT_EQ(ocalloc(60, 1, 1), nullptr);
+    omalloc_FailNth(60, 1);
+    EXPECT_EQ(orealloc(60, nullptr, 1), nullptr);
+    // A free through realloc(p, 0) is no request and is not counted.
+    void* p = omalloc(61, 4);
+    omalloc_FailNth(61, 1);
+    ofree(61, orealloc(61, p, 0));
+    void* q = omalloc(61, 4);
+    EXPECT_EQ(q, nullptr);
+    // n <= 0 turns the switch off.
+    omalloc_FailNth(62, 1);
+    omalloc_FailNth(62, 0);
+    void* r = omalloc(62, 4);
+    EXPECT_NE(r, nullptr);
+    ofree(62, r);
+}
+
 }  // namespace

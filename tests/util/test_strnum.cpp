@@ -53,7 +53,7 @@ const RoundCase kRound[] = {
     {"2.344", 2, 10, "2.34"},
     {"9.996", 2, 10, "10.00"},
     {"99.95", 1, 10, "100.0"},
-    {"9.996", 2, 4, "10.00"},     // places cut to 2; the carry adds a digit
+    {"9.996", 2, 4, "10.0"},      // places cut to 2; the carry's digit costs one decimal
     {"0.995", 2, 10, "1.00"},
     {"12", 2, 10, "12.00"},
     {"12", 0, 10, "12"},
@@ -90,6 +90,43 @@ TYPED_TEST(StrNum, RoundSigned)
     };
     ExpectEdits<C>("strroundsigned", cases,
                    [](C* s, const RoundCase& c) { return strroundsigned(s, c.places, c.width); });
+}
+
+// Texts of a field (blanks around the number) and carries at the width: the result never
+// passes the width; markers right after the width's buffer stay.
+TYPED_TEST(StrNum, RoundStaysWithinWidth)
+{
+    using C = TypeParam;
+    struct Case {
+        bool sign;
+        const char* in;
+        int places, width;
+        const char* out;
+    };
+    const Case cases[] = {
+        {false, " 12", 2, 5, " 12.0"},
+        {false, "12  ", 2, 5, "12  "},      // no room left
+        {false, "   7", 3, 6, "   7.0"},
+        {false, "12", 2, 3, "12"},          // the point alone would not fit
+        {false, "9.96", 1, 3, "10"},        // the carry leaves no decimal
+        {false, "99.96", 1, 5, "100.0"},
+        {false, "0", 2, 4, "0.00"},
+        {true, "- 12", 2, 6, "- 12.0"},
+        {true, "-12  ", 1, 5, "-12  "},
+        {true, "-9.96", 1, 4, "-10"},
+        {true, "-3", 2, 5, "-3.00"},
+    };
+    for (const Case& c : cases) {
+        Buf<C> b(c.in);
+        C* r = c.sign ? strroundsigned((C*)b, c.places, c.width) : strround((C*)b, c.places, c.width);
+        EXPECT_EQ(r, b.b) << c.in;
+        EXPECT_EQ(b.str(), c.out) << c.in << " width " << c.width;
+        EXPECT_LE((int)b.str().size(), c.width) << c.in;
+        // Past the width's buffer (or the text's own, when it came in longer) nothing is written.
+        int from = std::max(c.width, (int)strlen(c.in)) + 1;
+        for (int i = from; i < from + 8; i++)
+            EXPECT_EQ(b.b[i], (C)0x7F) << c.in << " wrote place " << i << " past width " << c.width;
+    }
 }
 
 TYPED_TEST(StrNum, RoundWithLocalePoint)

@@ -1,0 +1,122 @@
+// Field-function objects: the behaviour of a field kind, its hooks and its variable kind.
+#ifndef VARN_EDITOR_FFUNCS_H
+#define VARN_EDITOR_FFUNCS_H
+
+#include "draw/geom.h"
+
+class Sed;
+struct field_struct;
+
+// Variable kinds (field_funcs_struct::var_kind); any other value n is an
+// object of n bytes, 0 none.
+enum : unsigned {
+    VAR_NOTALLOWED = 0xFFF0,
+    VAR_STRING = 0xFFF1,   // rec_len + 1 bytes
+    VAR_NOSTORE = 0xFFF2,
+    VAR_WSTRING = 0xFFF3,  // rec_len + 1 wide characters
+    VAR_DYNBUF = 0xFFF4,   // held by the field's field_funcs_dynbuf
+};
+
+class field_funcs_struct {
+public:
+    void (*fenter)(Sed*);
+    int (*fexit)(Sed*);
+    void (*fkey)(Sed*);
+    void (*senter)(Sed*, int field);
+    void (*sexit)(Sed*, int field);
+    unsigned var_kind;
+
+    struct ic_btn_id {
+        int id[8];
+    };
+
+    field_funcs_struct(void (*fenter)(Sed*), int (*fexit)(Sed*), void (*fkey)(Sed*),
+                       void (*senter)(Sed*, int), void (*sexit)(Sed*, int), unsigned var_kind);
+
+    // Slots 0-11 in this order.
+    virtual field_funcs_struct* Construct(field_struct* field);
+    virtual void Destroy();
+    virtual ~field_funcs_struct();
+    // Geometry and painting need an open editor; until the editor runtime
+    // exists these answer 0 and nothing reaches them.
+    virtual int GetFieldPixWidth(const Sed* sed, const field_struct* field) const;
+    virtual int GetColXLeftChar(const Sed* sed, const field_struct* field) const;
+    virtual int GetRowYBotChar(const Sed* sed, const field_struct* field) const;
+    virtual int PlotGraphics(Sed* sed, const field_struct* field, _ptd* ptd, unsigned bg, unsigned fg,
+                             bool draw, bool current, int hover);
+    virtual bool HasGraphics() const;
+    virtual int GetSubchild(const Sed* sed, const field_struct* field, const _opoint* pt) const;
+    virtual void SetMouseShape(int subchild);
+    virtual int GetTipDatano() const;
+    virtual int GetProgressBarDatano() const;
+
+    // true when data slot datano holds a text beginning with a decimal number.
+    static bool _get_icon_id(const field_struct* field, int datano, int* id);
+    // One to eight comma-separated numbers completed to eight icon ids.
+    static bool _get_button_icon_ids(const field_struct* field, int datano, ic_btn_id* ids);
+};
+
+// Text kinds: graphics, the text line as subchild 0.
+class field_funcs_struct_text : public field_funcs_struct {
+public:
+    using field_funcs_struct::field_funcs_struct;
+    bool HasGraphics() const override;
+};
+
+class field_funcs_struct_text_tip : public field_funcs_struct_text {
+public:
+    using field_funcs_struct_text::field_funcs_struct_text;
+    int GetTipDatano() const override;
+};
+
+class field_funcs_struct_text_nr : public field_funcs_struct {
+public:
+    using field_funcs_struct::field_funcs_struct;
+    bool HasGraphics() const override;
+    int GetProgressBarDatano() const override;
+};
+
+class field_funcs_struct_g : public field_funcs_struct {
+public:
+    using field_funcs_struct::field_funcs_struct;
+    bool HasGraphics() const override;
+};
+
+// Base between field_funcs_struct and a derived kind T.
+template <class T>
+class ffuncs_base : public field_funcs_struct {
+public:
+    using field_funcs_struct::field_funcs_struct;
+};
+
+// A kind whose fields each own a growable byte buffer.
+class field_funcs_dynbuf : public ffuncs_base<field_funcs_dynbuf> {
+public:
+    field_funcs_dynbuf(void (*fenter)(Sed*), int (*fexit)(Sed*), void (*fkey)(Sed*),
+                       void (*senter)(Sed*, int), void (*sexit)(Sed*, int), unsigned var_kind,
+                       unsigned size);
+    field_funcs_struct* Construct(field_struct* field) override;  // null when out of memory
+    void Destroy() override;
+    ~field_funcs_dynbuf() override;
+
+    bool HasBuffer() const { return buf_ != nullptr; }
+    unsigned GetBufferSize() const { return size_; }
+    unsigned char* Begin() const { return buf_; }
+    void Clear();
+    // 1, or 0 when the buffer cannot grow (it is then unchanged) or is missing.
+    int Set(const void* p, unsigned n);
+    int Append(const void* p, unsigned n);
+
+private:
+    int Reserve(unsigned n);
+    unsigned char* buf_;
+    unsigned size_;
+    unsigned cap_;
+};
+
+extern field_funcs_dynbuf dynbuf256_funcs;
+
+// Replaces every character a in text by b; answers text.
+char* strrepchar(char* text, char a, char b);
+
+#endif
