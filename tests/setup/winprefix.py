@@ -18,6 +18,8 @@ Options of run:
   --version VER      Wine's Version for the program (winxp, win2k, win7, ...)
   --recorder TOOL=EXE  put EXE in place of the 32-bit system tool TOOL
                      (netsh, wmic) and make Wine load it, not its own
+  --system-file SRC=NAME  copy SRC into the 32-bit system folder as NAME
+  --override DLL=MODE     a DLL override of Wine (native, builtin, "")
   --check SCRIPT     a Python script run after the server has ended; its
                      arguments follow --check-args ... --
   --timeout SECONDS  end the program (and its prefix's server) after this
@@ -135,7 +137,7 @@ def windows_path(path):
 
 
 def run(argv):
-    opts = {"recorder": [], "check_args": []}
+    opts = {"recorder": [], "system_file": [], "override": [], "check_args": []}
     i = 0
     while i < len(argv) and argv[i].startswith("--"):
         key = argv[i][2:].replace("-", "_")
@@ -146,8 +148,8 @@ def run(argv):
             j = argv.index("--", i + 1)
             opts["check_args"] = argv[i + 1:j]
             i = j + 1
-        elif key == "recorder":
-            opts["recorder"].append(argv[i + 1])
+        elif key in ("recorder", "system_file", "override"):
+            opts[key].append(argv[i + 1])
             i += 2
         else:
             opts[key] = argv[i + 1]
@@ -171,11 +173,18 @@ def run(argv):
     if opts.get("version"):
         add_user_key(prefix, "Software\\Wine\\AppDefaults\\" + exe_file,
                      {"Version": opts["version"]})
-    overrides = {}
+    system = os.path.join(prefix, "drive_c", "windows", "syswow64")
+    for spec in opts["system_file"]:
+        src, name_in_system = spec.split("=", 1)
+        target = os.path.join(system, name_in_system)
+        if os.path.exists(target):
+            os.unlink(target)
+        shutil.copy2(src, target)
+    overrides = dict(spec.split("=", 1) for spec in opts["override"])
     for spec in opts["recorder"]:
         tool, recorder = spec.split("=", 1)
         rel, dll = TOOLS[tool]
-        target = os.path.join(prefix, "drive_c", "windows", "syswow64", rel)
+        target = os.path.join(system, rel)
         if os.path.exists(target):
             os.unlink(target)
         shutil.copy2(recorder, target)
