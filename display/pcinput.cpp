@@ -40,7 +40,6 @@ int pc_MousePoll(_moupos* rec)
     bool moved = x != p.lastx || y != p.lasty;
     if (!rec)
         return p.checkpending || moved || b != p.lastbuttons;
-    moved = moved || p.checkpending;
     p.lastx = x;
     p.lasty = y;
     p.lastbuttons = b;
