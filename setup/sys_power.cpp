@@ -1,8 +1,8 @@
 // Execution state and shutdown-block reason, bound at run time.
 #include "setup/sys_power.h"
 
+#include "display/ddemu.h"
 #include "setup/sys_bind.h"
-#include "setup/sys_dispwin.h"
 
 typedef EXECUTION_STATE(WINAPI* ExecStateFn)(EXECUTION_STATE);
 typedef BOOL(WINAPI* BlockCreateFn)(HWND, LPCWSTR);
@@ -25,7 +25,7 @@ unsigned long sys_KeepAwake(bool on)
 bool sys_BlockShutdown(bool create, const wchar_t* reason)
 {
     HMODULE user = LoadLibraryA("user32");
-    HWND window = sys_DisplayWindow();
+    HWND window = dd_GetEmuPaintPtr()->window;
     bool ok = false;
     if (create) {
         BlockCreateFn fn = sys_BindAs<BlockCreateFn>(user, "ShutdownBlockReasonCreate");

@@ -1,10 +1,10 @@
 // Execution state, shutdown-block reason, desktop colour, wallpaper and CD
 // burner (against a recording COM server registered for this user), and the
 // COM balance of these calls.
+#include "display/ddemu.h"
 #include "setup/sys_bind.h"
 #include "setup/sys_cdburn.h"
 #include "setup/sys_desktop.h"
-#include "setup/sys_dispwin.h"
 #include "setup/sys_link.h"
 #include "setup/sys_power.h"
 
@@ -75,13 +75,13 @@ protected:
         window = CreateWindowExW(0, L"STATIC", L"varn display", WS_OVERLAPPEDWINDOW, 0, 0, 200,
                                  100, NULL, NULL, GetModuleHandleW(NULL), NULL);
         ASSERT_TRUE(window);
-        sys_SetDisplayWindow(window);
+        dd_GetEmuPaintPtr()->window = window;  // as the display window fills it
         block_calls.clear();
     }
     void TearDown() override
     {
         sys_SetBindHook(NULL);
-        sys_SetDisplayWindow(NULL);
+        dd_GetEmuPaintPtr()->window = NULL;
         DestroyWindow(window);
     }
     HWND window = NULL;
