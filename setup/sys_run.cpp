@@ -97,18 +97,18 @@ DWORD run_Left(DWORD start)
     return spent >= run_timeout ? 0 : run_timeout - spent;
 }
 
+enum PumpResult { PUMP_MORE, PUMP_CLOSED, PUMP_STOPPED };
+
 // Reads count bytes from the pipe into a line and passes it on.
-bool run_Deliver(HANDLE pipe, DWORD count, sys_RunLineFn callback, int arg)
+PumpResult run_Deliver(HANDLE pipe, DWORD count, sys_RunLineFn callback, int arg)
 {
     char line[1024];
     DWORD got = 0;
     if (!ReadFile(pipe, line, count, &got, NULL))
-        return true;
+        return PUMP_CLOSED;
     line[got] = 0;
-    return callback(line, arg);
+    return callback(line, arg) ? PUMP_MORE : PUMP_STOPPED;
 }
-
-enum PumpResult { PUMP_MORE, PUMP_CLOSED, PUMP_STOPPED };
 
 // Passes on every complete line now in the pipe, a full window without a
 // newline as one piece, and, once the program has ended, what is left.
@@ -119,8 +119,10 @@ PumpResult run_Drain(HANDLE pipe, HANDLE process, sys_RunLineFn callback, int ar
         DWORD avail = 0;
         if (!PeekNamedPipe(pipe, peek, sizeof peek, &avail, NULL, NULL))
             return PUMP_CLOSED;
+        // Empty after the program ended: done, even if a program it started
+        // still holds the pipe open.
         if (avail == 0)
-            return PUMP_MORE;
+            return WaitForSingleObject(process, 0) == WAIT_OBJECT_0 ? PUMP_CLOSED : PUMP_MORE;
         const char* nl = static_cast<const char*>(memchr(peek, '\n', avail));
         DWORD count;
         if (nl)
@@ -129,8 +131,9 @@ PumpResult run_Drain(HANDLE pipe, HANDLE process, sys_RunLineFn callback, int ar
             count = avail;
         else
             return PUMP_MORE;
-        if (!run_Deliver(pipe, count, callback, arg))
-            return PUMP_STOPPED;
+        PumpResult delivered = run_Deliver(pipe, count, callback, arg);
+        if (delivered != PUMP_MORE)
+            return delivered;
     }
 }
 

@@ -57,12 +57,15 @@ static void log_wide(const char* method, const WCHAR* text)
 #define NOTIMPL(name, ...) \
     STDMETHODIMP name(__VA_ARGS__) override { return E_NOTIMPL; }
 
-class Desktop : public IActiveDesktop {
+// IUnknown of a recording object; its last release is logged.
+template <class Interface>
+class Recorded : public Interface {
 public:
-    virtual ~Desktop() = default;
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    Recorded(const GUID& iid, const char* name) : iid(iid), name(name) {}
+    virtual ~Recorded() = default;
+    STDMETHODIMP QueryInterface(REFIID asked, void** out) override
     {
-        if (iid == IID_IUnknown || iid == desktop_iid) {
+        if (asked == IID_IUnknown || asked == iid) {
             *out = this;
             AddRef();
             return S_OK;
@@ -75,11 +78,21 @@ public:
     {
         if (--refs)
             return refs;
-        logf("Release desktop");
+        logf("Release %s", name);
         InterlockedDecrement(&live_objects);
         delete this;
         return 0;
     }
+
+private:
+    const GUID& iid;
+    const char* name;
+    ULONG refs = 1;
+};
+
+class Desktop : public Recorded<IActiveDesktop> {
+public:
+    Desktop() : Recorded(desktop_iid, "desktop") {}
     STDMETHODIMP ApplyChanges(DWORD flags) override
     {
         logf("ApplyChanges %lu", flags);
@@ -112,34 +125,11 @@ public:
     NOTIMPL(GenerateDesktopItemHtml, PCWSTR, LPCOMPONENT, DWORD)
     NOTIMPL(AddUrl, HWND, PCWSTR, LPCOMPONENT, DWORD)
     NOTIMPL(GetDesktopItemBySource, PCWSTR, LPCOMPONENT, DWORD)
-
-private:
-    ULONG refs = 1;
 };
 
-class Burner : public ICDBurn {
+class Burner : public Recorded<ICDBurn> {
 public:
-    virtual ~Burner() = default;
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid == IID_IUnknown || iid == burner_iid) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        if (--refs)
-            return refs;
-        logf("Release burner");
-        InterlockedDecrement(&live_objects);
-        delete this;
-        return 0;
-    }
+    Burner() : Recorded(burner_iid, "burner") {}
     STDMETHODIMP GetRecorderDriveLetter(LPWSTR drive, UINT size) override
     {
         logf("GetRecorderDriveLetter %u", size);
@@ -161,9 +151,6 @@ public:
         *has = GetEnvironmentVariableA("VARN_COM_DRIVE", text, sizeof text) > 0;
         return answer("HasRecordableDrive");
     }
-
-private:
-    ULONG refs = 1;
 };
 
 class Factory : public IClassFactory {

@@ -6,6 +6,8 @@
 //   sleep MS      sleeps, then ends with 0
 //   console       prints whether it has a console window and handles
 //   openlog PATH  tries to open PATH for writing: 0 when it could, 1 when not
+//   spawn         starts "sleep 5000" of itself, which inherits the output,
+//                 prints "grandchild <pid>" and ends
 #include <windows.h>
 
 #include <stdio.h>
@@ -58,6 +60,20 @@ int main(int argc, char** argv)
         if (h == INVALID_HANDLE_VALUE)
             return 1;
         CloseHandle(h);
+        return 0;
+    }
+    if (!strcmp(mode, "spawn")) {
+        char self[MAX_PATH], command[MAX_PATH + 32];
+        GetModuleFileNameA(NULL, self, MAX_PATH);
+        snprintf(command, sizeof command, "\"%s\" sleep 5000", self);
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi;
+        if (!CreateProcessA(NULL, command, NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
+            return 101;
+        char text[64];
+        snprintf(text, sizeof text, "grandchild %lu\n", pi.dwProcessId);
+        write_out(text);
         return 0;
     }
     return 100;

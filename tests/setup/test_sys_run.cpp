@@ -134,6 +134,20 @@ TEST_F(Runner, LongLineAndLastPieceDelivered)
     EXPECT_EQ(lines, (std::vector<std::string>{"2:whole line\n", "2:last piece"}));
 }
 
+// A program the child started holds the pipe open after the child ended:
+// the runner returns with the child's code, not when the pipe closes.
+TEST_F(Runner, ChildsOwnChildDoesNotHoldTheRunner)
+{
+    EXPECT_EQ(sys_RunCommand(command("spawn").c_str(), NULL, collect, 0, false), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    unsigned long pid = strtoul(lines[0].c_str() + strlen("0:grandchild "), NULL, 10);
+    HANDLE grandchild = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    ASSERT_TRUE(grandchild);
+    EXPECT_EQ(WaitForSingleObject(grandchild, 0), (DWORD)WAIT_TIMEOUT) << "still sleeping";
+    WaitForSingleObject(grandchild, INFINITE);
+    CloseHandle(grandchild);
+}
+
 TEST_F(Runner, TimeOutTerminates)
 {
     sys_SetRunTimeout(1000);
