@@ -6,9 +6,9 @@
       shell folders as plain folders, nothing linked into a home folder).
   winprefix.py run [options] PROGRAM [ARGS...]
       Copies the base prefix for this one program, runs the program in it
-      with its own wineserver, then waits for the server (`wineserver -w`)
-      so that system.reg and user.reg are written, and runs the check
-      script, if any, with VARN_PREFIX naming the copy.
+      with its own wineserver and its own Xvfb display, then waits for the
+      server (`wineserver -w`) so that system.reg and user.reg are written,
+      and runs the check script, if any, with VARN_PREFIX naming the copy.
 
 Options of run:
   --name NAME        folder of the copy under <build>/setup/run (default:
@@ -41,7 +41,7 @@ SETUP = os.path.join(BUILD, "setup")
 BASE = os.path.join(SETUP, "prefix")
 OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"
 # Changed whenever make_base changes, so that an older base is made again.
-RECIPE = "2"
+RECIPE = "3"
 
 # Recorded tools: the file in the 32-bit system folder and its override name.
 TOOLS = {
@@ -50,7 +50,7 @@ TOOLS = {
 }
 
 
-def display():
+def shared_display():
     try:
         with open(os.path.join(BUILD, "testenv", "display")) as f:
             return f.read().strip()
@@ -58,10 +58,33 @@ def display():
         return os.environ.get("DISPLAY", "")
 
 
-def wine_env(prefix, home):
+def start_display():
+    """An Xvfb of this run alone, so that its windows and message boxes
+    never take the focus from tests on the build's shared display.
+    Gives (process, display) or (None, the shared display)."""
+    for n in range(300, 400):
+        if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+            continue
+        proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"], stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        for _ in range(100):
+            if os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None:
+                break
+            time.sleep(0.05)
+        if proc.poll() is None and os.path.exists("/tmp/.X11-unix/X%d" % n):
+            return proc, ":%d" % n
+        if proc.poll() is None:
+            proc.kill()
+        proc.wait()
+    return None, shared_display()
+
+
+def wine_env(prefix, home, display=None):
     env = dict(os.environ)
     env.update(WINEPREFIX=prefix, HOME=home, WINEDEBUG="-all",
-               WINEDLLOVERRIDES=OVERRIDES, DISPLAY=display())
+               WINEDLLOVERRIDES=OVERRIDES, DISPLAY=display or shared_display())
     env.pop("XDG_CONFIG_HOME", None)
     env.pop("XDG_DATA_HOME", None)
     return env
@@ -84,7 +107,8 @@ def make_base():
         home = os.path.join(SETUP, "home-base")
         shutil.rmtree(home, ignore_errors=True)
         os.makedirs(home)
-        env = wine_env(BASE, home)
+        xvfb, display = start_display()
+        env = wine_env(BASE, home, display)
         subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
         for args in (["HKCU\\Software\\Wine", "/v", "Version", "/d", "win10"],
@@ -97,6 +121,9 @@ def make_base():
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            check=True)
         subprocess.run(["wineserver", "-w"], env=env, check=True)
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
         # Shell folders that Wine linked to the home folder become plain.
         user = user_folder(BASE)
         for name in os.listdir(user):
@@ -192,17 +219,23 @@ def run(argv):
     if overrides:
         add_user_key(prefix, "Software\\Wine\\DllOverrides", overrides)
 
-    env = wine_env(prefix, home)
+    xvfb, display = start_display()
+    env = wine_env(prefix, home, display)
     env.update(VARN_OUT=out, VARN_OUT_WIN=windows_path(out),
                VARN_PREFIX=prefix, VARN_EXE_NAME=exe_file)
     try:
-        rc = subprocess.run(["wine", exe] + args, env=env,
-                            timeout=float(opts.get("timeout", 240))).returncode
-    except subprocess.TimeoutExpired:
-        print("winprefix: %s ran past its time-out; ending this prefix's server" % exe_file)
-        subprocess.run(["wineserver", "-k"], env=env)
-        rc = 124
-    subprocess.run(["wineserver", "-w"], env=env)
+        try:
+            rc = subprocess.run(["wine", exe] + args, env=env,
+                                timeout=float(opts.get("timeout", 240))).returncode
+        except subprocess.TimeoutExpired:
+            print("winprefix: %s ran past its time-out; ending this prefix's server" % exe_file)
+            subprocess.run(["wineserver", "-k"], env=env)
+            rc = 124
+        subprocess.run(["wineserver", "-w"], env=env)
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
     print("winprefix: %s exited %d (prefix %s)" % (exe_file, rc, prefix))
     if rc == 0 and opts.get("check"):
         rc = subprocess.run([sys.executable, opts["check"]] + opts["check_args"],
