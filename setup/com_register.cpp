@@ -8,12 +8,14 @@ typedef HRESULT(STDAPICALLTYPE* RegisterFn)();
 
 bool com_RegisterServers(const char** dlls, int count, bool do_register)
 {
+    if (!dlls && count > 0)
+        return false;
     HRESULT init = OleInitialize(NULL);
     if (FAILED(init))
         return false;
     bool ok = true;
     for (int i = 0; i < count; i++) {
-        HMODULE dll = LoadLibraryA(dlls[i]);
+        HMODULE dll = dlls[i] ? LoadLibraryA(dlls[i]) : NULL;
         if (!dll) {
             ok = false;
             continue;

@@ -223,7 +223,7 @@ unsigned drv_Control3(unsigned a, unsigned b)
 unsigned drv_Control4(unsigned a, unsigned* out)
 {
     unsigned result[2] = {0, 0};
-    if (!drv_Request(4, &a, sizeof a, result, sizeof result))
+    if (!out || !drv_Request(4, &a, sizeof a, result, sizeof result))
         return 0;
     *out = result[0];
     return result[1];
@@ -237,13 +237,15 @@ unsigned drv_Control5(unsigned a)
 
 bool drv_Control6(const char* text, drv_Record* out)
 {
-    return drv_Request(6, text, static_cast<DWORD>(strlen(text)), out, sizeof *out) &&
+    return text && out && drv_Request(6, text, static_cast<DWORD>(strlen(text)), out, sizeof *out) &&
            out->words[2] != 0;
 }
 
 unsigned drv_Control7(const void* in)
 {
     unsigned out = 0;
+    if (!in)
+        return 0;
     return drv_Request(7, static_cast<const char*>(in), 12, &out, sizeof out) ? out : 0;
 }
 

@@ -26,7 +26,7 @@ static int fw_Netsh(const std::string& command)
 bool fw_AllowProgram(const char* program, const char* rule_name)
 {
     OSVERSIONINFOA info;
-    if (!sys_GetVersion(&info))
+    if (!program || !rule_name || !sys_GetVersion(&info))
         return false;
     std::string app = fw_Quote(program), rule = fw_Quote(rule_name);
     if (info.dwMajorVersion >= 6) {

@@ -40,6 +40,8 @@ bool sys_HasRecordableDrive()
 
 bool sys_GetRecorderDriveLetter(char* letter)
 {
+    if (!letter)
+        return false;
     return cdburn_Call([letter](ICDBurn* b) {
         WCHAR drive[4] = {0};
         if (FAILED(b->GetRecorderDriveLetter(drive, 4)))

@@ -60,25 +60,28 @@ def shared_display():
 
 def start_display():
     """An Xvfb of this run alone, so that its windows and message boxes
-    never take the focus from tests on the build's shared display.
-    Gives (process, display) or (None, the shared display)."""
-    for n in range(300, 400):
-        if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-            continue
-        proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x24",
+    never take the focus from tests on the build's shared display. Xvfb
+    picks a free display number itself (-displayfd), so parallel runs cannot
+    collide. Gives (process, display) or (None, the shared display)."""
+    r, w = os.pipe()
+    try:
+        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
                                  "-nolisten", "tcp"], stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None:
-                break
-            time.sleep(0.05)
-        if proc.poll() is None and os.path.exists("/tmp/.X11-unix/X%d" % n):
-            return proc, ":%d" % n
+                                pass_fds=(w,), start_new_session=True)
+    except OSError:
+        os.close(r)
+        os.close(w)
+        return None, shared_display()
+    os.close(w)
+    with os.fdopen(r) as f:
+        number = f.readline().strip()
+    if not number.isdigit() or proc.poll() is not None:
         if proc.poll() is None:
             proc.kill()
         proc.wait()
-    return None, shared_display()
+        return None, shared_display()
+    return proc, ":" + number
 
 
 def wine_env(prefix, home, display=None):
