@@ -1,0 +1,32 @@
+# Setup tests run in private Wine prefixes: tests/setup/winprefix.py makes the
+# build's base prefix once and gives each test program its own copy and
+# wineserver. Every test_*.cpp program of this folder runs that way; other
+# .cmake files of the folder include this one first for varn_setup_test.
+include_guard(GLOBAL)
+set(VARN_WINPREFIX ${CMAKE_CURRENT_LIST_DIR}/winprefix.py)
+file(GLOB _setup_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/test_*.cpp)
+# A <test>_check.py beside a test reads the prefix copy after the program.
+foreach(_src ${_setup_tests})
+  get_filename_component(_base ${_src} NAME_WE)
+  set(_check ${CMAKE_CURRENT_LIST_DIR}/${_base}_check.py)
+  if(EXISTS ${_check})
+    set(_run "${VARN_PYTHON};${VARN_WINPREFIX};run;--check;${_check}")
+  else()
+    set(_run "${VARN_PYTHON};${VARN_WINPREFIX};run")
+  endif()
+  set_target_properties(setup_${_base} PROPERTIES CROSSCOMPILING_EMULATOR "${_run}")
+  set_tests_properties(setup_${_base} PROPERTIES TIMEOUT 300)
+endforeach()
+
+# varn_setup_test(name PROGRAM target [OPTIONS winprefix-options...] [ARGS args...]):
+# one more run of a program in its own prefix copy, for example under another
+# Windows version (OPTIONS --exe-name other.exe --version winxp) or with a
+# check script that reads the copy from Linux afterwards (OPTIONS --check x.py).
+function(varn_setup_test name)
+  cmake_parse_arguments(T "" "PROGRAM" "OPTIONS;ARGS" ${ARGN})
+  add_test(NAME ${name}
+    COMMAND ${VARN_PYTHON} ${VARN_WINPREFIX} run --name ${name} ${T_OPTIONS}
+            $<TARGET_FILE:${T_PROGRAM}> ${T_ARGS})
+  varn_test_env(${name} setup)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,44 @@
+// 64-bit emulation and the Windows 7 test; a second run as osver_win7.exe
+// under Wine's win7 version.
+#include "setup/sys_bind.h"
+#include "setup/sys_osver.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+#include <strings.h>
+
+namespace {
+
+TEST(OsVersion, Wow64AgreesWithTheSystemInfo)
+{
+    SYSTEM_INFO native, own;
+    GetNativeSystemInfo(&native);
+    GetSystemInfo(&own);
+    EXPECT_EQ(sys_IsWow64(), native.wProcessorArchitecture != own.wProcessorArchitecture);
+}
+
+FARPROC no_wow64(const char* name, FARPROC real)
+{
+    return strcmp(name, "IsWow64Process") == 0 ? NULL : real;
+}
+
+TEST(OsVersion, MissingIsWow64ProcessIsFalse)
+{
+    sys_SetBindHook(no_wow64);
+    EXPECT_FALSE(sys_IsWow64());
+    sys_SetBindHook(NULL);
+}
+
+TEST(OsVersion, Windows7OnlyUnderTheWin7Run)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(NULL, self, MAX_PATH);
+    const char* base = strrchr(self, '\\') ? strrchr(self, '\\') + 1 : self;
+    bool win7_run = strcasecmp(base, "osver_win7.exe") == 0;
+    EXPECT_EQ(sys_IsWindows7(), win7_run);
+    OSVERSIONINFOA v;
+    ASSERT_TRUE(sys_GetVersion(&v));
+    EXPECT_EQ(v.dwMajorVersion == 6 && v.dwMinorVersion == 1, win7_run);
+}
+
+}  // namespace
