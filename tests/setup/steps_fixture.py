@@ -1,5 +1,7 @@
-"""Shared helpers of the installer-step drivers: fixture trees on the scratch
-drive T:, the step runner under Wine, and listings from the Linux side."""
+"""Shared helpers of the installer-step drivers: a private Wine prefix per
+driver (tests/setup/winprefix.py) with the scratch drive T:, fixture trees,
+the step runner, and listings from the Linux side."""
+import atexit
 import json
 import os
 import shutil
@@ -7,10 +9,11 @@ import stat
 import subprocess
 import sys
 
+import winprefix
+
 BUILD = os.environ["VARN_BUILD"]
 SOURCE = os.environ["VARN_SOURCE"]
 DEMO = os.environ.get("VARN_DEMO", os.path.join(BUILD, "demo"))
-WINE_RUN = os.path.join(SOURCE, "scripts", "wine-run")
 GOLDEN = os.path.join(SOURCE, "tests", "setup", "golden")
 failures = []
 
@@ -22,7 +25,12 @@ def check(cond, what):
     return cond
 
 
+PREFIX = None
+
+
 def finish():
+    if PREFIX:
+        PREFIX.close(keep=bool(failures))
     if failures:
         print("%d failure(s)" % len(failures))
         sys.exit(1)
@@ -30,13 +38,42 @@ def finish():
 
 
 class Scratch:
-    """T:\\<name> and its Linux path."""
+    """T:\\<name> and its Linux path, in a private prefix of the same name
+    whose wineserver runs until finish()."""
 
     def __init__(self, name):
+        global PREFIX
         self.name = name
         self.root = os.path.join(BUILD, "scratch", name)
         wipe(self.root)
         os.makedirs(self.root)
+        winprefix.make_base()
+        self.prefix = os.path.join(winprefix.SETUP, "run", name)
+        winprefix.copy_prefix(self.prefix)
+        home = os.path.join(self.prefix, "home")
+        os.makedirs(home)
+        os.symlink(os.path.join(BUILD, "scratch"), os.path.join(self.prefix, "dosdevices", "t:"))
+        self.env = winprefix.wine_env(self.prefix, home)
+        # The server and the services start here, holding none of our pipes.
+        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p"], env=self.env, **quiet)
+        atexit.register(subprocess.run, ["wineserver", "-k"], env=self.env, **quiet)
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env, **quiet)
+        self.user = winprefix.user_folder(self.prefix)
+        PREFIX = self
+
+    def drive(self, letter, target):
+        """Maps a drive letter of the prefix to a Linux folder."""
+        link = os.path.join(self.prefix, "dosdevices", letter.lower() + ":")
+        if os.path.lexists(link):
+            os.unlink(link)
+        os.symlink(target, link)
+
+    def close(self, keep):
+        subprocess.run(["wineserver", "-k"], env=self.env)
+        subprocess.run(["wineserver", "-w"], env=self.env)
+        if not keep:
+            shutil.rmtree(self.prefix, ignore_errors=True)
 
     def path(self, *parts):
         return os.path.join(self.root, *parts)
@@ -111,13 +148,13 @@ def golden(name):
 
 def run(prog, *args, answers=None, cwd=None, env=None):
     """Runs the step runner; (calls, result) from its JSON lines."""
-    cmd = [WINE_RUN, prog]
+    cmd = ["wine", prog]
     if answers is not None:
         cmd += ["--answers", ",".join(str(a) for a in answers)]
     if cwd is not None:
         cmd += ["--cwd", cwd]
     r = subprocess.run(cmd + list(args), capture_output=True, timeout=300,
-                       env=dict(os.environ, **(env or {})))
+                       env=dict(PREFIX.env, **(env or {})))
     lines = [l for l in r.stdout.decode("latin-1").splitlines() if l.strip()]
     try:
         objs = [json.loads(l) for l in lines]
