@@ -1,0 +1,34 @@
+// 64-bit emulation through IsWow64Process; the Windows version.
+#include "setup/sys_osver.h"
+
+#include "setup/sys_bind.h"
+
+#include <windows.h>
+
+typedef BOOL(WINAPI* IsWow64Fn)(HANDLE, PBOOL);
+
+bool sys_IsWow64()
+{
+    IsWow64Fn is_wow64 = sys_BindAs<IsWow64Fn>(GetModuleHandleA("kernel32"), "IsWow64Process");
+    BOOL wow64 = FALSE;
+    return is_wow64 && is_wow64(GetCurrentProcess(), &wow64) && wow64;
+}
+
+bool sys_GetVersion(OSVERSIONINFOA* info)
+{
+    ZeroMemory(info, sizeof *info);
+    info->dwOSVersionInfoSize = sizeof *info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return GetVersionExA(info) != FALSE;
+#pragma GCC diagnostic pop
+}
+
+bool sys_IsWindows7()
+{
+    OSVERSIONINFOA info;
+    if (!sys_GetVersion(&info))
+        return false;
+    return info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion == 6 &&
+           info.dwMinorVersion == 1;
+}
