@@ -3,6 +3,7 @@
 //   steps_run [--answers N,N...] [--cwd DIR] STEP ARGS...
 //   folders INSTALL MODE | backup INSTALL | backup2 INSTALL | presets INSTALL PACKAGEFILE KEEP
 //   obsolete INSTALL | names | uninstall INSTALL DESKTOP|- QUICKLAUNCH|- | buildstring PACKAGEFILE|-
+//   shortcuts INSTALL DESKTOP|- QUICKLAUNCH|- WALLPAPER PRODUCTLINKS
 //   firsterror
 #include <windows.h>
 #include <cstdio>
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
         return 0;
     } else if (step == "uninstall" && n == 3) {
         s.Uninstall(a[0], Arg(a[1]), Arg(a[2]));
+    } else if (step == "shortcuts" && n == 5) {
+        s.MakeShortcuts(a[0], Arg(a[1]), Arg(a[2]), atoi(a[3]) != 0, atoi(a[4]) != 0);
     } else if (step == "buildstring" && n == 1) {
         PackDescriptor d = PackDescriptorTable[0];
         if (strcmp(a[0], "-") == 0) d.digest[0] ^= 1;   // a damaged index
