@@ -109,6 +109,7 @@ int main(int argc, char** argv)
         s.Uninstall(a[0], Arg(a[1]), Arg(a[2]));
     } else if (step == "shortcuts" && n == 5) {
         s.MakeShortcuts(a[0], Arg(a[1]), Arg(a[2]), atoi(a[3]) != 0, atoi(a[4]) != 0);
+        extra = ",\"background\":" + std::to_string(GetSysColor(COLOR_BACKGROUND));
     } else if (step == "buildstring" && n == 1) {
         PackDescriptor d = PackDescriptorTable[0];
         if (strcmp(a[0], "-") == 0) d.digest[0] ^= 1;   // a damaged index

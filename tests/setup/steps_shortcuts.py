@@ -58,6 +58,7 @@ def product_link(path, install, args=""):
 wmz, install = fresh("all")
 calls, r = run(PROG, "shortcuts", install, COMMON_WIN, QL_WIN, "0", "1")
 check(calls == [], "no prompt: %s" % calls)
+check(r.get("background") not in (None, 0), "without the wallpaper the desktop colour stays: %s" % r.get("background"))
 check(product_link(os.path.join(COMMON, "Halcyra VARN.lnk"), install) is True, "the desktop link: %s"
       % product_link(os.path.join(COMMON, "Halcyra VARN.lnk"), install))
 langs = os.path.join(COMMON, "Halcyra VARN Languages")
@@ -103,5 +104,10 @@ calls, r = run(PROG, "shortcuts", install, COMMON_WIN, "-", "0", "0")
 check(calls == [] and listing(COMMON) == {"other.lnk"} and listing(USER_DESKTOP) == USER_LEFT,
       "without product links: the earlier items go, no desktop links")
 check(product_link(os.path.join(wmz, "Halcyra VARN.lnk"), install) is True, "without product links: the install-folder link")
+
+# With the wallpaper: the desktop colour becomes black (the wallpaper itself needs an active desktop).
+wmz, install = fresh("wallpaper")
+calls, r = run(PROG, "shortcuts", install, COMMON_WIN, "-", "1", "1")
+check(calls == [] and r.get("background") == 0, "the wallpaper branch makes the desktop black: %s" % r.get("background"))
 
 finish()

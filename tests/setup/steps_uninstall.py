@@ -61,6 +61,15 @@ for markers in (("qzb.exe", "setup_varn_online.bin"), ("qzb.exe",), ("setup_varn
     check(asked(calls, [0, 0]) and calls[-1] == {"call": "SetStatus", "text": STATUS.decode("latin-1")}
           and len(calls) == 4, "markers %s: default 1, two questions, then the status: %s" % (markers, calls))
 
+# Empty desktop and Quick Launch folders: their links are not touched, the product folder is cleaned.
+base = S.case("nolinks", product())
+before = listing(base)
+calls, r = run(PROG, "uninstall", S.win("nolinks", "wmz"), "-", "-", answers=[0, 0])
+left = listing(base)
+check({p for p in left if not p.startswith("wmz")} == {p for p in before if not p.startswith("wmz")} and
+      {p for p in left if p.startswith("wmz")} == {p for p in golden("tree_uninstall.txt") if p.startswith("wmz")},
+      "without desktop and Quick Launch only the product folder changes: %s" % sorted(left ^ before))
+
 # A link inside spool (a reparse point under Wine) is never entered: its target keeps its files.
 # Wine cannot remove a link as a link, so the link itself and its folder may stay.
 base, before, calls = uninstall("link", product(link=True), [0, 0])
