@@ -112,32 +112,8 @@ bool PcTest::CountStep()
     return true;
 }
 
-bool PcTest::Fill(uint32_t seed)
-{
-    state = seed;
-    uint32_t* last = nullptr;
-    uint32_t* blocks[2] = {firstBlock, secondBlock};
-    uint32_t counts[2] = {firstCount, secondCount};
-    for (int b = 0; b < 2; b++) {
-        uint32_t* p = blocks[b];
-        uint32_t n = p ? counts[b] : 0;
-        for (; n >= STEP_WORDS; n -= STEP_WORDS, p += STEP_WORDS) {
-            FillStep(p, state);
-            state = p[STEP_WORDS - 1];
-            last = p + STEP_WORDS - 1;
-            if (!CountStep()) return false;
-        }
-        for (; n; n--, p++) {
-            state = state * LcgMul + LcgAdd;
-            *p = state;
-            last = p;
-        }
-    }
-    wordAddress = last;
-    return true;
-}
-
-bool PcTest::Verify(uint32_t seed)
+template <class StepFn, class WordFn>
+bool PcTest::Walk(uint32_t seed, StepFn step, WordFn word)
 {
     state = seed;
     uint32_t* blocks[2] = {firstBlock, secondBlock};
@@ -146,23 +122,50 @@ bool PcTest::Verify(uint32_t seed)
         uint32_t* p = blocks[b];
         uint32_t n = p ? counts[b] : 0;
         for (; n >= STEP_WORDS; n -= STEP_WORDS, p += STEP_WORDS) {
-            int wrong = VerifyStep(p, state);
-            if (wrong >= 0) {
-                wordAddress = p + wrong;
-                return false;
-            }
+            if (!step(p, state)) return false;
             state = Jump.mul[STEP_WORDS - 1] * state + Jump.add[STEP_WORDS - 1];
             if (!CountStep()) return false;
         }
         for (; n; n--, p++) {
             state = state * LcgMul + LcgAdd;
-            if (*p != state) {
-                wordAddress = p;
-                return false;
-            }
+            if (!word(p, state)) return false;
         }
     }
     return true;
+}
+
+bool PcTest::Fill(uint32_t seed)
+{
+    uint32_t* last = nullptr;
+    bool done = Walk(
+        seed,
+        [&](uint32_t* p, uint32_t s) {
+            FillStep(p, s);
+            last = p + STEP_WORDS - 1;
+            return true;
+        },
+        [&](uint32_t* p, uint32_t s) {
+            *p = s;
+            last = p;
+            return true;
+        });
+    if (done) wordAddress = last;
+    return done;
+}
+
+bool PcTest::Verify(uint32_t seed)
+{
+    return Walk(
+        seed,
+        [&](uint32_t* p, uint32_t s) {
+            int wrong = VerifyStep(p, s);
+            if (wrong >= 0) wordAddress = p + wrong;
+            return wrong < 0;
+        },
+        [&](uint32_t* p, uint32_t s) {
+            if (*p != s) wordAddress = p;
+            return *p == s;
+        });
 }
 
 void PcTest::StartTimer() { startTick = Hooks.tick(); }

@@ -48,6 +48,10 @@ private:
     double elapsed;
 
     bool CountStep();        // false when a key aborts
+    // Both blocks with the sequence from seed: step(p, start) for each 32
+    // words, word(p, value) for the words after them; either stops the walk.
+    template <class StepFn, class WordFn>
+    bool Walk(uint32_t seed, StepFn step, WordFn word);
 };
 
 // The system calls behind PcTest, for tests; a null member keeps the system's.
