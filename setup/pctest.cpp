@@ -15,7 +15,7 @@ enum { STEP_WORDS = 32 };
 // x(k + j + 1) = mul[j] * x(k) + add[j]: the 32 words of a step from its start value, independently.
 struct LcgJump {
     uint32_t mul[STEP_WORDS], add[STEP_WORDS];
-    LcgJump()
+    constexpr LcgJump() : mul(), add()
     {
         uint32_t m = 1, a = 0;
         for (int j = 0; j < STEP_WORDS; j++) {
@@ -26,7 +26,7 @@ struct LcgJump {
         }
     }
 };
-const LcgJump Jump;
+constexpr LcgJump Jump;
 
 uint32_t SystemTick() { return GetTickCount(); }
 void SystemMemoryStatus(MEMORYSTATUS* s) { GlobalMemoryStatus(s); }
