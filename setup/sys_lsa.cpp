@@ -30,6 +30,9 @@ bool lsa_bound;
 
 const DWORD users_sid_size = 68;
 
+// The answer of the LSA calls when the set cannot be bound.
+const NTSTATUS unbound_status = static_cast<NTSTATUS>(0xC000007A);  // procedure not found
+
 // An LSA text over text (no copy): lengths in bytes, the maximum with the terminator.
 LSA_UNICODE_STRING lsa_Text(const wchar_t* text)
 {
@@ -68,6 +71,8 @@ bool lsa_Bind()
 
 NTSTATUS lsa_OpenPolicy(const wchar_t* system, unsigned access, LSA_HANDLE* out)
 {
+    if (!lsa_Bind())
+        return unbound_status;
     LSA_OBJECT_ATTRIBUTES attributes;
     ZeroMemory(&attributes, sizeof attributes);
     LSA_UNICODE_STRING name;
@@ -78,6 +83,8 @@ NTSTATUS lsa_OpenPolicy(const wchar_t* system, unsigned access, LSA_HANDLE* out)
 
 NTSTATUS lsa_SetRight(LSA_HANDLE policy, SID* sid, const wchar_t* right, bool add)
 {
+    if (!lsa_Bind())
+        return unbound_status;
     LSA_UNICODE_STRING text = lsa_Text(right);
     if (add)
         return lsa.add_rights(policy, sid, &text, 1);
@@ -86,6 +93,8 @@ NTSTATUS lsa_SetRight(LSA_HANDLE policy, SID* sid, const wchar_t* right, bool ad
 
 bool lsa_LookupAccount(const wchar_t* system, const wchar_t* account, SID** out)
 {
+    if (!lsa_Bind())
+        return false;
     HANDLE heap = GetProcessHeap();
     DWORD sid_size = 128, domain_size = 16;
     void* sid = HeapAlloc(heap, 0, sid_size);
@@ -120,7 +129,7 @@ bool lsa_LookupAccount(const wchar_t* system, const wchar_t* account, SID** out)
 
 bool lsa_GetUsersSid(SID** out)
 {
-    if (!lsa.well_known_sid)
+    if (!lsa_Bind() || !lsa.well_known_sid)
         return false;
     HANDLE heap = GetProcessHeap();
     void* sid = HeapAlloc(heap, 0, users_sid_size);

@@ -20,6 +20,8 @@ Options of run:
                      (netsh, wmic) and make Wine load it, not its own
   --check SCRIPT     a Python script run after the server has ended; its
                      arguments follow --check-args ... --
+  --timeout SECONDS  end the program (and its prefix's server) after this
+                     long (240); the run then fails
   --keep             keep the copy also when everything passed
 
 Every program sees VARN_OUT, a folder of the copy (Windows path in
@@ -36,6 +38,8 @@ BUILD = os.environ.get("VARN_BUILD") or os.getcwd()
 SETUP = os.path.join(BUILD, "setup")
 BASE = os.path.join(SETUP, "prefix")
 OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"
+# Changed whenever make_base changes, so that an older base is made again.
+RECIPE = "2"
 
 # Recorded tools: the file in the 32-bit system folder and its override name.
 TOOLS = {
@@ -72,7 +76,7 @@ def make_base():
     with open(os.path.join(SETUP, "prefix.lock"), "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         ready = os.path.join(BASE, ".varn-ready")
-        if os.path.exists(ready):
+        if os.path.exists(ready) and open(ready).read() == RECIPE:
             return
         shutil.rmtree(BASE, ignore_errors=True)
         home = os.path.join(SETUP, "home-base")
@@ -83,7 +87,10 @@ def make_base():
                        stderr=subprocess.DEVNULL)
         for args in (["HKCU\\Software\\Wine", "/v", "Version", "/d", "win10"],
                      ["HKCU\\Software\\Wine\\DllOverrides", "/v",
-                      "winemenubuilder.exe", "/d", ""]):
+                      "winemenubuilder.exe", "/d", ""],
+                     # A crash ends the program with a backtrace, no dialog.
+                     ["HKCU\\Software\\Wine\\WineDbg", "/v", "ShowCrashDialog",
+                      "/t", "REG_DWORD", "/d", "0"]):
             subprocess.run(["wine", "reg", "add"] + args + ["/f"], env=env,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            check=True)
@@ -96,7 +103,8 @@ def make_base():
                 os.unlink(path)
                 os.mkdir(path)
         shutil.rmtree(home, ignore_errors=True)
-        open(ready, "w").close()
+        with open(ready, "w") as f:
+            f.write(RECIPE)
 
 
 def copy_file(src, dst):
@@ -178,7 +186,13 @@ def run(argv):
     env = wine_env(prefix, home)
     env.update(VARN_OUT=out, VARN_OUT_WIN=windows_path(out),
                VARN_PREFIX=prefix, VARN_EXE_NAME=exe_file)
-    rc = subprocess.run(["wine", exe] + args, env=env).returncode
+    try:
+        rc = subprocess.run(["wine", exe] + args, env=env,
+                            timeout=float(opts.get("timeout", 240))).returncode
+    except subprocess.TimeoutExpired:
+        print("winprefix: %s ran past its time-out; ending this prefix's server" % exe_file)
+        subprocess.run(["wineserver", "-k"], env=env)
+        rc = 124
     subprocess.run(["wineserver", "-w"], env=env)
     print("winprefix: %s exited %d (prefix %s)" % (exe_file, rc, prefix))
     if rc == 0 and opts.get("check"):
