@@ -66,6 +66,19 @@ check(calls == [prompt("Error making backup of configuration files", None)], "on
 check(r["first"] == "Error creating directory " + install + "\\cnf", "the first error stays set: %r" % r["first"])
 check(listing(os.path.join(base, "wmz")) == {"cnf", "a.cnf"}, "nothing is created")
 
+# A copy that cannot be written (a folder named a.cnf waits in every folder the backup may
+# take): the prompt and false, the engine's error kept, and the listing goes on past it.
+now = int(time.time())
+blocked = {time.strftime("%Y-%m-%d_%H-%M-%S", time.localtime(t)): {"a.cnf": {}} for t in range(now, now + 30)}
+base = S.case("unwritable", {"wmz": dict(FIXTURE, cnf={"backups": blocked})})
+calls, r = run(PROG, "backup", S.win("unwritable", "wmz"), env={"TZ": TZ})
+check(r["result"] is False and calls == [prompt("Error making backup of configuration files", None)],
+      "a failed copy fails the backup with the prompt: %s" % calls)
+check("a.cnf" in (r["first"] or ""), "its engine error stays set: %r" % r["first"])
+folder = os.path.join(base, "wmz", "cnf", "backups", (r.get("backup") or "").rstrip("\\").split("\\")[-1])
+saved = sorted(n for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n))) if r.get("backup") else []
+check(saved == sorted(set(SAVED) - {"a.cnf"}), "the other four are still saved: %s" % saved)
+
 # Two backups in one second share one folder; the second copies over the first.
 for attempt in range(5):
     base = S.case("twice", {"wmz": FIXTURE})
