@@ -56,6 +56,8 @@ HANDLE OpenForReading(const char* path)
 
 }  // namespace
 
+BOOL(WINAPI* pack_SetFileTimeCall)(HANDLE, const FILETIME*, const FILETIME*, const FILETIME*) = SetFileTime;
+
 uint32_t pack_FiletimeToSeconds(const FILETIME& ft)
 {
     uint64_t t = ((uint64_t)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
@@ -92,7 +94,7 @@ bool PackEngine::WriteFileOnce(const char* path, const uint8_t* data, uint32_t s
     bool timesSet = false;
     if (ok) {
         FILETIME access = ToFiletime(startTime), modified = ToFiletime(fileTime);
-        timesSet = SetFileTime(h, nullptr, &access, &modified) != 0;
+        timesSet = pack_SetFileTimeCall(h, nullptr, &access, &modified) != 0;
     }
     if (!CloseHandle(h)) ok = false;
     if (ok && !timesSet && !EndsInAx(path)) ok = false;
