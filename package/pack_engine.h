@@ -192,8 +192,7 @@ protected:
     // Runs f(); running out of memory inside it (the containers throw) is reported as
     // "Not enough memory" and answers false: no exception leaves the engine.
     template <class F>
-    bool CatchNoMemory(F&& f)
-    {
+    bool CatchNoMemory(F&& f) {
         try {
             return f();
         } catch (const std::bad_alloc&) {
