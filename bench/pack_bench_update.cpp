@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     printf("package file %.1f MB\n", mb);
     printf("plain GET of the whole file:        %.3f s, %.1f MB/s\n", getTime, mb / getTime);
     printf("update from no package file:        %.3f s, %.1f MB/s\n", updateTime, mb / updateTime);
-    printf("ratio update/GET: %.2f\n", updateTime / getTime);
+    printf("ratio update/GET: %.2f (target <= 1.3)\n", updateTime / getTime);
     printf("read of the file once with MD5:     %.3f s, %.1f MB/s\n", md5Time, mb / md5Time);
     printf("update of an exact file:            %.3f s, %.1f MB/s\n", exactTime, mb / exactTime);
     printf("ratio exact update/MD5 read: %.2f (target <= 1.2)\n", exactTime / md5Time);

@@ -228,7 +228,24 @@ bool PackEngine::RebuildPackageFile(const PackDescriptor* const* list, const cha
     if (packageFile) fclose(packageFile);
     packageFile = local.empty() ? nullptr : fopen(packagePath, "rb");
 
+    // Missing blocks wait in a run until a block breaks it; the run goes in one range request.
+    PackPendingBlock single;
+    PackPendingBlock* run = static_cast<PackPendingBlock*>(malloc(sizeof(PackPendingBlock) * PACK_RUN_MAX_BLOCKS));
+    int runCap = run ? (int)PACK_RUN_MAX_BLOCKS : 1;
+    if (!run) run = &single;
+    int runCount = 0;
+    uint32_t runBytes = 0;
     bool downloadFailed = false, stopped = false;
+    auto fetchRun = [&]() {
+        int failed = 0;
+        if (runCount && !DownloadRun(packagePath, url, run, runCount, &failed)) {
+            ReportError("File #%d could't be downloaded (package %.200s)", run[failed].entry, packagePath);
+            downloadFailed = true;
+        }
+        runCount = 0;
+        runBytes = 0;
+    };
+
     PackBlockRef lastWritten;
     bool anyWritten = false;
     for (const PackDescriptor* const* d = list; d && *d && !stopped; d++) {
@@ -256,14 +273,21 @@ bool PackEngine::RebuildPackageFile(const PackDescriptor* const* list, const cha
                         break;
                     }
                 if (src) {
-                    if (!AppendLocalBlock(packagePath, *src, *w.ref)) {
+                    fetchRun();
+                    if (!downloadFailed && !AppendLocalBlock(packagePath, *src, *w.ref)) {
                         ReportError("File #%d could't be appended to package %.200s", e, packagePath);
                         stopped = true;
                         break;
                     }
-                } else if (!DownloadBlock(packagePath, url, w.record)) {
-                    ReportError("File #%d could't be downloaded (package %.200s)", e, packagePath);
-                    downloadFailed = true;
+                } else {
+                    const PackPendingBlock* prev = runCount ? &run[runCount - 1] : nullptr;
+                    if (prev && (runCount == runCap || runBytes + w.blockLength > PACK_RUN_MAX_BYTES ||
+                                 prev->fpos + prev->blockLength != w.ref->fpos))
+                        fetchRun();
+                    if (!downloadFailed) {
+                        pack_PendBlock(&run[runCount++], w, e, ts.rebuildIndex);
+                        runBytes += w.blockLength;
+                    }
                 }
                 if (!downloadFailed) {
                     lastWritten = *w.ref;
@@ -273,6 +297,8 @@ bool PackEngine::RebuildPackageFile(const PackDescriptor* const* list, const cha
             ts.rebuildIndex += 1;
         }
     }
+    if (!stopped) fetchRun();
+    if (run != &single) free(run);
 
     if (curl) curl_easy_cleanup(curl);
     curl = nullptr;

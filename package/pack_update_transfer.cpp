@@ -120,7 +120,6 @@ bool PackEngine::DownloadBlock(const char* packagePath, const char* url, const P
     const PackBlockRef* ref =
         reinterpret_cast<const PackBlockRef*>(reinterpret_cast<const uint8_t*>(record) + PKDATA_RECORD_FIXED +
                                               nameLength);
-    uint32_t fixed = nameLength + PACK_BLOCK_FIXED;
     uint64_t wide = pack_BlockLength(nameLength, ref->storedSize);
     uint32_t blockLength = (uint32_t)wide;
     long fpos = (long)ref->fpos;
@@ -140,7 +139,19 @@ bool PackEngine::DownloadBlock(const char* packagePath, const char* url, const P
         ReportError("Error downloading package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
+    bool ok = SaveDownloadedBlock(packagePath, record, buf);
+    free(buf);
+    return ok;
+}
 
+bool PackEngine::SaveDownloadedBlock(const char* packagePath, const PkdataRecord* record, uint8_t* buf) {
+    uint32_t nameLength = (uint32_t)strlen(record->name);
+    const PackBlockRef* ref =
+        reinterpret_cast<const PackBlockRef*>(reinterpret_cast<const uint8_t*>(record) + PKDATA_RECORD_FIXED +
+                                              nameLength);
+    uint32_t fixed = nameLength + PACK_BLOCK_FIXED;
+    uint32_t blockLength = (uint32_t)pack_BlockLength(nameLength, ref->storedSize);
+    long fpos = (long)ref->fpos;
     ScrambleFirstPart(buf, nameLength);
     uint32_t gotLength, gotTime;
     memcpy(&gotLength, buf, 4);
@@ -148,23 +159,82 @@ bool PackEngine::DownloadBlock(const char* packagePath, const char* url, const P
     if (gotLength != blockLength || gotTime != record->fileTime || buf[8] != record->destination ||
         memcmp(buf + PACK_HEAD_BYTES, record->name, nameLength + 1) != 0 ||
         memcmp(buf + PACK_HEAD_BYTES + nameLength + 1, ref, sizeof *ref) != 0) {
-        free(buf);
         ReportError("Error validating (a) downloaded package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
     uint8_t sum[16];
     md5_Buffer(buf + fixed, ref->storedSize, sum);
     if (memcmp(sum, ref->digest, sizeof sum) != 0) {
-        free(buf);
         ReportError("Error validating (b) downloaded package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
     ScrambleFirstPart(buf, nameLength);   // stored as received
-    bool saved = fwrite(buf, 1, blockLength, tempFile) == blockLength;
-    free(buf);
-    if (!saved) {
+    if (fwrite(buf, 1, blockLength, tempFile) != blockLength) {
         ReportError("Error saving downloaded package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
+    }
+    return true;
+}
+
+void pack_PendBlock(PackPendingBlock* out, const PackWanted& w, int entry, uint32_t rebuildIndex) {
+    memcpy(out->record, w.record, PKDATA_RECORD_FIXED + w.nameLength + sizeof(PackBlockRef));
+    out->entry = entry;
+    out->rebuildIndex = rebuildIndex;
+    out->fpos = w.ref->fpos;
+    out->blockLength = w.blockLength;
+}
+
+bool PackEngine::DownloadRun(const char* packagePath, const char* url, const PackPendingBlock* blocks, int n,
+                             int* failed) {
+    TransferState& ts = transfer;
+    uint32_t keptIndex = ts.rebuildIndex;
+    uint32_t total = 0;
+    for (int k = 0; k < n; k++) total += blocks[k].blockLength;
+    long at = tempFile ? ftell(tempFile) : -1;
+    uint8_t* buf = n > 1 && at == (long)blocks[0].fpos ? static_cast<uint8_t*>(malloc(total)) : nullptr;
+    if (buf) {
+        // One request for the whole run; a request that fails leaves no trace but its log lines,
+        // and the blocks are then fetched one by one as always.
+        uint32_t noted = ts.downloadDone;
+        char first[sizeof firstError], last[sizeof lastError];
+        memcpy(first, firstError, sizeof first);
+        memcpy(last, lastError, sizeof last);
+        ts.rebuildIndex = blocks[0].rebuildIndex;
+        bool fetched = DownloadRange(packagePath, url, (long)blocks[0].fpos, total, buf);
+        ts.rebuildIndex = keptIndex;
+        if (!fetched && ts.stopFlag) {
+            free(buf);
+            ReportError("Error downloading package %.200s, %ld, %u", packagePath, (long)blocks[0].fpos,
+                        blocks[0].blockLength);
+            *failed = 0;
+            return false;
+        }
+        if (fetched) {
+            uint8_t* b = buf;
+            for (int k = 0; k < n; k++) {
+                if (!SaveDownloadedBlock(packagePath, blocks[k].Record(), b)) {
+                    free(buf);
+                    *failed = k;
+                    return false;
+                }
+                b += blocks[k].blockLength;
+            }
+            free(buf);
+            return true;
+        }
+        free(buf);
+        memcpy(firstError, first, sizeof first);
+        memcpy(lastError, last, sizeof last);
+        ts.downloadDone = noted;
+    }
+    for (int k = 0; k < n; k++) {
+        ts.rebuildIndex = blocks[k].rebuildIndex;
+        bool ok = DownloadBlock(packagePath, url, blocks[k].Record());
+        ts.rebuildIndex = keptIndex;
+        if (!ok) {
+            *failed = k;
+            return false;
+        }
     }
     return true;
 }
