@@ -99,9 +99,10 @@ def run_update(build, fixture, scratch, cert, key, delay, wine_run, win):
     ports = set()
     with open(os.path.join(state, "requests.log")) as f:
         lines = f.read().splitlines()
-    for line in lines[1:]:   # the first is the plain GET on its own connection
+    ranged = [line for line in lines if line.split("\t")[2] != "-"]   # the plain GETs have no range
+    for line in ranged:
         ports.add(line.split("\t")[4])
-    print("ranged requests %d over %d connection(s)" % (len(lines) - 1, len(ports)))
+    print("ranged requests %d over %d connection(s), in all rounds" % (len(ranged), len(ports)))
     return rc
 
 
