@@ -15,8 +15,9 @@ struct PackWanted {
     uint32_t blockLength;   // name length + 38 + stored size rounded up to 8
 };
 
-// Bounds of one range request over a run of consecutive missing blocks.
-enum : uint32_t { PACK_RUN_MAX_BLOCKS = 256, PACK_RUN_MAX_BYTES = 4u << 20 };
+// Bounds of one range request over a run of consecutive missing blocks: few enough requests that
+// round trips cost little against the transfer, a buffer a 32-bit process can hold.
+enum : uint32_t { PACK_RUN_MAX_BLOCKS = 1024, PACK_RUN_MAX_BYTES = 16u << 20 };
 
 // A missing block waiting in a run: a copy of its record's head (the record table may be
 // replaced before the run is fetched) and where the block goes.
