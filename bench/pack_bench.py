@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Package benchmarks, one command each (figures on standard output):
 
-    pack_bench.py BUILD install [--mb 200 --files 3000] [--dest /dev/shm/pack_bench]
-    pack_bench.py BUILD update  [--mb 200 --files 3000]
+    pack_bench.py BUILD install [--mb 200 --files 3000] [--dest DIR,...]
+    pack_bench.py BUILD update  [--mb 200 --files 3000] [--delay 0,20]
 
 install: the scaled-up product installed from a local package file, against
-the floor of deciphering and unpacking the same blocks into memory.
+the floor of deciphering and unpacking the same blocks into memory; once for
+each destination folder (default: the build's scratch drive and /dev/shm),
+with the file system it lies on.
 update: the update from no package file against the local HTTPS server
 versus one plain GET of the whole file, and the update of an exact file
-versus one read of it with MD5.
+versus one read of it with MD5; once for each server delay given (milliseconds
+before every answer, a network's round trip; 0 = loopback as it is).
 The fixture is built once into BUILD/bench/pack (a minute or so) and kept.
 """
 import argparse
@@ -27,7 +30,9 @@ def main():
     ap.add_argument("what", choices=("install", "update"))
     ap.add_argument("--mb", type=int, default=200)
     ap.add_argument("--files", type=int, default=3000)
-    ap.add_argument("--dest", help="install folder (Linux path; default: the build's scratch drive)")
+    ap.add_argument("--dest", help="install folders, comma-separated (Linux paths; default: the build's "
+                    "scratch drive and /dev/shm/pack_bench)")
+    ap.add_argument("--delay", default="0,20", help="server delays in ms, comma-separated (update)")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     os.environ["VARN_BUILD"] = build
@@ -49,25 +54,41 @@ def main():
         exe = os.path.join(build, "bench", "bench_pack_install.exe")
         pkg = os.path.join(scratch, "setup_varn_online.bin")
         shutil.copyfile(os.path.join(fixture, "setup_varn_online.bin"), pkg)
-        dest = "T:\\pack_bench\\root"
-        if a.dest:
-            shutil.rmtree(a.dest, ignore_errors=True)
-            dest = win(os.path.abspath(a.dest))
-        try:
-            return subprocess.run([wine_run, exe, win(os.path.join(fixture, "packages.bundle")), win(pkg),
-                                   dest]).returncode
-        finally:
-            if a.dest:
-                shutil.rmtree(a.dest, ignore_errors=True)
+        dests = a.dest.split(",") if a.dest else [os.path.join(scratch, "root"), "/dev/shm/pack_bench"]
+        rc = 0
+        for dest in dests:
+            dest = os.path.abspath(dest)
+            shutil.rmtree(dest, ignore_errors=True)
+            os.makedirs(dest)
+            fs = subprocess.run(["findmnt", "-n", "-o", "FSTYPE", "-T", dest], stdout=subprocess.PIPE,
+                                text=True).stdout.split()[-1]
+            print("-- destination %s (%s)" % (dest, fs), flush=True)
+            try:
+                rc = rc or subprocess.run([wine_run, exe, win(os.path.join(fixture, "packages.bundle")), win(pkg),
+                                           win(dest)]).returncode
+            finally:
+                shutil.rmtree(dest, ignore_errors=True)
+        return rc
 
     import update_driver
     cert, key, der = update_driver.ensure_cert(build)
     update_driver.trust(os.path.join(build, "tests", "update_rootcert.exe"), der)
+    rc = 0
+    for delay in [int(x) for x in a.delay.split(",")]:
+        print("-- server delay %d ms per request" % delay, flush=True)
+        rc = rc or run_update(build, fixture, scratch, cert, key, delay, wine_run, win)
+    return rc
+
+
+def run_update(build, fixture, scratch, cert, key, delay, wine_run, win):
+    import update_driver
     root, state = os.path.join(scratch, "server"), os.path.join(scratch, "state")
+    shutil.rmtree(root, ignore_errors=True)
+    shutil.rmtree(state, ignore_errors=True)
     os.makedirs(root)
     os.makedirs(state)
     shutil.copyfile(os.path.join(fixture, "setup_varn_online.bin"), os.path.join(root, "setup_varn_online.bin"))
-    proc, port = update_driver.start_server(root, state, cert, key)
+    proc, port = update_driver.start_server(root, state, cert, key, delay)
     try:
         exe = os.path.join(build, "bench", "bench_pack_update.exe")
         rc = subprocess.run([wine_run, exe, win(os.path.join(fixture, "packages.bundle")),
@@ -78,9 +99,10 @@ def main():
     ports = set()
     with open(os.path.join(state, "requests.log")) as f:
         lines = f.read().splitlines()
-    for line in lines[1:]:   # the first is the plain GET on its own connection
+    ranged = [line for line in lines if line.split("\t")[2] != "-"]   # the plain GETs have no range
+    for line in ranged:
         ports.add(line.split("\t")[4])
-    print("ranged requests %d over %d connection(s)" % (len(lines) - 1, len(ports)))
+    print("ranged requests %d over %d connection(s), in all rounds" % (len(ranged), len(ports)))
     return rc
 
 

@@ -2,6 +2,7 @@
 // update of an exact file against one read of it with MD5.
 //   bench_pack_update BUNDLE BASEURL WORKDIR
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,35 +38,42 @@ int main(int argc, char** argv)
     std::string path = std::string(argv[3]) + "\\setup_varn_online.bin";
     DeleteFileA(path.c_str());
 
-    // One plain GET of the whole file by the same libcurl.
-    CURL* c = curl_easy_init();
+    // Rounds of one plain GET of the whole file by the same libcurl and of the update from no
+    // package file; the best of each counts, which keeps the figures steady on a busy machine.
+    const int rounds = 3;
+    double getTime = 1e30, updateTime = 1e30;
     std::vector<char> body;
-    body.reserve(1 << 20);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Keep);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    double t0 = Now();
-    CURLcode res = curl_easy_perform(c);
-    double getTime = Now() - t0;
-    curl_easy_cleanup(c);
-    if (res != CURLE_OK) {
-        fprintf(stderr, "GET: %s\n", curl_easy_strerror(res));
-        return 1;
-    }
+    for (int r = 0; r < rounds; r++) {
+        CURL* c = curl_easy_init();
+        body.clear();
+        body.reserve(1 << 20);
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Keep);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+        double t0 = Now();
+        CURLcode res = curl_easy_perform(c);
+        getTime = std::min(getTime, Now() - t0);
+        curl_easy_cleanup(c);
+        if (res != CURLE_OK) {
+            fprintf(stderr, "GET: %s\n", curl_easy_strerror(res));
+            return 1;
+        }
 
-    QuietEngine e;
-    t0 = Now();
-    bool ok = e.UpdatePackage(bundle.List(), path.c_str(), argv[2], nullptr, nullptr, nullptr);
-    double updateTime = Now() - t0;
-    if (!ok) {
-        fprintf(stderr, "update: %s\n", e.FirstError());
-        return 1;
+        DeleteFileA(path.c_str());
+        QuietEngine e;
+        t0 = Now();
+        bool ok = e.UpdatePackage(bundle.List(), path.c_str(), argv[2], nullptr, nullptr, nullptr);
+        updateTime = std::min(updateTime, Now() - t0);
+        if (!ok) {
+            fprintf(stderr, "update: %s\n", e.FirstError());
+            return 1;
+        }
     }
 
     // Exact file: scan and check only.
     QuietEngine again;
-    t0 = Now();
-    ok = again.UpdatePackage(bundle.List(), path.c_str(), argv[2], nullptr, nullptr, nullptr);
+    double t0 = Now();
+    bool ok = again.UpdatePackage(bundle.List(), path.c_str(), argv[2], nullptr, nullptr, nullptr);
     double exactTime = Now() - t0;
     if (!ok) {
         fprintf(stderr, "exact update: %s\n", again.FirstError());
@@ -84,10 +92,10 @@ int main(int argc, char** argv)
     double md5Time = Now() - t0;
 
     double mb = body.size() / 1e6;
-    printf("package file %.1f MB\n", mb);
+    printf("package file %.1f MB (best of %d rounds)\n", mb, rounds);
     printf("plain GET of the whole file:        %.3f s, %.1f MB/s\n", getTime, mb / getTime);
     printf("update from no package file:        %.3f s, %.1f MB/s\n", updateTime, mb / updateTime);
-    printf("ratio update/GET: %.2f\n", updateTime / getTime);
+    printf("ratio update/GET: %.2f (target <= 1.3)\n", updateTime / getTime);
     printf("read of the file once with MD5:     %.3f s, %.1f MB/s\n", md5Time, mb / md5Time);
     printf("update of an exact file:            %.3f s, %.1f MB/s\n", exactTime, mb / exactTime);
     printf("ratio exact update/MD5 read: %.2f (target <= 1.2)\n", exactTime / md5Time);

@@ -7,6 +7,13 @@
 
 class EmptyClass {};
 
+// Where a Memblk_<Base> takes its memory: the C heap; a test may specialise it for its own Base.
+template <class Base>
+struct MemblkAlloc {
+    static void* Alloc(size_t n) { return malloc(n); }
+    static void Free(void* p) { free(p); }
+};
+
 struct MemblkRep {
     uint32_t size;
     uint8_t* data;   // null when size is 0 or the allocation failed
@@ -73,13 +80,13 @@ private:
     MemblkRep* rep;
 
     static MemblkRep* NewRep(uint32_t n) {
-        MemblkRep* r = static_cast<MemblkRep*>(malloc(sizeof(MemblkRep)));
+        MemblkRep* r = static_cast<MemblkRep*>(MemblkAlloc<Base>::Alloc(sizeof(MemblkRep)));
         if (!r) abort();   // the handle is never null
         r->size = 0;
         r->data = nullptr;
         r->refs = 1;
         if (n) {
-            r->data = static_cast<uint8_t*>(malloc(n));
+            r->data = static_cast<uint8_t*>(MemblkAlloc<Base>::Alloc(n));
             if (r->data) r->size = n;
         }
         return r;
@@ -100,8 +107,8 @@ private:
 
     static void Release(MemblkRep* r) {
         if (r->refs == -1 || r->refs == -2 || --r->refs <= 0) {
-            if (r->refs != -2) free(r->data);
-            free(r);
+            if (r->refs != -2) MemblkAlloc<Base>::Free(r->data);
+            MemblkAlloc<Base>::Free(r);
         }
     }
 

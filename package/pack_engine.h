@@ -34,6 +34,7 @@ typedef std::vector<PackSource> PackSourceList;
 }  // namespace OnlineIndex
 
 class PackEngine;
+struct PackPendingBlock;
 
 // Counters and download target of the online update; reached by the curl write callback.
 struct TransferState {
@@ -139,6 +140,13 @@ public:
     bool UpdatePackage(const PackDescriptor* const* list, const char* packagePath, const char* baseUrl,
                        const char* scanText, const char* validateText, const char* downloadText);
     bool DownloadBlock(const char* packagePath, const char* url, const PkdataRecord* record);
+    // Checks a received block against its record (checks (a) and (b)) and appends it.
+    bool SaveDownloadedBlock(const char* packagePath, const PkdataRecord* record, uint8_t* block);
+    // Blocks consecutive in the package file with one range request, each checked and appended;
+    // a request that fails falls back to DownloadBlock for each. False with *failed = the index of
+    // the block that could not be had (reported).
+    bool DownloadRun(const char* packagePath, const char* url, const PackPendingBlock* blocks, int n,
+                     int* failed);
     bool AppendLocalBlock(const char* packagePath, const OnlineIndex::PackSource& p);
     // The same block written where ref puts it, with ref as its tail.
     bool AppendLocalBlock(const char* packagePath, const OnlineIndex::PackSource& p, const PackBlockRef& ref);
@@ -192,8 +200,7 @@ protected:
     // Runs f(); running out of memory inside it (the containers throw) is reported as
     // "Not enough memory" and answers false: no exception leaves the engine.
     template <class F>
-    bool CatchNoMemory(F&& f)
-    {
+    bool CatchNoMemory(F&& f) {
         try {
             return f();
         } catch (const std::bad_alloc&) {

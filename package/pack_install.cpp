@@ -13,8 +13,7 @@ namespace {
 bool HasSubFolder(const char* name) { return strchr(name, '\\') != nullptr; }
 
 // The part of a path after its last folder separator.
-const char* FileNamePart(const char* path)
-{
+const char* FileNamePart(const char* path) {
     const char* p = path;
     for (const char* s = path; *s; s++)
         if (*s == '\\' || *s == '/' || *s == ':') p = s + 1;
@@ -23,16 +22,14 @@ const char* FileNamePart(const char* path)
 
 }  // namespace
 
-void PackEngine::ResetProgress(uint32_t total)
-{
+void PackEngine::ResetProgress(uint32_t total) {
     overallDone = 0;
     overallFiles = 0;
     overallTotal = total ? total : 1;
 }
 
 bool PackEngine::WalkEntries(bool topLevelOnly,
-                             const std::function<bool(int, const char*, const char*, uint32_t, uint32_t)>& action)
-{
+                             const std::function<bool(int, const char*, const char*, uint32_t, uint32_t)>& action) {
     if (!destinations) {
         ReportError("Destination paths are not set");
         return false;
@@ -72,8 +69,7 @@ bool PackEngine::WalkEntries(bool topLevelOnly,
 }
 
 // The entry's bytes, or null after reporting that they cannot be had.
-const uint8_t* PackEngine::EntryData(int index)
-{
+const uint8_t* PackEngine::EntryData(int index) {
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     if (!GetEntry(index, &data, &size, nullptr, nullptr, nullptr, nullptr, nullptr) || (!data && size != 0)) {
@@ -84,8 +80,7 @@ const uint8_t* PackEngine::EntryData(int index)
     return data ? data : &none;
 }
 
-bool PackEngine::ExtractAll(bool keepExisting, bool topLevelOnly)
-{
+bool PackEngine::ExtractAll(bool keepExisting, bool topLevelOnly) {
     // Folders this loop has already made or found: the next file there needs no second look.
     std::unordered_set<std::string> folders;
     return CatchNoMemory([&] {
@@ -110,21 +105,18 @@ bool PackEngine::ExtractAll(bool keepExisting, bool topLevelOnly)
 }
 
 bool PackEngine::InstallPackage(const PackDescriptor* descriptor, bool keepExisting, bool verifyAfter,
-                                bool compareDate, bool topLevelOnly)
-{
+                                bool compareDate, bool topLevelOnly) {
     if (!LoadPkdata(descriptor)) return false;
     if (!ExtractAll(keepExisting, topLevelOnly)) return false;
     return verifyAfter ? CompareAll(compareDate, topLevelOnly) : true;
 }
 
-bool PackEngine::VerifyPackage(const PackDescriptor* descriptor, bool compareDate)
-{
+bool PackEngine::VerifyPackage(const PackDescriptor* descriptor, bool compareDate) {
     if (!LoadPkdata(descriptor)) return false;
     return CompareAll(compareDate, false);
 }
 
-bool PackEngine::CompareAll(bool compareDate, bool topLevelOnly)
-{
+bool PackEngine::CompareAll(bool compareDate, bool topLevelOnly) {
     return CatchNoMemory([&] {
         return WalkEntries(topLevelOnly, [&](int i, const char*, const char* path, uint32_t size,
                                              uint32_t fileTime) {
@@ -142,8 +134,7 @@ bool PackEngine::CompareAll(bool compareDate, bool topLevelOnly)
 }
 
 bool PackEngine::WriteToDestination(const uint8_t* data, uint32_t size, uint32_t fileTime, uint8_t destination,
-                                    const char* name, bool keepExisting, bool verifyAfter, bool compareDate)
-{
+                                    const char* name, bool keepExisting, bool verifyAfter, bool compareDate) {
     const char* folder = (destinations && destination != 0) ? GetDestination(destination) : "";
     if (!name || !folder || strlen(folder) + strlen(name) + 1 > 260) {
         ReportError("Destination path #%d not set", destination);
@@ -158,8 +149,7 @@ bool PackEngine::WriteToDestination(const uint8_t* data, uint32_t size, uint32_t
 }
 
 bool PackEngine::CopyFileToDestination(const char* path, uint8_t n, bool inSourceFolder, const char* newName,
-                                       bool keepExisting, bool verifyAfter, bool compareDate)
-{
+                                       bool keepExisting, bool verifyAfter, bool compareDate) {
     if (!path) {
         ReportError("File %.220s not found", "");
         return false;
@@ -187,8 +177,7 @@ bool PackEngine::CopyFileToDestination(const char* path, uint8_t n, bool inSourc
 }
 
 bool PackEngine::CopyEntry(const char* name, const char* newName, bool keepExisting, bool verifyAfter,
-                           bool compareDate)
-{
+                           bool compareDate) {
     if (!name) name = "";
     for (int i = 0; i < entryCount; i++) {
         const char* entryName = nullptr;
@@ -216,8 +205,7 @@ bool PackEngine::CopyEntry(const char* name, const char* newName, bool keepExist
 }
 
 bool PackEngine::InstallEntry(const PackDescriptor* descriptor, const char* name, const char* newName,
-                              bool keepExisting, bool verifyAfter, bool compareDate)
-{
+                              bool keepExisting, bool verifyAfter, bool compareDate) {
     if (!LoadPkdata(descriptor)) return false;
     return CopyEntry(name, newName, keepExisting, verifyAfter, compareDate);
 }

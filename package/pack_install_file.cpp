@@ -10,8 +10,7 @@ namespace {
 
 const uint64_t kUnixEpochAsFiletime = 116444736000000000ull;   // 1970-01-01 in 100 ns units
 
-FILETIME ToFiletime(uint32_t seconds)
-{
+FILETIME ToFiletime(uint32_t seconds) {
     uint64_t t = (uint64_t)seconds * 10000000ull + kUnixEpochAsFiletime;
     FILETIME ft;
     ft.dwLowDateTime = (DWORD)t;
@@ -19,15 +18,13 @@ FILETIME ToFiletime(uint32_t seconds)
     return ft;
 }
 
-bool EndsInAx(const char* path)
-{
+bool EndsInAx(const char* path) {
     size_t n = strlen(path);
     return n >= 2 && path[n - 2] == 'a' && path[n - 1] == 'x';
 }
 
 // WriteFile of the kernel takes a 32-bit count; larger files go in pieces.
-bool WriteAll(HANDLE h, const uint8_t* data, uint32_t size)
-{
+bool WriteAll(HANDLE h, const uint8_t* data, uint32_t size) {
     while (size) {
         DWORD put = 0;
         if (!::WriteFile(h, data, size, &put, nullptr) || put == 0) return false;
@@ -37,8 +34,7 @@ bool WriteAll(HANDLE h, const uint8_t* data, uint32_t size)
     return true;
 }
 
-bool ReadAll(HANDLE h, uint8_t* data, uint32_t size)
-{
+bool ReadAll(HANDLE h, uint8_t* data, uint32_t size) {
     while (size) {
         DWORD got = 0;
         if (!::ReadFile(h, data, size, &got, nullptr) || got == 0) return false;
@@ -48,23 +44,22 @@ bool ReadAll(HANDLE h, uint8_t* data, uint32_t size)
     return true;
 }
 
-HANDLE OpenForReading(const char* path)
-{
+HANDLE OpenForReading(const char* path) {
     return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
 }  // namespace
 
-uint32_t pack_FiletimeToSeconds(const FILETIME& ft)
-{
+BOOL(WINAPI* pack_SetFileTimeCall)(HANDLE, const FILETIME*, const FILETIME*, const FILETIME*) = SetFileTime;
+
+uint32_t pack_FiletimeToSeconds(const FILETIME& ft) {
     uint64_t t = ((uint64_t)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
     if (t < kUnixEpochAsFiletime) return 0;
     return (uint32_t)((t - kUnixEpochAsFiletime) / 10000000ull);
 }
 
-bool pack_FileExists(const char* path)
-{
+bool pack_FileExists(const char* path) {
     HANDLE h = OpenForReading(path);
     if (h == INVALID_HANDLE_VALUE) return false;
     CloseHandle(h);
@@ -72,8 +67,7 @@ bool pack_FileExists(const char* path)
 }
 
 bool PackEngine::WriteFileOnce(const char* path, const uint8_t* data, uint32_t size, uint32_t fileTime,
-                               bool keepExisting)
-{
+                               bool keepExisting) {
     if (!path || (!data && size != 0)) return false;   // never an empty file in place of missing data
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
     HANDLE h = CreateFileA(path, GENERIC_WRITE, share, nullptr, keepExisting ? CREATE_NEW : CREATE_ALWAYS,
@@ -92,7 +86,7 @@ bool PackEngine::WriteFileOnce(const char* path, const uint8_t* data, uint32_t s
     bool timesSet = false;
     if (ok) {
         FILETIME access = ToFiletime(startTime), modified = ToFiletime(fileTime);
-        timesSet = SetFileTime(h, nullptr, &access, &modified) != 0;
+        timesSet = pack_SetFileTimeCall(h, nullptr, &access, &modified) != 0;
     }
     if (!CloseHandle(h)) ok = false;
     if (ok && !timesSet && !EndsInAx(path)) ok = false;
@@ -100,8 +94,7 @@ bool PackEngine::WriteFileOnce(const char* path, const uint8_t* data, uint32_t s
 }
 
 bool PackEngine::WriteFile(const char* path, const uint8_t* data, uint32_t size, uint32_t fileTime,
-                           bool keepExisting)
-{
+                           bool keepExisting) {
     for (int attempt = 0; attempt < 10; attempt++) {
         if (WriteFileOnce(path, data, size, fileTime, keepExisting)) return true;
         Sleep(100);
@@ -111,8 +104,7 @@ bool PackEngine::WriteFile(const char* path, const uint8_t* data, uint32_t size,
 }
 
 bool PackEngine::CompareInstalledFile(const char* path, const uint8_t* data, uint32_t size, bool compareDate,
-                                      uint32_t fileTime, bool missingOk)
-{
+                                      uint32_t fileTime, bool missingOk) {
     return CatchNoMemory([&] {
         return pack_CompareFile(this, path, size, compareDate, fileTime, missingOk, [&]() {
             if (!data) ReportError("File %.220s compare error", path);   // never a null pointer compared
@@ -122,8 +114,7 @@ bool PackEngine::CompareInstalledFile(const char* path, const uint8_t* data, uin
 }
 
 bool pack_CompareFile(PackEngine* engine, const char* path, uint32_t size, bool compareDate, uint32_t fileTime,
-                      bool missingOk, const std::function<const uint8_t*()>& fetchData)
-{
+                      bool missingOk, const std::function<const uint8_t*()>& fetchData) {
     HANDLE h = OpenForReading(path);
     if (h == INVALID_HANDLE_VALUE) {
         if (missingOk) return true;
@@ -177,8 +168,7 @@ bool pack_CompareFile(PackEngine* engine, const char* path, uint32_t size, bool 
     return true;
 }
 
-uint8_t* PackEngine::ReadWholeFile(const char* path, uint32_t* size, uint32_t* fileTime)
-{
+uint8_t* PackEngine::ReadWholeFile(const char* path, uint32_t* size, uint32_t* fileTime) {
     HANDLE h = OpenForReading(path);
     if (h == INVALID_HANDLE_VALUE) {
         ReportError("File %.220s not found", path);

@@ -6,6 +6,9 @@
 
 class PackEngine;
 
+// The call that sets an installed file's times (SetFileTime); a test may put its own here.
+extern BOOL(WINAPI* pack_SetFileTimeCall)(HANDLE, const FILETIME*, const FILETIME*, const FILETIME*);
+
 // Seconds since 1970 (UTC) of a file time; 0 for times before 1970.
 uint32_t pack_FiletimeToSeconds(const FILETIME& ft);
 // The file can be opened for reading.

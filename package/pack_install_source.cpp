@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-void PackEngine::SetSourceFolder(const char* path)
-{
+void PackEngine::SetSourceFolder(const char* path) {
     sourceFolder[0] = 0;
     if (path) {
         strncpy(sourceFolder, path, sizeof sourceFolder - 1);
@@ -14,8 +13,7 @@ void PackEngine::SetSourceFolder(const char* path)
     }
 }
 
-bool PackEngine::MakeSourcePath(const char* name, const char* extension, char* out)
-{
+bool PackEngine::MakeSourcePath(const char* name, const char* extension, char* out) {
     char base[MAX_PATH + 1];
     if (sourceFolder[0]) {
         strcpy(base, sourceFolder);
@@ -37,8 +35,7 @@ bool PackEngine::MakeSourcePath(const char* name, const char* extension, char* o
     return true;
 }
 
-FILE* PackEngine::OpenSourceFile(const char* name, const char* extension)
-{
+FILE* PackEngine::OpenSourceFile(const char* name, const char* extension) {
     char path[260];
     if (!MakeSourcePath(name, extension, path)) return nullptr;
     return fopen(path, "rb");
@@ -46,15 +43,13 @@ FILE* PackEngine::OpenSourceFile(const char* name, const char* extension)
 
 FILE* PackEngine::OpenDatFileQuiet(const char* name) { return OpenSourceFile(name, ".dat"); }
 
-FILE* PackEngine::OpenDatFile(const char* name)
-{
+FILE* PackEngine::OpenDatFile(const char* name) {
     FILE* f = OpenDatFileQuiet(name);
     if (!f) ReportError("File %.210s couldn't be opened", name ? name : "");
     return f;
 }
 
-bool PackEngine::SourceFileExists(const char* name, const char* extension)
-{
+bool PackEngine::SourceFileExists(const char* name, const char* extension) {
     FILE* f = OpenSourceFile(name, extension);
     if (!f) return false;
     fclose(f);

@@ -34,8 +34,7 @@ enum : uint32_t {
 
 inline uint32_t pack_RoundUp8(uint32_t n) { return (n + 7u) & ~7u; }
 // Length of a package-file block, in 64 bits: a result past 32 bits makes no block.
-inline uint64_t pack_BlockLength(uint32_t nameLength, uint32_t storedSize)
-{
+inline uint64_t pack_BlockLength(uint32_t nameLength, uint32_t storedSize) {
     return (uint64_t)nameLength + PACK_BLOCK_FIXED + (((uint64_t)storedSize + 7) & ~(uint64_t)7);
 }
 

@@ -9,24 +9,21 @@
 
 namespace {
 
-char* CopyText(const char* text)
-{
+char* CopyText(const char* text) {
     if (!text || !*text) return nullptr;
     char* s = static_cast<char*>(malloc(strlen(text) + 1));
     if (s) strcpy(s, text);
     return s;
 }
 
-void FreeText(char*& text)
-{
+void FreeText(char*& text) {
     free(text);
     text = nullptr;
 }
 
 }  // namespace
 
-bool pack_WantedEntry(PackEngine& engine, int index, PackWanted* out)
-{
+bool pack_WantedEntry(PackEngine& engine, int index, PackWanted* out) {
     const char* name = nullptr;
     uint32_t fileTime = 0, size = 0, stored = 0;
     uint8_t dest = 0;
@@ -45,23 +42,20 @@ bool pack_WantedEntry(PackEngine& engine, int index, PackWanted* out)
     return true;
 }
 
-bool pack_SameContent(const OnlineIndex::PackSource& local, const PackWanted& w)
-{
+bool pack_SameContent(const OnlineIndex::PackSource& local, const PackWanted& w) {
     return local.blockLength == w.blockLength && local.fileTime == w.fileTime && local.destination == w.destination &&
            local.ref.originalSize == w.ref->originalSize && local.ref.storedSize == w.ref->storedSize &&
            memcmp(local.ref.digest, w.ref->digest, sizeof local.ref.digest) == 0 &&
            strcmp(local.name, w.name) == 0;
 }
 
-bool pack_SameBlock(const OnlineIndex::PackSource& local, const PackWanted& w)
-{
+bool pack_SameBlock(const OnlineIndex::PackSource& local, const PackWanted& w) {
     return memcmp(&local.ref, w.ref, sizeof local.ref) == 0 && pack_SameContent(local, w);
 }
 
 const OnlineIndex::PackSource* pack_FindPackSource(const OnlineIndex::PackSource* first,
                                                    const OnlineIndex::PackSource* last,
-                                                   const OnlineIndex::PackSource& key)
-{
+                                                   const OnlineIndex::PackSource& key) {
     PackWanted w = {nullptr, key.name, (uint32_t)strlen(key.name), key.fileTime, key.destination, &key.ref,
                     key.blockLength};
     for (; first != last; ++first)
@@ -70,8 +64,7 @@ const OnlineIndex::PackSource* pack_FindPackSource(const OnlineIndex::PackSource
 }
 
 bool PackEngine::UpdatePackage(const PackDescriptor* const* list, const char* packagePath, const char* baseUrl,
-                               const char* scanTextIn, const char* validateTextIn, const char* downloadTextIn)
-{
+                               const char* scanTextIn, const char* validateTextIn, const char* downloadTextIn) {
     FreeText(scanText);
     FreeText(validateText);
     FreeText(downloadText);
@@ -122,8 +115,7 @@ bool PackEngine::UpdatePackage(const PackDescriptor* const* list, const char* pa
     return true;
 }
 
-bool PackEngine::RefreshPackageFile(const PackDescriptor* const* list, const char* packagePath, const char* url)
-{
+bool PackEngine::RefreshPackageFile(const PackDescriptor* const* list, const char* packagePath, const char* url) {
     // A list without a descriptor can match nothing: the package file is left as it is.
     if (!packageFileMode || !packagePath || !list || !*list) {
         ReportError("Error starting update of package file %.200s", packagePath ? packagePath : "");
@@ -223,8 +215,7 @@ bool PackEngine::RefreshPackageFile(const PackDescriptor* const* list, const cha
 }
 
 bool PackEngine::RebuildPackageFile(const PackDescriptor* const* list, const char* packagePath, const char* url,
-                                    const OnlineIndex::PackSourceList& local)
-{
+                                    const OnlineIndex::PackSourceList& local) {
     Status(downloadText);
     Progress(0, 0, 0, 1, 0, 0, 1);
     TransferState& ts = transfer;
@@ -237,7 +228,24 @@ bool PackEngine::RebuildPackageFile(const PackDescriptor* const* list, const cha
     if (packageFile) fclose(packageFile);
     packageFile = local.empty() ? nullptr : fopen(packagePath, "rb");
 
+    // Missing blocks wait in a run until a block breaks it; the run goes in one range request.
+    PackPendingBlock single;
+    PackPendingBlock* run = static_cast<PackPendingBlock*>(malloc(sizeof(PackPendingBlock) * PACK_RUN_MAX_BLOCKS));
+    int runCap = run ? (int)PACK_RUN_MAX_BLOCKS : 1;
+    if (!run) run = &single;
+    int runCount = 0;
+    uint32_t runBytes = 0;
     bool downloadFailed = false, stopped = false;
+    auto fetchRun = [&]() {
+        int failed = 0;
+        if (runCount && !DownloadRun(packagePath, url, run, runCount, &failed)) {
+            ReportError("File #%d could't be downloaded (package %.200s)", run[failed].entry, packagePath);
+            downloadFailed = true;
+        }
+        runCount = 0;
+        runBytes = 0;
+    };
+
     PackBlockRef lastWritten;
     bool anyWritten = false;
     for (const PackDescriptor* const* d = list; d && *d && !stopped; d++) {
@@ -265,14 +273,21 @@ bool PackEngine::RebuildPackageFile(const PackDescriptor* const* list, const cha
                         break;
                     }
                 if (src) {
-                    if (!AppendLocalBlock(packagePath, *src, *w.ref)) {
+                    fetchRun();
+                    if (!downloadFailed && !AppendLocalBlock(packagePath, *src, *w.ref)) {
                         ReportError("File #%d could't be appended to package %.200s", e, packagePath);
                         stopped = true;
                         break;
                     }
-                } else if (!DownloadBlock(packagePath, url, w.record)) {
-                    ReportError("File #%d could't be downloaded (package %.200s)", e, packagePath);
-                    downloadFailed = true;
+                } else {
+                    const PackPendingBlock* prev = runCount ? &run[runCount - 1] : nullptr;
+                    if (prev && (runCount == runCap || runBytes + w.blockLength > PACK_RUN_MAX_BYTES ||
+                                 prev->fpos + prev->blockLength != w.ref->fpos))
+                        fetchRun();
+                    if (!downloadFailed) {
+                        pack_PendBlock(&run[runCount++], w, e, ts.rebuildIndex);
+                        runBytes += w.blockLength;
+                    }
                 }
                 if (!downloadFailed) {
                     lastWritten = *w.ref;
@@ -282,6 +297,8 @@ bool PackEngine::RebuildPackageFile(const PackDescriptor* const* list, const cha
             ts.rebuildIndex += 1;
         }
     }
+    if (!stopped) fetchRun();
+    if (run != &single) free(run);
 
     if (curl) curl_easy_cleanup(curl);
     curl = nullptr;

@@ -15,6 +15,21 @@ struct PackWanted {
     uint32_t blockLength;   // name length + 38 + stored size rounded up to 8
 };
 
+// Bounds of one range request over a run of consecutive missing blocks: few enough requests that
+// round trips cost little against the transfer, a buffer a 32-bit process can hold.
+enum : uint32_t { PACK_RUN_MAX_BLOCKS = 1024, PACK_RUN_MAX_BYTES = 16u << 20 };
+
+// A missing block waiting in a run: a copy of its record's head (the record table may be
+// replaced before the run is fetched) and where the block goes.
+struct PackPendingBlock {
+    uint8_t record[PKDATA_RECORD_FIXED + PKDATA_NAME_MAX + sizeof(PackBlockRef)];
+    int entry;               // index within its package, for the error text
+    uint32_t rebuildIndex;   // the rebuild's count when the entry came
+    uint32_t fpos, blockLength;
+    const PkdataRecord* Record() const { return reinterpret_cast<const PkdataRecord*>(record); }
+};
+void pack_PendBlock(PackPendingBlock* out, const PackWanted& w, int entry, uint32_t rebuildIndex);
+
 // The entry's block of the package file as GetEntry describes it; false when the record is missing.
 bool pack_WantedEntry(PackEngine& engine, int index, PackWanted* out);
 // The local block holds the entry's file: name (case-sensitive), digest, file time, destination,

@@ -15,8 +15,7 @@ public:
 
     uint64_t Offset() const { return offset_; }
 
-    bool Read(void* dst, uint32_t n)
-    {
+    bool Read(void* dst, uint32_t n) {
         uint8_t* d = static_cast<uint8_t*>(dst);
         while (n) {
             if (pos_ == len_ && !Fill()) return false;
@@ -29,8 +28,7 @@ public:
         return true;
     }
 
-    bool Digest(uint32_t n, Md5Context* ctx)
-    {
+    bool Digest(uint32_t n, Md5Context* ctx) {
         while (n) {
             if (pos_ == len_ && !Fill()) return false;
             uint32_t k = Take(n);
@@ -41,8 +39,7 @@ public:
         return true;
     }
 
-    bool Skip(uint32_t n)
-    {
+    bool Skip(uint32_t n) {
         while (n) {
             if (pos_ == len_ && !Fill()) return false;
             uint32_t k = Take(n);
@@ -58,15 +55,13 @@ private:
     size_t pos_, len_;
     uint64_t offset_;   // file offset of buf_[pos_]
 
-    bool Fill()
-    {
+    bool Fill() {
         pos_ = 0;
         len_ = fread(buf_.data(), 1, buf_.size(), f_);
         return len_ != 0;
     }
     uint32_t Take(uint32_t n) const { return (uint32_t)(len_ - pos_ < n ? len_ - pos_ : n); }
-    void Advance(uint32_t k)
-    {
+    void Advance(uint32_t k) {
         pos_ += k;
         offset_ += k;
     }
@@ -74,13 +69,11 @@ private:
 
 }  // namespace
 
-bool PackEngine::ScanPackageStream(FILE* f, OnlineIndex::PackSourceList& list)
-{
+bool PackEngine::ScanPackageStream(FILE* f, OnlineIndex::PackSourceList& list) {
     return CatchNoMemory([&] { return ScanBlocks(f, list); });
 }
 
-bool PackEngine::ScanBlocks(FILE* f, OnlineIndex::PackSourceList& list)
-{
+bool PackEngine::ScanBlocks(FILE* f, OnlineIndex::PackSourceList& list) {
     if (!f || fseek(f, 0, SEEK_SET) != 0) return false;
     ScanReader in(f);
     for (;;) {
@@ -127,8 +120,7 @@ bool PackEngine::ScanBlocks(FILE* f, OnlineIndex::PackSourceList& list)
     }
 }
 
-bool PackEngine::ScanPackageFile(const char* path, OnlineIndex::PackSourceList& list)
-{
+bool PackEngine::ScanPackageFile(const char* path, OnlineIndex::PackSourceList& list) {
     FILE* f = path ? fopen(path, "rb") : nullptr;
     if (!f) return false;
     bool ok = false;

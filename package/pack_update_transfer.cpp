@@ -13,8 +13,7 @@ namespace {
 const uint32_t kCopyPiece = 4096;
 
 // Scrambles (or unscrambles) the first part of a block: head, name with its NUL, tail.
-void ScrambleFirstPart(uint8_t* block, uint32_t nameLength)
-{
+void ScrambleFirstPart(uint8_t* block, uint32_t nameLength) {
     const unsigned char* t = pack_XorTable(block, PACK_HEAD_BYTES, nullptr);
     t = pack_XorTable(block + PACK_HEAD_BYTES, nameLength + 1, t);
     pack_XorTable(block + PACK_HEAD_BYTES + nameLength + 1, sizeof(PackBlockRef), t);
@@ -22,8 +21,7 @@ void ScrambleFirstPart(uint8_t* block, uint32_t nameLength)
 
 }  // namespace
 
-bool pack_CopyStreamRange(FILE* in, long offset, FILE* out, uint32_t n)
-{
+bool pack_CopyStreamRange(FILE* in, long offset, FILE* out, uint32_t n) {
     if (!in || !out || fseek(in, offset, SEEK_SET) != 0) return false;
     uint8_t buf[kCopyPiece];
     while (n) {
@@ -35,8 +33,7 @@ bool pack_CopyStreamRange(FILE* in, long offset, FILE* out, uint32_t n)
     return !ferror(in);
 }
 
-bool pack_CopyFileRange(const char* path, long offset, FILE* out, uint32_t n)
-{
+bool pack_CopyFileRange(const char* path, long offset, FILE* out, uint32_t n) {
     FILE* in = path ? fopen(path, "rb") : nullptr;
     if (!in) return false;
     bool ok = pack_CopyStreamRange(in, offset, out, n);
@@ -44,8 +41,7 @@ bool pack_CopyFileRange(const char* path, long offset, FILE* out, uint32_t n)
     return ok;
 }
 
-bool pack_TruncateAt(const char* path, uint32_t fpos)
-{
+bool pack_TruncateAt(const char* path, uint32_t fpos) {
     HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -56,8 +52,7 @@ bool pack_TruncateAt(const char* path, uint32_t fpos)
     return ok;
 }
 
-bool PackEngine::CreateTempPackage(const char* packagePath)
-{
+bool PackEngine::CreateTempPackage(const char* packagePath) {
     // The temp package is the package path with its last character made 't'; a path that does not
     // fit the 128 characters, or that already ends in 't' (files compare without case), is refused.
     size_t n = packagePath ? strlen(packagePath) : 0;
@@ -76,8 +71,7 @@ bool PackEngine::CreateTempPackage(const char* packagePath)
     return true;
 }
 
-bool PackEngine::CloseTempPackage()
-{
+bool PackEngine::CloseTempPackage() {
     if (!tempFile) return true;
     bool ok = fclose(tempFile) == 0;
     tempFile = nullptr;
@@ -85,8 +79,7 @@ bool PackEngine::CloseTempPackage()
     return ok;
 }
 
-bool PackEngine::ReplacePackageFile(const char* packagePath)
-{
+bool PackEngine::ReplacePackageFile(const char* packagePath) {
     // One step: the old file stays until the new one takes its name.
     if (!MoveFileExA(tempPath, packagePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ReportError("Error renaming package file %.200s", packagePath);
@@ -95,14 +88,12 @@ bool PackEngine::ReplacePackageFile(const char* packagePath)
     return true;
 }
 
-bool PackEngine::AppendLocalBlock(const char* packagePath, const OnlineIndex::PackSource& p)
-{
+bool PackEngine::AppendLocalBlock(const char* packagePath, const OnlineIndex::PackSource& p) {
     return AppendLocalBlock(packagePath, p, p.ref);
 }
 
 bool PackEngine::AppendLocalBlock(const char* packagePath, const OnlineIndex::PackSource& p,
-                                  const PackBlockRef& ref)
-{
+                                  const PackBlockRef& ref) {
     uint32_t nameLength = (uint32_t)strlen(p.name);
     uint32_t fixed = nameLength + PACK_BLOCK_FIXED;
     long at = tempFile ? ftell(tempFile) : -1;
@@ -124,13 +115,11 @@ bool PackEngine::AppendLocalBlock(const char* packagePath, const OnlineIndex::Pa
     return pack_CopyFileRange(packagePath, from, tempFile, p.blockLength - fixed);
 }
 
-bool PackEngine::DownloadBlock(const char* packagePath, const char* url, const PkdataRecord* record)
-{
+bool PackEngine::DownloadBlock(const char* packagePath, const char* url, const PkdataRecord* record) {
     uint32_t nameLength = (uint32_t)strlen(record->name);
     const PackBlockRef* ref =
         reinterpret_cast<const PackBlockRef*>(reinterpret_cast<const uint8_t*>(record) + PKDATA_RECORD_FIXED +
                                               nameLength);
-    uint32_t fixed = nameLength + PACK_BLOCK_FIXED;
     uint64_t wide = pack_BlockLength(nameLength, ref->storedSize);
     uint32_t blockLength = (uint32_t)wide;
     long fpos = (long)ref->fpos;
@@ -150,7 +139,19 @@ bool PackEngine::DownloadBlock(const char* packagePath, const char* url, const P
         ReportError("Error downloading package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
+    bool ok = SaveDownloadedBlock(packagePath, record, buf);
+    free(buf);
+    return ok;
+}
 
+bool PackEngine::SaveDownloadedBlock(const char* packagePath, const PkdataRecord* record, uint8_t* buf) {
+    uint32_t nameLength = (uint32_t)strlen(record->name);
+    const PackBlockRef* ref =
+        reinterpret_cast<const PackBlockRef*>(reinterpret_cast<const uint8_t*>(record) + PKDATA_RECORD_FIXED +
+                                              nameLength);
+    uint32_t fixed = nameLength + PACK_BLOCK_FIXED;
+    uint32_t blockLength = (uint32_t)pack_BlockLength(nameLength, ref->storedSize);
+    long fpos = (long)ref->fpos;
     ScrambleFirstPart(buf, nameLength);
     uint32_t gotLength, gotTime;
     memcpy(&gotLength, buf, 4);
@@ -158,30 +159,88 @@ bool PackEngine::DownloadBlock(const char* packagePath, const char* url, const P
     if (gotLength != blockLength || gotTime != record->fileTime || buf[8] != record->destination ||
         memcmp(buf + PACK_HEAD_BYTES, record->name, nameLength + 1) != 0 ||
         memcmp(buf + PACK_HEAD_BYTES + nameLength + 1, ref, sizeof *ref) != 0) {
-        free(buf);
         ReportError("Error validating (a) downloaded package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
     uint8_t sum[16];
     md5_Buffer(buf + fixed, ref->storedSize, sum);
     if (memcmp(sum, ref->digest, sizeof sum) != 0) {
-        free(buf);
         ReportError("Error validating (b) downloaded package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
     ScrambleFirstPart(buf, nameLength);   // stored as received
-    bool saved = fwrite(buf, 1, blockLength, tempFile) == blockLength;
-    free(buf);
-    if (!saved) {
+    if (fwrite(buf, 1, blockLength, tempFile) != blockLength) {
         ReportError("Error saving downloaded package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
     return true;
 }
 
+void pack_PendBlock(PackPendingBlock* out, const PackWanted& w, int entry, uint32_t rebuildIndex) {
+    memcpy(out->record, w.record, PKDATA_RECORD_FIXED + w.nameLength + sizeof(PackBlockRef));
+    out->entry = entry;
+    out->rebuildIndex = rebuildIndex;
+    out->fpos = w.ref->fpos;
+    out->blockLength = w.blockLength;
+}
+
+bool PackEngine::DownloadRun(const char* packagePath, const char* url, const PackPendingBlock* blocks, int n,
+                             int* failed) {
+    TransferState& ts = transfer;
+    uint32_t keptIndex = ts.rebuildIndex;
+    uint32_t total = 0;
+    for (int k = 0; k < n; k++) total += blocks[k].blockLength;
+    long at = tempFile ? ftell(tempFile) : -1;
+    uint8_t* buf = n > 1 && at == (long)blocks[0].fpos ? static_cast<uint8_t*>(malloc(total)) : nullptr;
+    if (buf) {
+        // One request for the whole run; a request that fails leaves no trace but its log lines,
+        // and the blocks are then fetched one by one as always.
+        uint32_t noted = ts.downloadDone;
+        char first[sizeof firstError], last[sizeof lastError];
+        memcpy(first, firstError, sizeof first);
+        memcpy(last, lastError, sizeof last);
+        ts.rebuildIndex = blocks[0].rebuildIndex;
+        bool fetched = DownloadRange(packagePath, url, (long)blocks[0].fpos, total, buf);
+        ts.rebuildIndex = keptIndex;
+        if (!fetched && ts.stopFlag) {
+            free(buf);
+            ReportError("Error downloading package %.200s, %ld, %u", packagePath, (long)blocks[0].fpos,
+                        blocks[0].blockLength);
+            *failed = 0;
+            return false;
+        }
+        if (fetched) {
+            uint8_t* b = buf;
+            for (int k = 0; k < n; k++) {
+                if (!SaveDownloadedBlock(packagePath, blocks[k].Record(), b)) {
+                    free(buf);
+                    *failed = k;
+                    return false;
+                }
+                b += blocks[k].blockLength;
+            }
+            free(buf);
+            return true;
+        }
+        free(buf);
+        memcpy(firstError, first, sizeof first);
+        memcpy(lastError, last, sizeof last);
+        ts.downloadDone = noted;
+    }
+    for (int k = 0; k < n; k++) {
+        ts.rebuildIndex = blocks[k].rebuildIndex;
+        bool ok = DownloadBlock(packagePath, url, blocks[k].Record());
+        ts.rebuildIndex = keptIndex;
+        if (!ok) {
+            *failed = k;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PackEngine::DownloadRangeRetry(const char* packagePath, const char* url, long fpos, uint32_t length,
-                                    uint8_t* buffer)
-{
+                                    uint8_t* buffer) {
     uint32_t noted = transfer.downloadDone;
     // A failed attempt that a later one makes good leaves no error text behind.
     char first[sizeof firstError], last[sizeof lastError];
@@ -203,8 +262,7 @@ bool PackEngine::DownloadRangeRetry(const char* packagePath, const char* url, lo
 }
 
 bool PackEngine::DownloadRange(const char* /*packagePath*/, const char* url, long fpos, uint32_t length,
-                               uint8_t* buffer)
-{
+                               uint8_t* buffer) {
     if (!curl) {
         curl = curl_easy_init();
         if (!curl) return false;
@@ -241,8 +299,7 @@ bool PackEngine::DownloadRange(const char* /*packagePath*/, const char* url, lon
     return false;
 }
 
-size_t PackEngine::CurlWrite(char* bytes, size_t size, size_t count, void* state)
-{
+size_t PackEngine::CurlWrite(char* bytes, size_t size, size_t count, void* state) {
     TransferState* ts = static_cast<TransferState*>(state);
     size_t n = size * count;
     if (n == 0 || n > ts->remaining) return n;   // would overrun the range: dropped, the attempt fails

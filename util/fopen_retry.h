@@ -4,9 +4,15 @@
 
 #include <stdio.h>
 
-// _fsopen deny-write, up to 63 attempts 16 ms apart (about one second).
+// _fsopen deny-write, up to 63 attempts, each failure followed by a 16 ms
+// pause (about one second).
 FILE* fopen_retry(const char* name, const char* mode);
 // The same with the caller's share mode (_SH_DENYNO, _SH_DENYWR, ...).
 FILE* fsopen_retry(const char* name, const char* mode, int share);
+
+// The open and the pause the retries use (_fsopen, Sleep); a test may put
+// its own here to count the attempts.
+extern FILE* (*fopen_retry_open)(const char* name, const char* mode, int share);
+extern void (*fopen_retry_pause)(unsigned long ms);
 
 #endif

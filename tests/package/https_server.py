@@ -7,9 +7,12 @@ and Content-Range, and appends one line per request to STATE/requests.log:
     METHOD <TAB> PATH <TAB> RANGE-or-- <TAB> STATUS <TAB> CLIENT-PORT
 
 It misbehaves on demand: STATE/control.json is read again for every request,
-{"mode": NAME, "nth": N, "fpos": F, "offset": K, "extra": E, "rate": R}.
-"nth" (1-based request number, counted from the log's current length) and
-"fpos" (first byte of the range) limit the fault to matching requests.
+{"mode": NAME, "nth": N, "fpos": F, "covers": C, "offset": K, "at": A,
+ "extra": E, "rate": R}.
+"nth" (1-based request number, counted from the log's current length, or a
+list of them), "fpos" (first byte of the range) and "covers" (a byte the range
+holds) limit the fault to matching requests.
+--delay MS holds every answer back by MS milliseconds (a network's round trip).
 Modes:
     ok        normal answers
     full200   200 with the whole file, Range ignored
@@ -18,7 +21,8 @@ Modes:
     long      206 whose body has E (default 16) bytes more than the range
     short     206 whose body lacks E (default 16) bytes (and says so)
     cut       206 announcing the whole range, half of it sent, then closed
-    flip      206 with the byte at K (relative to the range start) inverted
+    flip      206 with the byte at K (relative to the range start), or at the
+              file offset A, inverted
     trickle   206 sent at R (default 5) bytes per second
     redirect  302 to the control's "location"
 The chosen port is written to STATE/port once the socket listens.
@@ -108,10 +112,15 @@ class Handler(BaseHTTPRequestHandler):
                 start = int(m.group(1))
                 end = int(m.group(2)) if m.group(2) else None
 
+        if self.server.delay:
+            time.sleep(self.server.delay)
         mode = ctl.get("mode", "ok")
-        if "nth" in ctl and ctl["nth"] != number:
+        nth = ctl.get("nth")
+        if nth is not None and number not in (nth if isinstance(nth, list) else [nth]):
             mode = "ok"
         if "fpos" in ctl and ctl["fpos"] != start:
+            mode = "ok"
+        if "covers" in ctl and (start is None or not start <= ctl["covers"] <= (size - 1 if end is None else end)):
             mode = "ok"
 
         if fh is None or mode == "404":
@@ -153,7 +162,7 @@ class Handler(BaseHTTPRequestHandler):
             del body[max(0, len(body) - int(ctl.get("extra", 16))):]
             announced = len(body)
         elif mode == "flip":
-            k = int(ctl.get("offset", 0))
+            k = int(ctl["at"]) - start if "at" in ctl else int(ctl.get("offset", 0))
             if 0 <= k < len(body):
                 body[k] ^= 0xFF
         self._log(rng_text, 206)
@@ -205,6 +214,7 @@ def main():
     ap.add_argument("--cert", required=True)
     ap.add_argument("--key", required=True)
     ap.add_argument("--port", type=int, default=0)
+    ap.add_argument("--delay", type=float, default=0.0, help="milliseconds before each answer")
     ap.add_argument("--lifetime", type=float, default=1800.0,
                     help="seconds after which the server stops by itself")
     args = ap.parse_args()
@@ -215,6 +225,7 @@ def main():
     srv.state = args.state
     srv.log_lock = threading.Lock()
     srv.count = 0
+    srv.delay = args.delay / 1000.0
     srv.stopping = threading.Event()
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.load_cert_chain(args.cert, args.key)

@@ -8,6 +8,7 @@
 #include "bundle.h"
 #include "install_testutil.h"
 #include "package/pack_engine.h"
+#include "package/pack_install_file.h"
 
 using namespace testutil;
 
@@ -26,6 +27,7 @@ const Entry kSmall[] = {{"a.txt", 1, 0}, {"sub\\b.bin", 1, 1}, {"zero.dat", 1, 2
 class TestEngine : public PackEngine {
 public:
     using PackEngine::packageFileMode;
+    using PackEngine::payloadLength;
     using PackEngine::startTime;
     std::vector<uint32_t> units;
     std::vector<uint32_t> totals;
@@ -35,8 +37,18 @@ public:
     bool mismatchAnswer = true;
     int stopAt = -1;   // Progress call (0-based) that answers stop
 
-    bool Progress(int, uint32_t size, uint32_t, uint32_t, int, uint32_t, uint32_t overallTotal) override
+    struct Call {
+        int ifile;
+        uint32_t size, partDone, partTotal;
+        int files;
+        uint32_t done, total;
+    };
+    std::vector<Call> calls;
+
+    bool Progress(int ifile, uint32_t size, uint32_t partDone, uint32_t partTotal, int files, uint32_t done,
+                  uint32_t overallTotal) override
     {
+        calls.push_back({ifile, size, partDone, partTotal, files, done, overallTotal});
         units.push_back(size);
         totals.push_back(overallTotal);
         return (int)units.size() - 1 != stopAt;
@@ -90,6 +102,7 @@ protected:
                 << e.FirstError();
             e.units.clear();
             e.totals.clear();
+            e.calls.clear();
         }
         d1 = dir + "d1\\";
         d2 = dir + "d2\\";
@@ -376,6 +389,190 @@ TEST(InstallCopy, CopyFileToDestination)
     EXPECT_FALSE(e.CopyFileToDestination(big.c_str(), 1, false, nullptr, false, false, false));
     EXPECT_EQ(std::string(e.FirstError()), "File " + big + " too large");
     DeleteFileA(big.c_str());
+}
+
+// One entry by name (case ignored), under its own or a new name, with the single-copy accounting.
+TEST_P(Install, CopyEntryAndInstallEntry)
+{
+    const uint32_t size1 = (uint32_t)Source(1).size();
+    struct Row {
+        bool viaInstall;
+        const char* name;
+        const char* newName;
+        const char* written;   // below d1
+    };
+    const Row rows[] = {
+        {true, "SUB\\B.BIN", nullptr, "sub\\b.bin"},
+        {false, "sub\\b.bin", "renamed.bin", "renamed.bin"},
+        {true, "Sub\\b.bin", "deeper\\x.bin", "deeper\\x.bin"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.written);
+        TestEngine e;
+        Prepare("small", e);
+        e.ResetProgress(5000);
+        if (!r.viaInstall) {
+            ASSERT_TRUE(e.LoadPkdata(bundle.List()[0]));
+        }
+        bool ok = r.viaInstall ? e.InstallEntry(bundle.List()[0], r.name, r.newName, false, true, true)
+                               : e.CopyEntry(r.name, r.newName, false, true, true);
+        ASSERT_TRUE(ok) << e.FirstError();
+        std::vector<uint8_t> got;
+        ASSERT_TRUE(ReadBytes(d1 + r.written, &got));
+        EXPECT_EQ(got, Source(1));
+        EXPECT_EQ(MTime(d1 + r.written), (int64_t)(kMTime + 3600));
+        EXPECT_FALSE(Exists(d1 + "a.txt")) << "only the one entry";
+        // Units: size + the written name's length + 10, in either mode.
+        uint32_t units = size1 + (uint32_t)strlen(r.newName ? r.newName : "sub\\b.bin") + 10;
+        ASSERT_EQ(e.calls.size(), 1u);
+        const TestEngine::Call& c = e.calls[0];
+        EXPECT_EQ(c.ifile, 0);
+        EXPECT_EQ(c.size, units);
+        EXPECT_EQ(c.partDone, units);
+        EXPECT_EQ(c.partTotal, e.payloadLength);
+        EXPECT_EQ(c.files, 1);
+        EXPECT_EQ(c.done, units);
+        EXPECT_EQ(c.total, 5000u);
+    }
+
+    // Absent, stopped, and a write that fails.
+    TestEngine e;
+    Prepare("small", e);
+    ASSERT_TRUE(e.LoadPkdata(bundle.List()[0]));
+    EXPECT_FALSE(e.CopyEntry("nope.txt", nullptr, false, false, false));
+    EXPECT_STREQ(e.FirstError(), "File nope.txt to be copied not found");
+    e.ClearErrors();
+    EXPECT_FALSE(e.InstallEntry(bundle.List()[0], nullptr, nullptr, false, false, false));
+    EXPECT_STREQ(e.FirstError(), "File  to be copied not found");
+    e.ClearErrors();
+    e.stopAt = 0;
+    EXPECT_FALSE(e.CopyEntry("a.txt", nullptr, false, false, false));
+    EXPECT_STREQ(e.FirstError(), "Error: Copy process aborted");
+    EXPECT_TRUE(Exists(d1 + "a.txt")) << "written before the stop";
+    e.ClearErrors();
+    e.stopAt = -1;
+    ASSERT_TRUE(CreateDirectoryA((d2 + "name10.txt").c_str(), nullptr));
+    EXPECT_FALSE(e.CopyEntry("NAME10.TXT", nullptr, false, false, false));
+    EXPECT_EQ(std::string(e.FirstError()), "Error writing file " + d2 + "name10.txt");
+    EXPECT_EQ(e.calls.size(), 1u) << "a failed write is not counted";
+}
+
+// The times of a written file that cannot be set: a path ending in "ax" still counts as
+// written (one attempt); any other path fails each of its ten attempts.
+namespace {
+int timeCalls = 0;
+FILETIME lastAccess, lastModified;
+BOOL WINAPI FailingSetFileTime(HANDLE, const FILETIME*, const FILETIME* access, const FILETIME* modified)
+{
+    timeCalls++;
+    lastAccess = *access;
+    lastModified = *modified;
+    return FALSE;
+}
+}  // namespace
+
+TEST(InstallTimes, AxEndingExcusesTheTimes)
+{
+    std::string dir = Scratch("package_test_install", "times");
+    struct Row {
+        const char* name;
+        bool ok;
+        int calls;
+    };
+    const Row rows[] = {{"driver.ax", true, 1}, {"ax", true, 1}, {"driver.AX", false, 10},
+                        {"driver.axe", false, 10}, {"x.bin", false, 10}};
+    auto saved = pack_SetFileTimeCall;
+    pack_SetFileTimeCall = FailingSetFileTime;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TestEngine e;
+        e.startTime = 1600000000;
+        timeCalls = 0;
+        std::string path = dir + r.name;
+        const uint8_t bytes[] = {'d', 'a', 't', 'a'};
+        EXPECT_EQ(e.WriteFile(path.c_str(), bytes, 4, kMTime, false), r.ok);
+        EXPECT_EQ(timeCalls, r.calls);
+        EXPECT_EQ(e.HasError(), !r.ok);
+        if (!r.ok) {
+            EXPECT_EQ(std::string(e.FirstError()), "Error writing file " + path);
+        }
+        std::vector<uint8_t> got;
+        EXPECT_TRUE(ReadBytes(path, &got) && got.size() == 4);
+        // What would have been set: access = the engine's start, modification = the file's time.
+        EXPECT_EQ(ToUnix100ns(lastAccess), 1600000000ull * 10000000ull);
+        EXPECT_EQ(ToUnix100ns(lastModified), (uint64_t)kMTime * 10000000ull);
+    }
+    pack_SetFileTimeCall = saved;
+}
+
+// The source folder of the .dat files: only its drive and folder part count; empty means
+// the program's own folder.
+TEST(InstallSource, SourceFolderFamily)
+{
+    std::string dir = Scratch("package_test_install", "source");
+    ASSERT_TRUE(WriteText(dir + "pkg.dat", "dat bytes"));
+    ASSERT_TRUE(WriteText(dir + "drv.sy_", "driver"));
+    ASSERT_TRUE(SetMTime(dir + "drv.sy_", 1600000000));
+    TestEngine e;
+    char out[260];
+
+    e.SetSourceFolder(dir.c_str());
+    ASSERT_TRUE(e.MakeSourcePath("pkg", ".dat", out));
+    EXPECT_EQ(std::string(out), dir + "pkg.dat");
+    e.SetSourceFolder((dir + "ignored.exe").c_str());   // the file part is dropped
+    ASSERT_TRUE(e.MakeSourcePath("pkg", ".dat", out));
+    EXPECT_EQ(std::string(out), dir + "pkg.dat");
+    EXPECT_TRUE(e.DatFileExists("pkg"));
+    EXPECT_FALSE(e.DatFileExists("none"));
+    EXPECT_TRUE(e.SourceFileExists("drv", ".sy_"));
+    EXPECT_FALSE(e.SourceFileExists("drv", ".sys"));
+    FILE* f = e.OpenDatFile("pkg");
+    ASSERT_NE(f, nullptr);
+    char buf[16] = {};
+    EXPECT_EQ(fread(buf, 1, sizeof buf, f), 9u);
+    EXPECT_STREQ(buf, "dat bytes");
+    fclose(f);
+    EXPECT_FALSE(e.HasError());
+    EXPECT_EQ(e.OpenDatFileQuiet("none"), nullptr);
+    EXPECT_FALSE(e.HasError());
+    EXPECT_EQ(e.OpenDatFile("none"), nullptr);
+    EXPECT_STREQ(e.FirstError(), "File none couldn't be opened");
+
+    // From the source folder to a destination, keeping the date; a new name or its own.
+    e.ClearErrors();
+    ASSERT_TRUE(e.SetDestination(1, (dir + "d1").c_str(), 0));
+    ASSERT_TRUE(e.CopyFileToDestination("drv.sy_", 1, true, "drv.sys", false, true, true)) << e.FirstError();
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(ReadBytes(dir + "d1\\drv.sys", &got));
+    EXPECT_EQ(std::string(got.begin(), got.end()), "driver");
+    EXPECT_EQ(MTime(dir + "d1\\drv.sys"), 1600000000);
+    ASSERT_TRUE(e.CopyFileToDestination("pkg.dat", 1, true, nullptr, false, false, false)) << e.FirstError();
+    EXPECT_TRUE(Exists(dir + "d1\\pkg.dat"));
+    EXPECT_FALSE(e.CopyFileToDestination("gone.sy_", 1, true, nullptr, false, false, false));
+    EXPECT_EQ(std::string(e.FirstError()), "File " + dir + "gone.sy_ not found");
+
+    // A path past 259 characters is not built.
+    e.ClearErrors();
+    std::string longName(260 - dir.size() - 4, 'n');
+    EXPECT_TRUE(e.MakeSourcePath(longName.c_str(), "", out));
+    EXPECT_FALSE(e.MakeSourcePath(longName.c_str(), ".dat", out));
+    EXPECT_FALSE(e.CopyFileToDestination((longName + ".dat").c_str(), 1, true, nullptr, false, false, false));
+    EXPECT_EQ(std::string(e.FirstError()), "File " + (longName + ".dat").substr(0, 220) + " not found");
+
+    // Empty (and null) mean the program's folder; at most 259 characters are kept.
+    char module[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, module, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    std::string progDir(module, strrchr(module, '\\') + 1);
+    for (const char* folder : {"", (const char*)nullptr}) {
+        e.SetSourceFolder(folder);
+        ASSERT_TRUE(e.MakeSourcePath("pkg", ".dat", out));
+        EXPECT_EQ(std::string(out), progDir + "pkg.dat");
+    }
+    std::string tooLong = "T:\\" + std::string(300, 'f') + "\\";
+    e.SetSourceFolder(tooLong.c_str());   // cut to 259: the trailing part is then a file name
+    ASSERT_TRUE(e.MakeSourcePath("", "", out));
+    EXPECT_EQ(std::string(out), "T:\\");
 }
 
 }  // namespace

@@ -1,7 +1,26 @@
 // Memblk_: sharing, copy-on-write, the in-place writing protocol and appending.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <map>
 #include "package/memblk.h"
+
+// A counting heap for Memblk_<Counted>: every live allocation with its size.
+struct Counted {};
+std::map<void*, size_t> live;
+template <>
+struct MemblkAlloc<Counted> {
+    static void* Alloc(size_t n) {
+        void* p = malloc(n);
+        if (p) live[p] = n;
+        return p;
+    }
+    static void Free(void* p) {
+        if (p) {
+            EXPECT_EQ(1u, live.erase(p)) << "freed a block not allocated, or twice";
+        }
+        free(p);
+    }
+};
 
 namespace {
 
@@ -85,21 +104,6 @@ TEST(Memblk, BeginWritingAndUnshare) {
     EXPECT_EQ(1, a.Refs());
 }
 
-TEST(Memblk, LastOfThreeHandlesFreesTheBytes) {
-    Blk* a = new Blk(Make("shared"));
-    Blk* b = new Blk(*a);
-    Blk* c = new Blk(*a);
-    const uint8_t* data = a->Data();
-    EXPECT_EQ(3, c->Refs());
-    delete a;
-    EXPECT_EQ(2, c->Refs());
-    delete b;
-    EXPECT_EQ(1, c->Refs());
-    EXPECT_EQ(data, c->Data());
-    EXPECT_EQ(0, memcmp(c->Data(), "shared", 6));
-    delete c;
-}
-
 TEST(Memblk, AppendAndReplace) {
     Blk a;
     a.Append("", 0);
@@ -129,6 +133,48 @@ TEST(Memblk, SwapExchangesRepresentations) {
     EXPECT_EQ(6u, a.Size());
     EXPECT_EQ(pa, b.Data());
     EXPECT_EQ(0, memcmp(b.Data(), "left", 4));
+}
+
+bool Live(const void* p) { return live.count(const_cast<void*>(p)) != 0; }
+
+TEST(Memblk, LastOfThreeHandlesFreesTheBytes) {
+    live.clear();
+    {
+        typedef Memblk_<Counted> C;
+        C* a = new C(4096);
+        const uint8_t* bytes = a->Data();
+        ASSERT_NE(nullptr, bytes);
+        C* b = new C(*a);
+        C* c = new C;
+        *c = *b;
+        EXPECT_EQ(3, c->Refs());
+        EXPECT_EQ(2u, live.size());   // one representation and its bytes
+        delete a;
+        EXPECT_TRUE(Live(bytes));
+        delete c;
+        EXPECT_TRUE(Live(bytes));
+        EXPECT_EQ(1, b->Refs());
+        delete b;
+        EXPECT_FALSE(Live(bytes)) << "the last handle must free the bytes";
+        EXPECT_TRUE(live.empty());
+
+        // A handle being written (unshareable) frees its private copy; the shared one stays.
+        C d(64);
+        const uint8_t* shared = d.Data();
+        {
+            C e(d);
+            uint8_t* p = e.WritableData();
+            EXPECT_NE(shared, p);
+            EXPECT_TRUE(Live(p));
+            EXPECT_EQ(4u, live.size());
+        }
+        EXPECT_TRUE(Live(shared));
+        EXPECT_EQ(2u, live.size());
+        d.Append("x", 1);   // the old bytes go with their representation
+        EXPECT_FALSE(Live(shared));
+        EXPECT_EQ(2u, live.size());
+    }
+    EXPECT_TRUE(live.empty()) << live.size() << " blocks left";
 }
 
 TEST(Memblk, SelfAssignmentKeepsBytes) {

@@ -343,6 +343,18 @@ class RefusalTest(unittest.TestCase):
             (name("C:b.txt"), "drive"),
             (name("\\b.txt"), "starts with a backslash"),
             (name("/b.txt"), "starts with a backslash"),
+            (name("b.txt:stream"), "holds a ':'"),
+            (name("sub\\a:b"), "holds a ':'"),
+            (name("sub/b.txt"), "holds a '/'"),
+            (name("sub\\"), "ends in a backslash"),
+            (name("sub\\\\b.txt"), "empty component"),
+            (name("con"), "DOS device name 'con'"),
+            (name("sub\\aux.txt"), "DOS device name 'aux.txt'"),
+            (name("NUL"), "DOS device name 'NUL'"),
+            (name("com1"), "DOS device name 'com1'"),
+            (name("Lpt9.log"), "DOS device name 'Lpt9.log'"),
+            (name("prn .txt"), "DOS device name 'prn .txt'"),
+            (name("con.tar.gz\\x"), "DOS device name 'con.tar.gz'"),
             (lambda pk: pk[4].append(dict(pk[0][0], name="QZB.EXE")), "same name and destination"),
             (lambda pk: pk.__setitem__(7, []), "package 7 is empty"),
             (lambda pk: pk.pop(), "list of 20"),
@@ -356,7 +368,10 @@ class RefusalTest(unittest.TestCase):
     def test_accepted_edges(self):
         obj = self.variant(lambda pk: (pk[3][0].update(name="x" * 128),
                                        pk[4].append(dict(pk[0][0], dest=2)),
-                                       pk[5][0].update(name="a..b\\c..\\d.txt")))
+                                       pk[5][0].update(name="a..b\\c..\\d.txt"),
+                                       pk[6][0].update(name="console.txt"),
+                                       pk[7][0].update(name="com10\\auxiliary\\nul_file.txt"),
+                                       pk[8][0].update(name="lpt0.txt")))
         r = run_tool("build", write_manifest(self.root, obj, "ok.json"), os.path.join(self.root, "ok"))
         self.assertEqual(r.returncode, 0, r.stderr)
 

@@ -61,14 +61,14 @@ def trust(rootcert_exe, der):
         sys.exit(1)
 
 
-def start_server(root, state, cert, key):
+def start_server(root, state, cert, key, delay_ms=0):
     port_file = os.path.join(state, "port")
     if os.path.exists(port_file):
         os.remove(port_file)
     log = open(os.path.join(state, "server.err"), "w")
     proc = subprocess.Popen([sys.executable, os.path.join(HERE, "https_server.py"),
                              "--root", root, "--state", state, "--cert", cert,
-                             "--key", key, "--lifetime", "1800"],
+                             "--key", key, "--lifetime", "1800", "--delay", str(delay_ms)],
                             stdin=subprocess.DEVNULL, stdout=log, stderr=log)
     for _ in range(200):
         if os.path.exists(port_file):

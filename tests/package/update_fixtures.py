@@ -6,6 +6,8 @@
 OUTDIR/base/    bundle and package file the server offers (BASE below)
 OUTDIR/dup/     the same with one file held twice, in packages 2 and 3 (the
                 manifest check of the tool refuses that; the library does not)
+OUTDIR/long/    BASE, 1020 small files and two of 8.5 MB: runs of missing blocks
+                end at 1024 blocks (block 1023) and before passing 16 MiB (block 1046)
 OUTDIR/local_*.bin  local package files of the scenarios, each checked to
                 differ from base only as intended:
   local_extra    base followed by the blocks of two more files
@@ -125,6 +127,10 @@ def main(argv):
     dup = BASE + [(2, "same.txt", 4, same, True, MTIME), (3, "same.txt", 4, same, True, MTIME)]
     dup.sort(key=lambda r: r[0])   # the two copies at the ends of packages 2 and 3
     build(dup, out, "dup", st)
+
+    long = BASE + [(19, "s%04d.txt" % i, 3, text("s%d" % i, 20 + i % 7), True, MTIME) for i in range(1020)] + \
+        [(19, "big%d.bin" % i, 3, noise("long%d" % i, 8500000), False, MTIME) for i in range(2)]
+    build(long, out, "long", st)
 
     with open(os.path.join(out, "blocks.txt"), "w") as f:
         f.write("CORRUPT %d\nCASE %d\n" % (CORRUPT, CASE))

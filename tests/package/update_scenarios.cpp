@@ -108,10 +108,15 @@ struct Server {
     }
 };
 
+const int kSingle = -2, kLast = -1;
+
+// Requests: block by block (through = kSingle; a negative block -(k + 1): every block from k on),
+// or one request over a run from block through another (kLast: the last).
 struct Req {
     int block;
     int count;
     int status;
+    int through = kSingle;
 };
 
 enum FinalKind { kServerFile, kPrefix, kUnchanged, kNoFile };
@@ -190,6 +195,8 @@ protected:
             else if (key == "len") val = std::to_string(blocks[n].length);
             else if (key == "entry") val = std::to_string(blocks[n].entry);
             else if (key == "data") val = std::to_string(blocks[n].nameLength + 38);
+            else if (key == "dataat") val = std::to_string(blocks[n].fpos + blocks[n].nameLength + 38);
+            else if (key == "headat") val = std::to_string(blocks[n].fpos + 4);
             s.replace(a, b - a + 1, val);
         }
     }
@@ -198,6 +205,14 @@ protected:
     {
         std::vector<std::string> out;
         for (const Req& r : reqs) {
+            if (r.through != kSingle) {
+                const BlockInfo& a = blocks[r.block];
+                const BlockInfo& z = blocks[r.through == kLast ? (int)blocks.size() - 1 : r.through];
+                for (int c = 0; c < r.count; c++)
+                    out.push_back("GET /installer/setup_varn_online.bin bytes=" + std::to_string(a.fpos) + "-" +
+                                  std::to_string(z.fpos + z.length - 1) + " " + std::to_string(r.status));
+                continue;
+            }
             int last = r.block < 0 ? (int)blocks.size() - 1 : r.block;
             int first = r.block < 0 ? -r.block - 1 : r.block;
             for (int k = first; k <= last; k++)
@@ -221,7 +236,9 @@ int CountLines(const std::string& path, const std::string& start)
     return n;
 }
 
-// Requests of "every block from k on": {-(k + 1), 1, 206}.
+// Missing blocks that follow each other go in one request; a request that fails falls back to the
+// blocks one by one, each with its retries. Requests of "every block from k on": {-(k + 1), 1, 206};
+// one request over them: {k, 1, 206, kLast}.
 TEST_F(Update, ScenarioTable)
 {
     const int K = CorruptIndex(), C = CaseIndex();
@@ -230,47 +247,55 @@ TEST_F(Update, ScenarioTable)
     const std::string tooLong = "{dir}" + longName;   // with the scratch folder past 128 characters
     const std::string longUrl = "https://127.0.0.1:{port}/" + std::string(730, 'u');   // + the file name
     const Row rows[] = {
-        {"no package file", "base", none, "{}", "", "", true, "", "", {{-1, 1, 206}}, 0, kServerFile, 0},
+        {"no package file", "base", none, "{}", "", "", true, "", "", {{0, 1, 206, kLast}}, 0, kServerFile, 0},
         {"exact file (an empty block in the middle)", "base", "server", "{}", "", "", true, "", "", {}, 0,
          kUnchanged, 0},
         {"extra blocks after the end are cut", "base", "local_extra.bin", "{}", "", "", true, "", "", {}, 0,
          kServerFile, 0},
-        {"corrupted middle block", "base", "local_corrupt.bin", "{}", "", "", true, "", "", {{-(K + 1), 1, 206}},
+        {"corrupted middle block", "base", "local_corrupt.bin", "{}", "", "", true, "", "", {{K, 1, 206, kLast}},
          0, kServerFile, 0},
-        {"position field wrong", "base", "local_fpos.bin", "{}", "", "", true, "", "", {{-(K + 1), 1, 206}}, 0,
+        {"position field wrong", "base", "local_fpos.bin", "{}", "", "", true, "", "", {{K, 1, 206, kLast}}, 0,
          kServerFile, 0},
         {"name differs only in case", "base", "local_case.bin", "{}", "", "", true, "", "", {{C, 1, 206}}, 0,
          kServerFile, 0},
         {"moved blocks are rebuilt from local data", "base", "local_moved.bin", "{}", "", "", true, "", "", {}, 0,
          kServerFile, 0},
-        {"same block needed twice", "dup", none, "{}", "", "", true, "", "", {{-1, 1, 206}}, 0, kServerFile, 0},
+        {"same block needed twice", "dup", none, "{}", "", "", true, "", "", {{0, 1, 206, kLast}}, 0, kServerFile,
+         0},
+        {"runs end at 1024 blocks and before 16 MiB", "long", none, "{}", "", "", true, "", "",
+         {{0, 1, 206, 1023}, {1024, 1, 206, 1045}, {1046, 1, 206}}, 0, kServerFile, 0},
+        {"a failed run falls back to single blocks", "base", none, "{\"mode\": \"404\", \"nth\": 1}", "", "", true,
+         "", "", {{0, 1, 404, kLast}, {-1, 1, 206}}, 0, kServerFile, 0},
+        {"a cut run falls back, a cut block is retried", "base", none, "{\"mode\": \"cut\", \"nth\": [1, 2]}", "",
+         "", true, "", "", {{0, 1, 206, kLast}, {0, 2, 206}, {-2, 1, 206}}, 1, kServerFile, 0},
         {"200 instead of 206", "base", none, "{\"mode\": \"full200\"}", "", "", false, "No error http_code:200",
-         "File #0 could't be downloaded (package {path})", {{0, 10, 200}}, 9, kPrefix, 0},
-        {"body longer than the range", "base", none, "{\"mode\": \"long\", \"fpos\": {fpos:2}}", "", "", false,
+         "File #0 could't be downloaded (package {path})", {{0, 1, 200, kLast}, {0, 10, 200}}, 9, kPrefix, 0},
+        {"body longer than the range", "base", none, "{\"mode\": \"long\", \"covers\": {fpos:2}}", "", "", false,
          "No error http_code:206", "File #{entry:2} could't be downloaded (package {path})",
-         {{0, 1, 206}, {1, 1, 206}, {2, 10, 206}}, 9, kPrefix, 2},
-        {"body shorter than the range", "base", none, "{\"mode\": \"short\", \"fpos\": {fpos:1}}", "", "", false,
-         "No error http_code:206", "", {{0, 1, 206}, {1, 10, 206}}, 9, kPrefix, 1},
-        {"416", "base", none, "{\"mode\": \"416\"}", "", "", false, "No error http_code:416", "", {{0, 10, 416}},
-         9, kPrefix, 0},
-        {"connection cut once, then retried", "base", none, "{\"mode\": \"cut\", \"nth\": 2}", "", "", true, "", "",
-         {{0, 1, 206}, {1, 2, 206}, {-3, 1, 206}}, 1, kServerFile, 0},
-        {"check (a)", "base", none, "{\"mode\": \"flip\", \"fpos\": {fpos:2}, \"offset\": 4}", "", "", false,
-         "Error validating (a) downloaded package {path}, {fpos:2}, {len:2}", "",
-         {{0, 1, 206}, {1, 1, 206}, {2, 1, 206}}, 0, kPrefix, 2},
-        {"check (b)", "base", none, "{\"mode\": \"flip\", \"fpos\": {fpos:3}, \"offset\": {data:3}}", "", "", false,
-         "Error validating (b) downloaded package {path}, {fpos:3}, {len:3}", "", {{0, 1, 206}, {1, 1, 206}, {2, 1, 206}, {3, 1, 206}}, 0,
-         kPrefix, 3},
+         {{0, 1, 206, kLast}, {0, 1, 206}, {1, 1, 206}, {2, 10, 206}}, 9, kPrefix, 2},
+        {"body shorter than the range", "base", none, "{\"mode\": \"short\", \"covers\": {fpos:1}}", "", "", false,
+         "No error http_code:206", "", {{0, 1, 206, kLast}, {0, 1, 206}, {1, 10, 206}}, 9, kPrefix, 1},
+        {"416", "base", none, "{\"mode\": \"416\"}", "", "", false, "No error http_code:416", "",
+         {{0, 1, 416, kLast}, {0, 10, 416}}, 9, kPrefix, 0},
+        {"check (a) inside a run", "base", none, "{\"mode\": \"flip\", \"at\": {headat:2}}", "", "", false,
+         "Error validating (a) downloaded package {path}, {fpos:2}, {len:2}", "", {{0, 1, 206, kLast}}, 0, kPrefix,
+         2},
+        {"check (b) inside a run", "base", none, "{\"mode\": \"flip\", \"at\": {dataat:3}}", "", "", false,
+         "Error validating (b) downloaded package {path}, {fpos:3}, {len:3}", "", {{0, 1, 206, kLast}}, 0, kPrefix,
+         3},
+        {"check (a) of a single block", "base", "local_case.bin", "{\"mode\": \"flip\", \"at\": {headat:" +
+         std::to_string(C) + "}}", "", "", false, "Error validating (a) downloaded package {path}, {fpos:" +
+         std::to_string(C) + "}, {len:" + std::to_string(C) + "}", "", {{C, 1, 206}}, 0, kPrefix, C},
         {"after a failed block: no more requests, earlier blocks kept", "base", "local_corrupt.bin",
          "{\"mode\": \"404\", \"fpos\": {fpos:" + std::to_string(K) + "}}", "", "", false,
-         "No error http_code:404", "", {{K, 10, 404}}, 9, kPrefix, K},
+         "No error http_code:404", "", {{K, 1, 404, kLast}, {K, 10, 404}}, 9, kPrefix, K},
         {"after a failed block no local block lands at a shifted position", "base", "local_case.bin",
          "{\"mode\": \"404\", \"fpos\": {fpos:" + std::to_string(C) + "}}", "", "", false,
          "No error http_code:404", "File #{entry:" + std::to_string(C) + "} could't be downloaded (package {path})",
          {{C, 10, 404}}, 9, kPrefix, C},
         {"redirect not followed", "base", none,
          "{\"mode\": \"redirect\", \"location\": \"https://127.0.0.1:{port}/installer/other.bin\"}", "", "", false,
-         "No error http_code:302", "", {{0, 10, 302}}, 9, kPrefix, 0},
+         "No error http_code:302", "", {{0, 1, 302, kLast}, {0, 10, 302}}, 9, kPrefix, 0},
         {"plain http refused", "base", none, "{}", "", "http://127.0.0.1:{port}/installer", false,
          "Unsupported protocol http_code:0", "", {}, 9, kPrefix, 0},
         {"path of 4 characters", "base", none, "{}", "T:\\x", "", false, "Error creating temp package for T:\\x",
@@ -324,6 +349,9 @@ TEST_F(Update, ScenarioTable)
             for (const std::string& p : ports) EXPECT_EQ(p, ports[0]) << "one connection serves the update";
         }
         EXPECT_EQ(CountLines(log, "retrying "), row.retries);
+        if (!*row.url) {
+            EXPECT_EQ(CountLines(log, "...ended. "), (int)server.Log().size()) << "one log line per request";
+        }
 
         std::vector<uint8_t> served, got;
         ASSERT_TRUE(ReadBytes(server.Served(), &served));
@@ -429,7 +457,7 @@ TEST_F(Update, ProgressStopInEachPhase)
         bool matchesServer;   // else the local file stays as it was
     };
     const PhaseRow rows[] = {
-        {"scan", true, "Error: Scanning process aborted", {{-2, 1, 206}}, true},
+        {"scan", true, "Error: Scanning process aborted", {{1, 1, 206, kLast}}, true},
         {"check", false, "Error: Validating process aborted", {}, false},
     };
     ASSERT_NO_FATAL_FAILURE(OfferBase());
@@ -474,7 +502,7 @@ TEST_F(Update, StopFlagIsClearedForTheNextUpdate)
     server.Reset("{\"mode\": \"cut\", \"nth\": 1}");
     EXPECT_TRUE(e.UpdatePackage(bundle.List(), path.c_str(), server.Url().c_str(), "s", "c", "d"))
         << e.FirstError();
-    EXPECT_EQ(server.Log(), Expected({{0, 2, 206}, {-2, 1, 206}}, blocks));
+    EXPECT_EQ(server.Log(), Expected({{0, 1, 206, kLast}, {-1, 1, 206}}, blocks));
 }
 
 // A list without a descriptor matches nothing: refused, the package file left byte for byte.
@@ -529,13 +557,13 @@ TEST_F(Update, RenameFailureKeepsTheOldFile)
     EXPECT_TRUE(temp == served);
 }
 
-// Below 30 bytes per second for 60 seconds: the transfer is aborted, and the retry succeeds.
+// Below 30 bytes per second for 60 seconds: the run is aborted, and its blocks come one by one.
 TEST_F(Update, SlowLowSpeedAbort)
 {
     std::string dir = Scratch("package_update_scenarios_local", "slow");
     ASSERT_NO_FATAL_FAILURE(OfferBase());
     std::string path = dir + "setup_varn_online.bin";
-    server.Reset("{\"mode\": \"trickle\", \"nth\": 2, \"rate\": 5}");
+    server.Reset("{\"mode\": \"trickle\", \"nth\": 1, \"rate\": 5}");
     TestEngine e;
     DWORD t0 = GetTickCount();
     EXPECT_TRUE(e.UpdatePackage(bundle.List(), path.c_str(), server.Url().c_str(), "s", "c", "d"))
@@ -543,7 +571,7 @@ TEST_F(Update, SlowLowSpeedAbort)
     DWORD ms = GetTickCount() - t0;
     EXPECT_GE(ms, 59000u);
     EXPECT_LT(ms, 180000u);
-    EXPECT_EQ(server.Log(), Expected({{0, 1, 206}, {1, 2, 206}, {-3, 1, 206}}, blocks));
+    EXPECT_EQ(server.Log(), Expected({{0, 1, 206, kLast}, {-1, 1, 206}}, blocks));
     std::vector<uint8_t> served, got;
     ASSERT_TRUE(ReadBytes(server.Served(), &served));
     ASSERT_TRUE(ReadBytes(path, &got));

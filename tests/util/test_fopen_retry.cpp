@@ -37,18 +37,71 @@ protected:
 
 }  // namespace
 
-TEST_F(FopenRetry, HeldWithoutSharingIsRefusedAfterRetrying)
+TEST_F(FopenRetry, HeldWithoutSharingIsRefused)
 {
     HANDLE h = hold(0);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD t0 = GetTickCount();
-    FILE* f = fopen_retry(path_.c_str(), "r");
-    DWORD spent = GetTickCount() - t0;
-    EXPECT_EQ(f, nullptr);
-    // 63 attempts with 16 ms pauses: it kept trying for most of a second.
-    EXPECT_GE(spent, 600u);
+    EXPECT_EQ(fopen_retry(path_.c_str(), "r"), nullptr);
     EXPECT_EQ(fsopen_retry(path_.c_str(), "r", _SH_DENYNO), nullptr);
     CloseHandle(h);
+}
+
+// The attempts counted through the open and pause calls: 63 opens, each failure
+// followed by a 16 ms pause; a success ends the retries at once.
+namespace {
+int opens, failFirst, lastShare;
+std::string pauses;
+FILE* countingOpen(const char* name, const char* mode, int share)
+{
+    opens++;
+    lastShare = share;
+    return opens <= failFirst ? nullptr : _fsopen(name, mode, share);
+}
+void countingPause(unsigned long ms)
+{
+    pauses += std::to_string(ms) + " ";
+}
+std::string Pauses(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += "16 ";
+    return s;
+}
+}  // namespace
+
+TEST_F(FopenRetry, CountsAttemptsAndPauses)
+{
+    struct Row {
+        int failFirst;
+        bool opened;
+        int opens;
+    };
+    const Row rows[] = {{1000, false, 63}, {62, true, 63}, {4, true, 5}, {0, true, 1}};
+    auto savedOpen = fopen_retry_open;
+    auto savedPause = fopen_retry_pause;
+    fopen_retry_open = countingOpen;
+    fopen_retry_pause = countingPause;
+    for (const Row& r : rows) {
+        opens = 0;
+        lastShare = -1;
+        pauses.clear();
+        failFirst = r.failFirst;
+        FILE* f = fopen_retry(path_.c_str(), "r");
+        EXPECT_EQ(f != nullptr, r.opened) << r.failFirst;
+        if (f)
+            fclose(f);
+        EXPECT_EQ(opens, r.opens) << r.failFirst;
+        EXPECT_EQ(pauses, Pauses(r.opened ? r.opens - 1 : r.opens)) << r.failFirst;
+        EXPECT_EQ(lastShare, _SH_DENYWR);
+    }
+    opens = 0;
+    failFirst = 1000;
+    EXPECT_EQ(fsopen_retry(path_.c_str(), "r", _SH_DENYNO), nullptr);
+    EXPECT_EQ(opens, 63);
+    EXPECT_EQ(lastShare, _SH_DENYNO);
+    fopen_retry_open = savedOpen;
+    fopen_retry_pause = savedPause;
 }
 
 TEST_F(FopenRetry, ReleasedAfterAWhileOpens)

@@ -151,6 +151,24 @@ TEST(Jarray, OpenFailureRecordsBlockTag)
     EXPECT_EQ(omalloc_lasttag, 116);
 }
 
+// The switch fails the record (115) or the place block (116) of the open.
+TEST(Jarray, OpenFailsWithEitherBlock)
+{
+    const struct {
+        int tag;
+        unsigned count;
+    } rows[] = {{115, 0}, {115, 8}, {116, 8}};
+    for (const auto& r : rows) {
+        omalloc_lasttag = 0;
+        omalloc_FailNth(r.tag, 1);
+        EXPECT_EQ(ja_Open(r.count, 4), nullptr) << r.tag << " " << r.count;
+        EXPECT_EQ(omalloc_lasttag, r.tag);
+        jarray_struct* ja = ja_Open(r.count, 4);   // one failure only
+        EXPECT_NE(ja, nullptr);
+        ja_Close(ja);
+    }
+}
+
 TEST(Jarray, ManyPutsKeepEveryElement)
 {
     jarray_struct* ja = ja_Open(1, sizeof(int));

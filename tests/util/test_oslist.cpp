@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "util/omalloc.h"
 #include "util/oslist.h"
 
 namespace {
@@ -347,6 +348,64 @@ TYPED_TEST(Oslist, SearchPlacesForAllSizes)
             ASSERT_EQ(found, k % 2 == 1 && k < 2 * n ? 1 : 0) << n << " " << k;
             ASSERT_EQ(pos, k / 2) << n << " " << k;
         }
+        T::Close(l);
+    }
+}
+
+// Each allocation of the open fails in turn (the list record, the entry array and the
+// alphabetical array, their place blocks): no list, and the next open works.
+TYPED_TEST(Oslist, OpenAllocationFailures)
+{
+    using T = TypeParam;
+    const struct {
+        int tag, nth;
+    } rows[] = {{201, 1}, {115, 1}, {116, 1}, {115, 2}, {116, 2}};
+    for (const auto& r : rows) {
+        omalloc_lasttag = 0;
+        omalloc_FailNth(r.tag, r.nth);
+        EXPECT_EQ(T::Open(4, 8), nullptr) << r.tag << "/" << r.nth;
+        EXPECT_EQ(omalloc_lasttag, r.tag);
+        omalloc_FailNth(r.tag, 0);
+        typename T::L* l = T::Open(4, 8);
+        EXPECT_NE(l, nullptr);
+        T::Close(l);
+    }
+}
+
+// A symbol whose block (202), entry growth or alphabetical growth (116) cannot be had
+// answers -1 and leaves the list as it was.
+TYPED_TEST(Oslist, SetSymAllocationFailures)
+{
+    using T = TypeParam;
+    const struct {
+        int tag, nth;
+        int before;   // symbols added first
+    } rows[] = {{202, 1, 0}, {116, 1, 0}, {116, 2, 0}, {202, 1, 4}, {116, 1, 4}, {116, 2, 4}};   // 4: both full
+    for (const auto& r : rows) {
+        typename T::L* l = T::Open(0, 8);   // no places yet: the first symbol grows both arrays
+        ASSERT_NE(l, nullptr);
+        long long v = 7;
+        for (int i = 0; i < r.before; i++) {
+            typename T::S s = T::Str(std::string(1, (char)('a' + i)).c_str());
+            ASSERT_EQ(T::SetSym(l, s.c_str(), &v), i);
+        }
+        typename T::S sym = T::Str("new");
+        omalloc_lasttag = 0;
+        omalloc_FailNth(r.tag, r.nth);
+        int h = T::SetSym(l, sym.c_str(), &v);
+        omalloc_FailNth(r.tag, 0);
+        EXPECT_EQ(h, -1) << r.tag << "/" << r.nth << " after " << r.before;
+        EXPECT_EQ(omalloc_lasttag, r.tag);
+        EXPECT_EQ(T::GetSize(l), r.before);
+        EXPECT_EQ(T::FindHandle(l, sym.c_str()), -1);
+        for (int i = 0; i < r.before; i++) {
+            typename T::S s = T::Str(std::string(1, (char)('a' + i)).c_str());
+            EXPECT_EQ(T::FindHandle(l, s.c_str()), i);
+            EXPECT_EQ(T::GetAlphaHandle(l, i), i);
+        }
+        // The same symbol goes in once memory is there.
+        EXPECT_EQ(T::SetSym(l, sym.c_str(), &v), r.before);
+        EXPECT_EQ(T::GetSize(l), r.before + 1);
         T::Close(l);
     }
 }

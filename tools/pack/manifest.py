@@ -32,6 +32,8 @@ class Entry:
 
 
 _DRIVE = re.compile(r"^[A-Za-z]:")
+# Names Windows takes for devices in any folder, with any extension.
+_DEVICE = re.compile(r"^(con|prn|aux|nul|com[1-9]|lpt[1-9])$", re.IGNORECASE)
 
 
 def check_name(text):
@@ -52,6 +54,18 @@ def check_name(text):
         raise ManifestError("name %r starts with a backslash" % text)
     if ".." in re.split(r"[\\/]", text):
         raise ManifestError("name %r has a '..' component" % text)
+    if ":" in text:
+        raise ManifestError("name %r holds a ':' (an alternate data stream on Windows)" % text)
+    if "/" in text:
+        raise ManifestError("name %r holds a '/' (folders are separated by '\\')" % text)
+    if text.endswith("\\"):
+        raise ManifestError("name %r ends in a backslash" % text)
+    parts = text.split("\\")
+    if "" in parts:
+        raise ManifestError("name %r has an empty component" % text)
+    for part in parts:
+        if _DEVICE.match(part.split(".")[0].rstrip(" ")):
+            raise ManifestError("name %r uses the DOS device name %r" % (text, part))
     return name
 
 
