@@ -33,7 +33,7 @@ void Win::SetPixCursorPos(int x, int y)
 {
     if (x == curx && y == cury)
         return;
-    if (!wmgr.cursorrepaint) {
+    if (!wmgr_CursorRepaint()) {
         bool vis = !(flags & WF_CURHIDE);
         if (vis)
             HideCursor();
@@ -57,19 +57,19 @@ void Win::SetCursorType(_cursortype t)
 {
     if (t == curtype)
         return;
-    bool vis = !(flags & WF_CURHIDE) && !wmgr.cursorrepaint;
+    bool vis = !(flags & WF_CURHIDE) && !wmgr_CursorRepaint();
     if (vis)
         HideCursor();
     curtype = t;
     if (vis)
         ShowCursor();
-    else if (wmgr.cursorrepaint)
+    else if (wmgr_CursorRepaint())
         win_PaintCursorBox(this, &Win::Paint);
 }
 
 void Win::SetCursorColor(unsigned c)
 {
-    if (c == curcolor || wmgr.cursorrepaint)
+    if (c == curcolor || wmgr_CursorRepaint())
         return;
     bool vis = !(flags & WF_CURHIDE);
     if (vis)
@@ -82,7 +82,7 @@ void Win::SetCursorColor(unsigned c)
 bool Win::_cc_hide()
 {
     bool visible = !(flags & WF_CURHIDE);
-    if (visible && !wmgr.cursorrepaint)
+    if (visible && !wmgr_CursorRepaint())
         HideCursor();
     return visible;
 }
@@ -91,7 +91,7 @@ void Win::_cc_show(bool wasvisible)
 {
     if (!wasvisible)
         return;
-    if (!wmgr.cursorrepaint) {
+    if (!wmgr_CursorRepaint()) {
         ShowCursor();
     } else {
         flags &= ~WF_CURDRAWN;

@@ -8,42 +8,42 @@
 // A window's mouse handler told of a focus message, under event-flag bit 3.
 static void focus_msg(winmoufunc h, Win* w, int msg)
 {
-    wmgr.evflags |= EVF_FOCUSMSG;
+    curr_dmgrstruc.evflags |= EVF_REDISPATCH;
     h(w, msg, nullptr);
-    wmgr.evflags &= ~EVF_FOCUSMSG;
+    curr_dmgrstruc.evflags &= ~EVF_REDISPATCH;
 }
 
 int win_SetCurrent(Win* w, Win** savedcapture)
 {
-    if (wmgr.evflags & EVF_DISPATCH)
+    if (curr_dmgrstruc.evflags & EVF_DISPATCHING)
         err_Fatal(ERR_MOD_WINDOW, ERR_FOCUS_NESTED, 0);
     tsk_Guard lock;
-    Win* old = wmgr.currwin;
-    wmgr.currwin = w;
+    Win* old = curr_dmgrstruc.currwin;
+    curr_dmgrstruc.currwin = w;
     // What is needed of the old window is read now: the new window's
     // StartCur may delete it.
     Bob* oldparent = old ? old->GetParent() : nullptr;
     if (old) {
-        if (old->GetStamp() != wmgr.id)
+        if (old->GetStamp() != curr_dmgrstruc.id)
             err_Fatal(ERR_MOD_WINDOW, ERR_FOCUS_OLDMGR, 0);
         int changed;
         old->StopCur(old, &changed);
         winmoufunc h = old->GetMouhandler();
-        if (h && wmgr.mouhandler && (!w || w->GetParent() != old))
+        if (h && curr_dmgrstruc.mouhandler && (!w || w->GetParent() != old))
             focus_msg(h, old, 9);
     }
     if (savedcapture)
-        wmgr.greedywin = *savedcapture;
+        curr_dmgrstruc.greedywin = *savedcapture;
     int result = 1;
     if (w) {
-        if (w->GetStamp() != wmgr.id)
+        if (w->GetStamp() != curr_dmgrstruc.id)
             err_Fatal(ERR_MOD_WINDOW, ERR_FOCUS_NEWMGR, 0);
         int changed;
         if (!w->StartCur(w, &changed)) {
             result = 0;
         } else {
             winmoufunc h = w->GetMouhandler();
-            if (h && wmgr.mouhandler && (!old || oldparent != w))
+            if (h && curr_dmgrstruc.mouhandler && (!old || oldparent != w))
                 focus_msg(h, w, 8);
         }
     }
@@ -53,18 +53,18 @@ int win_SetCurrent(Win* w, Win** savedcapture)
 
 int win_Go(Win* w)
 {
-    Win* prev = wmgr.currwin;
+    Win* prev = curr_dmgrstruc.currwin;
     if (!w) {
         win_SetCurrent(prev, nullptr);
         return -1;
     }
-    Win* saved = wmgr.greedywin;
-    const int id = wmgr.id;
+    Win* saved = curr_dmgrstruc.greedywin;
+    const uint32_t id = curr_dmgrstruc.id;
     int result = 0;
     Win* last = nullptr;
     Win* ran = prev;
     for (;;) {
-        wmgr.chainprev = ran;
+        curr_dmgrstruc.chainprev = ran;
         if (!win_SetCurrent(w, &saved)) {
             result = 0;
         } else {
@@ -72,7 +72,7 @@ int win_Go(Win* w)
             w->Go(&result);
         }
         // The display was restarted: w and everything it named are gone.
-        if (wmgr.id != id || w->GetStamp() != id) {
+        if (curr_dmgrstruc.id != id || w->GetStamp() != id) {
             last = nullptr;
             break;
         }
@@ -85,11 +85,11 @@ int win_Go(Win* w)
         ran = w;
         w = next;
     }
-    if (wmgr.id == id) {
+    if (curr_dmgrstruc.id == id) {
         Win* back = win_Exists(prev) ? prev : nullptr;
         Win* cap = win_Exists(saved) ? saved : nullptr;
         win_SetCurrent(back, &cap);
     }
-    wmgr.chainprev = last;
+    curr_dmgrstruc.chainprev = last;
     return result;
 }

@@ -1,11 +1,10 @@
 // Focus change, the modal loop and the standard window mouse handler.
 #pragma once
+#include "display/keys.h"
 #include "window/win.h"
 
 // Result keys of the window layer's mouse handling.
-enum {
-    key_Continue = 0x00460003,
-    key_MouseClick = 0x00460005,
+enum : int {
     key_MouseUsed = 0x00460008,
     key_MouseOutside = 0x00460009,
     key_MouseClickEmpty = 0x0046000A,

@@ -44,7 +44,7 @@ int menutop_AceptaScancode(Win*, int key)
     bool ok = (key & 0xFFFF) == c && isprint(c) && gbl_menutop && sed_SearchMergeHook(gbl_menutop, c) != -1;
     if (!ok && key != 0x00470000 && key != 0x004F0000 && key != 0x00710000)
         return 0;
-    wmgr.pendkey = key;
+    curr_dmgrstruc.pendkey = key;
     gbl_wingo = gbl_menutop ? select_upward(gbl_menutop) : nullptr;
     return 1;
 }
@@ -64,7 +64,7 @@ void win_TopUnder(Win* w)
 void win_EmployUnder(Win* w)
 {
     if (w)
-        w->PutUnder(gbl_topwin ? gbl_topwin : wmgr.winhead);
+        w->PutUnder(gbl_topwin ? gbl_topwin : curr_dmgrstruc.winhead);
 }
 
 void sed_RepaintUnder(Win* s, Win* under)
@@ -99,12 +99,12 @@ void wmgr_DispResizeNotify()
 {
     // A handler may close windows: walk a snapshot and skip the ones gone.
     std::vector<Win*> snap;
-    for (Win* head : {wmgr.tophead, wmgr.sparehead})
+    for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
         for (Win* x = head; x; x = x->next)
             snap.push_back(x);
     for (Win* x : snap) {
         bool alive = false;
-        for (Win* head : {wmgr.tophead, wmgr.sparehead})
+        for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
             for (Win* y = head; y && !alive; y = y->next)
                 alive = y == x;
         if (alive && x->GetAux())

@@ -4,7 +4,7 @@
 
 class Npwin : public Win {
 public:
-    class Maker : public Win::Maker {
+    class Maker : public WinMaker {
     public:
         Win* create() override;
     };

@@ -25,7 +25,7 @@ struct paint_entry {
     int sr, sb;
 };
 
-paint_entry* entry(int i) { return (paint_entry*)slotarr_Slot(wmgr.paintpool, (unsigned)i); }
+paint_entry* entry(int i) { return (paint_entry*)slotarr_Slot(curr_dmgrstruc.paintpool, (unsigned)i); }
 
 int imax(int a, int b) { return a > b ? a : b; }
 int imin(int a, int b) { return a < b ? a : b; }
@@ -49,16 +49,16 @@ void shadow_in(const paint_entry* e, int* sx, int* sy)
 
 int wmgr_OpenPaintPool()
 {
-    if (!wmgr.paintpool)
-        wmgr.paintpool = slotarr_Open(22, sizeof(paint_entry), nullptr, 0, nullptr);
-    return wmgr.paintpool ? 1 : 0;
+    if (!curr_dmgrstruc.paintpool)
+        curr_dmgrstruc.paintpool = slotarr_Open(22, sizeof(paint_entry), nullptr, 0, nullptr);
+    return curr_dmgrstruc.paintpool ? 1 : 0;
 }
 
 void wmgr_ClosePaintPool()
 {
-    if (wmgr.paintpool)
-        slotarr_Close(wmgr.paintpool);
-    wmgr.paintpool = nullptr;
+    if (curr_dmgrstruc.paintpool)
+        slotarr_Close(curr_dmgrstruc.paintpool);
+    curr_dmgrstruc.paintpool = nullptr;
 }
 
 int wmgr_PushPaintEntry(slotarr_struct* pool, int parent)
@@ -235,7 +235,7 @@ int wmgr_SplitPaintBox(slotarr_struct* pool, int ei, Win* from, Win* stop)
         e->state++;
         if (!found || opbox_empty(&t))
             continue;
-        int ci = wmgr_PushPaintEntry(wmgr.paintpool, ei);
+        int ci = wmgr_PushPaintEntry(curr_dmgrstruc.paintpool, ei);
         e = entry(ei);
         if (ci < 0) {
             // No room: this box is left to the background.
@@ -271,32 +271,32 @@ static void draw_piece(paint_entry* e)
     }
     unsigned char a;
     if (e->paint == &Win::Paint)
-        a = wmgr.bkgwin ? wmgr.bkgwin->GetAttr() : 7;
+        a = curr_dmgrstruc.bkgwin ? curr_dmgrstruc.bkgwin->GetAttr() : 7;
     else if (e->paint == &Win::Shadow)
-        a = wmgr.bkgwin ? wmgr.bkgwin->GetShadowAttr() : 8;
+        a = curr_dmgrstruc.bkgwin ? curr_dmgrstruc.bkgwin->GetShadowAttr() : 8;
     else
         return;
-    _ptd d = {wmgr.bkgwin, &disp, nullptr};
-    dig_table.dClearBox(&d, wmgr_AttrBg(a));
+    _ptd d = {curr_dmgrstruc.bkgwin, &disp, nullptr};
+    dig_table.dClearBox(&d, disp_GetAttrBgColor(a));
     dig_Control(DIG_DC_DIRTYBOX, &disp, nullptr);
 }
 
 int wmgr_PaintBox(Win* from, Win* stop, const _opbox* box, winmember paint, void* paintdata, winmember shadow,
                   void* shadowdata)
 {
-    if (!wmgr_DispOk())
+    if (!disp_Ok())
         err_Fatal(ERR_MOD_WINDOW, ERR_PAINT_NODISP, 0);
-    if (!wmgr.paintpool)
+    if (!curr_dmgrstruc.paintpool)
         err_Fatal(ERR_MOD_WINDOW, ERR_PAINT_NOPOOL, 0);
     tsk_Guard lock;
-    int root = wmgr_PushPaintEntry(wmgr.paintpool, -1);
+    int root = wmgr_PushPaintEntry(curr_dmgrstruc.paintpool, -1);
     if (root < 0)
         return 0;
     paint_entry* e = entry(root);
     e->box = *box;
-    if (opbox_empty(&e->box) || !opwh_clipbox(wmgr.width, wmgr.height, &e->box) || opbox_empty(&e->box) ||
-        (!gbl_appactive && !wmgr.windowed)) {
-        slotarr_Free(wmgr.paintpool, root);
+    if (opbox_empty(&e->box) || !opwh_clipbox(wmgr_Width(), wmgr_Height(), &e->box) || opbox_empty(&e->box) ||
+        (!gbl_appactive && wmgr_displaymode != 0)) {
+        slotarr_Free(curr_dmgrstruc.paintpool, root);
         return 1;
     }
     e->paint = paint;
@@ -304,13 +304,13 @@ int wmgr_PaintBox(Win* from, Win* stop, const _opbox* box, winmember paint, void
     e->shadow = shadow;
     e->sdata = shadowdata;
     e->reached = 0;
-    e->cur = wmgr.tophead ? wmgr.tophead->next : nullptr;
-    if (from == wmgr.tophead)
+    e->cur = curr_dmgrstruc.tophead ? curr_dmgrstruc.tophead->next : nullptr;
+    if (from == curr_dmgrstruc.tophead)
         from = e->cur;
     wmgr_BeginBatch();
     int cur = root;
     for (;;) {
-        if (wmgr_SplitPaintBox(wmgr.paintpool, cur, from, stop)) {
+        if (wmgr_SplitPaintBox(curr_dmgrstruc.paintpool, cur, from, stop)) {
             cur = entry(cur)->child;
             continue;
         }
@@ -319,7 +319,7 @@ int wmgr_PaintBox(Win* from, Win* stop, const _opbox* box, winmember paint, void
             draw_piece(e);
         e = entry(cur);
         int parent = e->parent;
-        slotarr_Free(wmgr.paintpool, cur);
+        slotarr_Free(curr_dmgrstruc.paintpool, cur);
         if (parent < 0)
             break;
         cur = parent;

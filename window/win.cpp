@@ -35,14 +35,14 @@ Win::Win()
     attr = 7;
     curx = cury = 0;
     curtype = 5;
-    curcolor = wmgr_AttrFg(7);
+    curcolor = disp_GetAttrFgColor(7);
     curimage = nullptr;
     nextwin = nullptr;
     nextchild = 0;
     mouhandler = nullptr;
     mouoptions = 0;
     explode = nullptr;
-    stamp = wmgr.id;
+    stamp = curr_dmgrstruc.id;
     for (int16_t& h : handles)
         h = -1;
     userdata = userdata2 = nullptr;
@@ -50,25 +50,26 @@ Win::Win()
 
 Win::~Win()
 {
-    if (stamp != wmgr.id)
+    if (stamp != curr_dmgrstruc.id)
         err_Fatal(ERR_MOD_WINDOW, ERR_DESTROY_MGR, 0);
     tsk_ProtectDmgr();
     if (IsEmployed())
         win_ReallyUnEmploy(this);
     win_Unlink(this);
-    if (wmgr.mainwin == this)
-        wmgr.mainwin = nullptr;
-    if (wmgr.currwin == this)
+    if (curr_dmgrstruc.mainwin == this)
+        curr_dmgrstruc.mainwin = nullptr;
+    if (curr_dmgrstruc.currwin == this)
         win_SetCurrent(nullptr, nullptr);
-    for (Win*& m : wmgr.mevwin)
-        if (m == this)
-            m = nullptr;
-    if (wmgr.chainprev == this)
-        wmgr.chainprev = nullptr;
-    if (wmgr.greedywin == this)
-        wmgr.greedywin = nullptr;
+    if (curr_dmgrstruc.curmev.win == this)
+        curr_dmgrstruc.curmev.win = nullptr;
+    if (curr_dmgrstruc.prevmev.win == this)
+        curr_dmgrstruc.prevmev.win = nullptr;
+    if (curr_dmgrstruc.chainprev == this)
+        curr_dmgrstruc.chainprev = nullptr;
+    if (curr_dmgrstruc.greedywin == this)
+        curr_dmgrstruc.greedywin = nullptr;
     // Windows this one parents lose their parent rather than keep a dangling link.
-    for (Win* head : {wmgr.tophead, wmgr.sparehead})
+    for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
         for (Win* x = head; x; x = x->next)
             if (x->parent == this)
                 x->parent = nullptr;
@@ -80,7 +81,7 @@ Win::~Win()
     stamp = 0;
     flags &= ~WF_CURDRAWN;
     if (parent) {
-        if (parent->Who(OBJID_WIN) && static_cast<Win*>(parent)->stamp != wmgr.id)
+        if (parent->Who(OBJID_WIN) && static_cast<Win*>(parent)->stamp != curr_dmgrstruc.id)
             err_Fatal(ERR_MOD_WINDOW, ERR_DESTROY_PARENTMGR, 0);
         if (parent->Who(OBJID_WIN))
             static_cast<Win*>(parent)->ChildClose(this);
@@ -90,7 +91,7 @@ Win::~Win()
 
 Win* Win::OpenRaw(Maker* maker, _winopendata* data)
 {
-    if (!wmgr_DispOk())
+    if (!disp_Ok())
         err_Fatal(ERR_MOD_WINDOW, ERR_WINOPEN_NODISP, 0);
     tsk_Guard lock;
     Win* w = maker->create();
@@ -105,21 +106,21 @@ Win* Win::OpenRaw(Maker* maker, _winopendata* data)
 
 Win* Win::PixOpen(Maker* maker, _opbox* box, ofont_struct* font)
 {
-    if (!wmgr_DispOk())
+    if (!disp_Ok())
         err_Fatal(ERR_MOD_WINDOW, ERR_WINOPEN_NODISP, 0);
-    _winopendata d = {box, font, wmgr.sparehead};
+    _winopendata d = {box, font, curr_dmgrstruc.sparehead};
     return OpenRaw(maker, &d);
 }
 
 Win* Win::Open(Maker* maker, _ocbox* cells, ofont_struct* font)
 {
-    if (!wmgr_DispOk())
+    if (!disp_Ok())
         err_Fatal(ERR_MOD_WINDOW, ERR_WINOPEN_NODISP, 0);
     if (!font)
         font = wmgr_DefaultFont();
     _opbox box;
     ocbox_pixcoords(cells, font, &box);
-    _winopendata d = {&box, font, wmgr.sparehead};
+    _winopendata d = {&box, font, curr_dmgrstruc.sparehead};
     return OpenRaw(maker, &d);
 }
 
@@ -157,7 +158,7 @@ bool Win::SetFont(ofont_struct* f)
     pmap_Close(curimage);
     curimage = nullptr;
     flags &= ~WF_CURDRAWN;
-    if (!f || wmgr.cursorrepaint)
+    if (!f || wmgr_CursorRepaint())
         return true;
     curimage = pmap_OpenOnboard(GetFontWidth(), GetFontHeight(), 1, 0, 0, 0);
     return curimage != nullptr;
@@ -233,7 +234,7 @@ void Win::Paint(_ptd* ptd)
 void Win::Shadow(_ptd* ptd)
 {
     if (!ptd->data)
-        dig_table.dClearBox(ptd, wmgr_AttrBg(shadowattr));
+        dig_table.dClearBox(ptd, disp_GetAttrBgColor(shadowattr));
     _opbox box;
     _ptd in;
     if (ptd_SetInner(ptd, &in, &box)) {
@@ -389,8 +390,8 @@ void Win::Go(int* result)
         *result = DoAux(auxmsg_Go, nullptr, nullptr);
         return;
     }
-    if (wmgr.chainprev && wmgr.chainprev != this)
-        nextwin = wmgr.chainprev;
+    if (curr_dmgrstruc.chainprev && curr_dmgrstruc.chainprev != this)
+        nextwin = curr_dmgrstruc.chainprev;
     *result = 1;
 }
 
@@ -407,7 +408,7 @@ void Win::PaintReq(unsigned* fl)
     }
     if (fl && *fl == 1)
         return;
-    PutUnder(wmgr.winhead);
+    PutUnder(curr_dmgrstruc.winhead);
 }
 
 Userwin::Userwin()

@@ -34,12 +34,15 @@ extern objreqfunc winreq_savefptr;
 extern objreqfunc winreq_loadfptr;
 extern objreqfunc winreq_maxminfptr;
 
+// The maker of a window class: creates one object of its class (null when memory is short).
+class WinMaker {
+public:
+    virtual Win* create() = 0;
+};
+
 class Win : public Bob {
 public:
-    class Maker {
-    public:
-        virtual Win* create() = 0;
-    };
+    typedef WinMaker Maker;
 
     enum {
         WF_EMPLOYED = 1u << 0,
@@ -175,7 +178,7 @@ public:
     int GetShadowY() const { return shadowy; }
     void SetShadow(int x, int y) { shadowx = x, shadowy = y; }
     void Top() { PutUnder(nullptr); }
-    int GetStamp() const { return stamp; }
+    uint32_t GetStamp() const { return stamp; }
     void SetExplodeHook(objreqfunc f) { explode = f; }
     objreqfunc GetExplodeHook() const { return explode; }
     void* GetUserData() const { return userdata; }
@@ -293,7 +296,7 @@ protected:
     winmoufunc mouhandler;
     unsigned mouoptions;
     objreqfunc explode;
-    int stamp;
+    uint32_t stamp;
     int16_t handles[5];
     void* userdata;
     void* userdata2;
@@ -304,7 +307,7 @@ protected:
 
 class Userwin : public Win {
 public:
-    class Maker : public Win::Maker {
+    class Maker : public WinMaker {
     public:
         Win* create() override;
     };

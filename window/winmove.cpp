@@ -32,9 +32,9 @@ _opbox visible(const Win* w, int mode)
 bool covered_by_other(Win* w, const _opbox* box)
 {
     _opbox b = *box;
-    if (opwh_clipbox(wmgr.width, wmgr.height, &b) != OCLIP_INSIDE || !_box_equal(&b, box))
+    if (opwh_clipbox(wmgr_Width(), wmgr_Height(), &b) != OCLIP_INSIDE || !_box_equal(&b, box))
         return true;
-    for (Win* from = wmgr.tophead; from;) {
+    for (Win* from = curr_dmgrstruc.tophead; from;) {
         Win* x = wmgr_IsObscuredPixBox(from, w, box, 1);
         if (!x)
             return false;
@@ -61,7 +61,7 @@ bool Win::_ReallySetPixPosition(int x, int y)
     int dx = x - GetXmin(), dy = y - GetYmin();
     if (!dx && !dy)
         return true;
-    if (!IsEmployed() || (wmgr.evflags & EVF_MOVEKIDS)) {
+    if (!IsEmployed() || (curr_dmgrstruc.evflags & EVF_MOVINGCHILDREN)) {
         _box_trans(&outer, dx, dy);
         return false;
     }
@@ -79,7 +79,7 @@ bool Win::_ReallySetPixPosition(int x, int y)
     }
     bool cursorout = false;
     if (copy) {
-        Win* cw = wmgr.currwin;
+        Win* cw = curr_dmgrstruc.currwin;
         if (cw && !bob_SearchAncestor(cw, this, 1) && !cw->_GetCursUnder() && cw->_GetCurrent() &&
             !cw->_GetCursHide()) {
             win_PaintCursorBox(cw, &Win::SavePtd);
@@ -120,7 +120,7 @@ bool Win::_ReallySetPixPosition(int x, int y)
         paint_pair(this, nullptr, &v2);
     } else {
         if (cursorout)
-            win_PaintCursorBox(wmgr.currwin, &Win::DrawCursor);
+            win_PaintCursorBox(curr_dmgrstruc.currwin, &Win::DrawCursor);
         _opbox r = {outer.xmax, outer.xmax + shadowx, outer.ymin, outer.ymax};
         _opbox b = {outer.xmin, outer.xmax + shadowx, outer.ymax, outer.ymax + shadowy};
         paint_pair(this, nullptr, &r);
@@ -233,8 +233,8 @@ void win_GetPosition(Win* w, _ocbox* c)
 
 void win_Center(Win* w)
 {
-    w->BordSetPixPosition((wmgr_RestrictedWidth() - (int)w->BordGetPixWidth()) / 2,
-                          (wmgr_RestrictedHeight() - (int)w->BordGetPixHeight()) / 2);
+    w->BordSetPixPosition((disp_GetRestrictedPixWidth() - (int)w->BordGetPixWidth()) / 2,
+                          (disp_GetRestrictedPixHeight() - (int)w->BordGetPixHeight()) / 2);
 }
 
 void win_AdjustVisible(Win* w)
@@ -242,8 +242,8 @@ void win_AdjustVisible(Win* w)
     if (!w)
         return;
     const _opbox* b = w->pixboxp();
-    int x = (unsigned)b->xmax > wmgr.width ? (int)wmgr.width - (int)w->BordGetPixWidth() : b->xmin;
-    int y = (unsigned)b->ymax > wmgr.height ? (int)wmgr.height - (int)w->BordGetPixHeight() : b->ymin;
+    int x = (unsigned)b->xmax > wmgr_Width() ? (int)wmgr_Width() - (int)w->BordGetPixWidth() : b->xmin;
+    int y = (unsigned)b->ymax > wmgr_Height() ? (int)wmgr_Height() - (int)w->BordGetPixHeight() : b->ymin;
     if (x < 0)
         x = 0;
     if (y < 0)
@@ -269,7 +269,7 @@ void win_AdjustAdjacentTo(Win* w, const Win* ref, int side)
         anc = ref;
     const _opbox R = *anc->pixboxp();
     int W = (int)w->BordGetPixWidth(), H = (int)w->BordGetPixHeight();
-    int SW = (int)wmgr.width, SH = (int)wmgr.height;
+    int SW = (int)wmgr_Width(), SH = (int)wmgr_Height();
     if (side > 7)
         side = 7;
     if (side < 0)
@@ -301,7 +301,7 @@ void win_LimitMouseParent(Win* w)
     int top = 0;
     if (gbl_menutop)
         top = gbl_menutop->pixboxp()->ymax + 2;
-    _opbox box = {0, wmgr_RestrictedWidth(), top, wmgr_RestrictedHeight()};
+    _opbox box = {0, disp_GetRestrictedPixWidth(), top, disp_GetRestrictedPixHeight()};
     Win* p = w ? w->GetParent() : nullptr;
     if (w && p && w->IsDepend()) {
         _opbox in = {p->GetXmin(), p->GetXmax(), p->GetYmin(), p->GetYmax()};

@@ -77,7 +77,7 @@ int win_ReallyPutUnder(Win* win, Win* over)
         return 0;
     tsk_Guard lock;
     if (!over)
-        over = win->IsEmployed() ? wmgr.winhead : wmgr.sparehead;
+        over = win->IsEmployed() ? curr_dmgrstruc.winhead : curr_dmgrstruc.sparehead;
     if (win == over || over->next == win)
         return 1;
     if (!over->IsEmployed()) {
@@ -103,12 +103,12 @@ int win_ReallyPutUnder(Win* win, Win* over)
     } else if (covered) {
         save_pair(over->next, win, &b1);
     }
-    if (win == wmgr.botwin)
-        wmgr.botwin = win->prev;
+    if (win == curr_dmgrstruc.botwin)
+        curr_dmgrstruc.botwin = win->prev;
     win_Unlink(win);
     win_LinkAbove(over, win);
     if (!win->next)
-        wmgr.botwin = win;
+        curr_dmgrstruc.botwin = win;
     if (!wasemployed) {
         win->SetEmployedFlag(true);
         if (win->GetExplodeHook())
@@ -136,11 +136,11 @@ int win_ReallyUnEmploy(Win* win)
     _opbox in;
     inner_display_box(win, &in);
     save_pair(win, nullptr, &in);
-    if (win == wmgr.botwin || !win->next)
-        wmgr.botwin = win->prev;
+    if (win == curr_dmgrstruc.botwin || !win->next)
+        curr_dmgrstruc.botwin = win->prev;
     win_Unlink(win);
     win->SetEmployedFlag(false);
-    win_LinkAbove(wmgr.sparehead, win);
+    win_LinkAbove(curr_dmgrstruc.sparehead, win);
     _opbox b;
     outer_shadow_box(win, &b);
     if (below) {
@@ -170,10 +170,10 @@ int win_Exists(Win* w)
     if (!w)
         return 0;
     tsk_Guard lock;
-    for (Win* head : {wmgr.tophead, wmgr.sparehead})
+    for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
         for (Win* x = head; x; x = x->next)
             if (x == w)
-                return w->GetStamp() == wmgr.id ? 1 : 0;
+                return w->GetStamp() == curr_dmgrstruc.id ? 1 : 0;
     return 0;
 }
 
@@ -186,7 +186,7 @@ Win* obj_FindWindow(const char* name)
     if (c && c->Who(OBJID_WIN))
         return static_cast<Win*>(c);
     tsk_Guard lock;
-    for (Win* head : {wmgr.tophead, wmgr.sparehead})
+    for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
         for (Win* x = head ? head->next : nullptr; x; x = x->next)
             if (x->GetNameHandle() == h)
                 return x;
@@ -224,10 +224,10 @@ static bool meets(const _opbox* a, const _opbox* b)
 Win* wmgr_PointWin(int x, int y)
 {
     tsk_Guard lock;
-    if (!wmgr.tophead || !wmgr.tophead->IsEmployed())
+    if (!curr_dmgrstruc.tophead || !curr_dmgrstruc.tophead->IsEmployed())
         return nullptr;
     _opbox pt = {x, x + 1, y, y + 1};
-    for (Win* w = wmgr.tophead->next; w; w = w->next) {
+    for (Win* w = curr_dmgrstruc.tophead->next; w; w = w->next) {
         _opbox v;
         if (w->IsEmployed() && wmgr_WinVisibleBox(w, &v, 0) && meets(&v, &pt))
             return w;
@@ -243,7 +243,7 @@ Win* wmgr_FindBelow(Win* w)
     w->SetEmployedFlag(false);
     _opbox pt = {w->GetXmin(), w->GetXmin() + 1, w->GetYmin(), w->GetYmin() + 1};
     Win* found = nullptr;
-    for (Win* x = wmgr.tophead ? wmgr.tophead->next : nullptr; x && !found; x = x->next) {
+    for (Win* x = curr_dmgrstruc.tophead ? curr_dmgrstruc.tophead->next : nullptr; x && !found; x = x->next) {
         _opbox v;
         if (x->IsEmployed() && wmgr_WinVisibleBox(x, &v, 0) && meets(&v, &pt))
             found = x;
@@ -268,10 +268,10 @@ Win* wmgr_IsObscuredPixBox(Win* from, Win* stop, const _opbox* box, int mode)
 bool win_checkobscured(Win* w)
 {
     _opbox b = *w->pixboxp();
-    if (opwh_clipbox(wmgr.width, wmgr.height, &b) != OCLIP_INSIDE)
+    if (opwh_clipbox(wmgr_Width(), wmgr_Height(), &b) != OCLIP_INSIDE)
         return true;
     b = *w->pixboxp();
-    for (Win* from = wmgr.tophead; from;) {
+    for (Win* from = curr_dmgrstruc.tophead; from;) {
         Win* x = wmgr_IsObscuredPixBox(from, w, &b, 1);
         if (!x)
             return false;
@@ -284,9 +284,9 @@ bool win_checkobscured(Win* w)
 
 Win* wmgr_TopOfFamily(Win* w)
 {
-    if (!w || !wmgr.winhead)
+    if (!w || !curr_dmgrstruc.winhead)
         return nullptr;
-    for (Win* x = wmgr.winhead->next; x; x = x->next) {
+    for (Win* x = curr_dmgrstruc.winhead->next; x; x = x->next) {
         if (x == w)
             return w;
         bool dep = false;

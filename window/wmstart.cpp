@@ -10,72 +10,72 @@
 
 static void close_roots()
 {
-    wmgr_CloseAll(wmgr.tophead);
-    wmgr.tophead = wmgr.winhead = wmgr.botwin = nullptr;
-    wmgr_CloseAll(wmgr.sparehead);
-    wmgr.sparehead = nullptr;
+    wmgr_CloseAll(curr_dmgrstruc.tophead);
+    curr_dmgrstruc.tophead = curr_dmgrstruc.winhead = curr_dmgrstruc.botwin = nullptr;
+    wmgr_CloseAll(curr_dmgrstruc.sparehead);
+    curr_dmgrstruc.sparehead = nullptr;
 }
 
 int wmgr_Start(Win::Maker* maker)
 {
-    if (!wmgr_DispOk())
+    if (!disp_Ok())
         err_Fatal(ERR_MOD_WINDOW, ERR_ROOTOPEN_NODISP, 0);
     win_InstallDrawHooks();
     tsk_Guard lock;
-    wmgr.pendkey = key_Continue;
+    curr_dmgrstruc.pendkey = key_Continue;
     bool ok = wmgr_OpenPaintPool() != 0;
     if (ok) {
-        wmgr.tophead = wmgr_OpenRoot();
-        wmgr.sparehead = wmgr.tophead ? wmgr_OpenRoot() : nullptr;
-        ok = wmgr.sparehead != nullptr;
+        curr_dmgrstruc.tophead = wmgr_OpenRoot();
+        curr_dmgrstruc.sparehead = curr_dmgrstruc.tophead ? wmgr_OpenRoot() : nullptr;
+        ok = curr_dmgrstruc.sparehead != nullptr;
         if (!ok) {
-            wmgr_CloseAll(wmgr.tophead);
-            wmgr.tophead = nullptr;
+            wmgr_CloseAll(curr_dmgrstruc.tophead);
+            curr_dmgrstruc.tophead = nullptr;
         }
     }
     if (ok) {
-        wmgr.tophead->SetEmployedFlag(true);
+        curr_dmgrstruc.tophead->SetEmployedFlag(true);
         _opbox zero = {0, 0, 0, 0};
-        _winopendata d = {&zero, nullptr, wmgr.tophead};
-        wmgr.winhead = Win::OpenRaw(&Npwin::Factory, &d);
-        ok = wmgr.winhead != nullptr;
+        _winopendata d = {&zero, nullptr, curr_dmgrstruc.tophead};
+        curr_dmgrstruc.winhead = Win::OpenRaw(&Npwin::Factory, &d);
+        ok = curr_dmgrstruc.winhead != nullptr;
         if (ok) {
-            wmgr.botwin = wmgr.winhead;
-            wmgr.winhead->SetEmployedFlag(true);
+            curr_dmgrstruc.botwin = curr_dmgrstruc.winhead;
+            curr_dmgrstruc.winhead->SetEmployedFlag(true);
         }
     }
-    _opbox full = {0, (int)wmgr.width, 0, (int)wmgr.height};
+    _opbox full = {0, (int)wmgr_Width(), 0, (int)wmgr_Height()};
     if (ok) {
         _opbox b = full;
         _winopendata d = {&b, wmgr_DefaultFont(), nullptr};
-        wmgr.bkgwin = Win::OpenRaw(&Npwin::Factory, &d);
-        ok = wmgr.bkgwin != nullptr;
+        curr_dmgrstruc.bkgwin = Win::OpenRaw(&Npwin::Factory, &d);
+        ok = curr_dmgrstruc.bkgwin != nullptr;
         if (ok) {
-            wmgr.bkgwin->SetAttr(7);
-            wmgr.bkgwin->SetShadowAttr(7);
-            wmgr.bkgwin->SetCursorColor(wmgr_AttrFg(7));
-            wmgr.bkgwin->SetCharSize(false);
+            curr_dmgrstruc.bkgwin->SetAttr(7);
+            curr_dmgrstruc.bkgwin->SetShadowAttr(7);
+            curr_dmgrstruc.bkgwin->SetCursorColor(disp_GetAttrFgColor(7));
+            curr_dmgrstruc.bkgwin->SetCharSize(false);
         }
     }
     if (ok && maker) {
         _opbox b = full;
-        _winopendata d = {&b, wmgr_DefaultFont(), wmgr.winhead};
-        wmgr.mainwin = Win::OpenRaw(maker, &d);
-        if (!wmgr.mainwin) {
-            delete wmgr.bkgwin;
-            wmgr.bkgwin = nullptr;
+        _winopendata d = {&b, wmgr_DefaultFont(), curr_dmgrstruc.winhead};
+        curr_dmgrstruc.mainwin = Win::OpenRaw(maker, &d);
+        if (!curr_dmgrstruc.mainwin) {
+            delete curr_dmgrstruc.bkgwin;
+            curr_dmgrstruc.bkgwin = nullptr;
             ok = false;
         } else {
-            wmgr.mainwin->SetEmployedFlag(true);
-            if (!wmgr.mainwin->next)
-                wmgr.botwin = wmgr.mainwin;
-            _opbox pb = {0, (int)wmgr.mainwin->GetPixWidth(), 0, (int)wmgr.mainwin->GetPixHeight()};
-            _ptd p = {wmgr.mainwin, &pb, nullptr};
-            wmgr.mainwin->ISave(&p);
+            curr_dmgrstruc.mainwin->SetEmployedFlag(true);
+            if (!curr_dmgrstruc.mainwin->next)
+                curr_dmgrstruc.botwin = curr_dmgrstruc.mainwin;
+            _opbox pb = {0, (int)curr_dmgrstruc.mainwin->GetPixWidth(), 0, (int)curr_dmgrstruc.mainwin->GetPixHeight()};
+            _ptd p = {curr_dmgrstruc.mainwin, &pb, nullptr};
+            curr_dmgrstruc.mainwin->ISave(&p);
         }
     }
     if (!ok) {
-        if (wmgr.tophead)
+        if (curr_dmgrstruc.tophead)
             close_roots();
         wmgr_ClosePaintPool();
         wmgr_EndBatch();
@@ -86,36 +86,36 @@ int wmgr_Start(Win::Maker* maker)
 
 void wmgr_Stop()
 {
-    if (!wmgr_DispOk())
+    if (!disp_Ok())
         err_Fatal(ERR_MOD_WINDOW, ERR_ROOTCLOSE_NODISP, 0);
     tsk_Guard lock;
-    for (Win* w = wmgr.tophead; w; w = w->next)
+    for (Win* w = curr_dmgrstruc.tophead; w; w = w->next)
         w->SetEmployedFlag(false);
     close_roots();
-    delete wmgr.bkgwin;
-    wmgr.bkgwin = nullptr;
+    delete curr_dmgrstruc.bkgwin;
+    curr_dmgrstruc.bkgwin = nullptr;
     wmgr_ClosePaintPool();
 }
 
 void disp_Clear(unsigned pixel)
 {
-    if (!wmgr_DispOk())
+    if (!disp_Ok())
         err_Fatal(ERR_MOD_WINDOW, ERR_CLEAR_NODISP, 0);
     tsk_Guard lock;
     wmgr_BeginBatch();
-    _opbox b = {0, (int)wmgr.width, 0, (int)wmgr.height};
-    _ptd p = {wmgr.bkgwin, &b, nullptr};
+    _opbox b = {0, (int)wmgr_Width(), 0, (int)wmgr_Height()};
+    _ptd p = {curr_dmgrstruc.bkgwin, &b, nullptr};
     dig_table.dClearBox(&p, pixel);
     wmgr_EndBatch();
 }
 
 void disp_Repaint()
 {
-    if (!wmgr_DispOk())
+    if (!disp_Ok())
         err_Fatal(ERR_MOD_WINDOW, ERR_REPAINT_NODISP, 0);
     tsk_Guard lock;
     wmgr_BeginBatch();
-    _opbox b = {0, (int)wmgr.width, 0, (int)wmgr.height};
-    wmgr_PaintBox(wmgr.winhead, nullptr, &b, &Win::Paint, nullptr, &Win::Shadow, nullptr);
+    _opbox b = {0, (int)wmgr_Width(), 0, (int)wmgr_Height()};
+    wmgr_PaintBox(curr_dmgrstruc.winhead, nullptr, &b, &Win::Paint, nullptr, &Win::Shadow, nullptr);
     wmgr_EndBatch();
 }

@@ -55,7 +55,7 @@ int bkg_clear(_ptd* p, unsigned pv)
 {
     _opbox d;
     to_display(p, &d);
-    mark(d, pv == wmgr_AttrBg(7) ? BKG * 4 + M_PAINT : BKG * 4 + M_SHADOW);
+    mark(d, pv == disp_GetAttrBgColor(7) ? BKG * 4 + M_PAINT : BKG * 4 + M_SHADOW);
     return 1;
 }
 
@@ -74,12 +74,12 @@ bool in_clip(const Win* w, int x, int y)
 // The model: which window and member should paint pixel (x, y); -1 for none.
 int model(int x, int y, Win* from, Win* stop, int pm, int sm)
 {
-    if (from == wmgr.tophead)
-        from = wmgr.tophead->next;
+    if (from == curr_dmgrstruc.tophead)
+        from = curr_dmgrstruc.tophead->next;
     int member = pm;
     bool shadows = pm != sm;
     bool reached = false;
-    for (Win* w = wmgr.tophead->next;; w = w->next) {
+    for (Win* w = curr_dmgrstruc.tophead->next;; w = w->next) {
         if (w == from)
             reached = true;
         if (!w)
@@ -107,7 +107,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(start(64, 48));
-        wmgr.bkgwin->SetShadowAttr(8);
+        curr_dmgrstruc.bkgwin->SetShadowAttr(8);
         tagbuf.assign(64 * 48, -1);
         countbuf.assign(64 * 48, 0);
     }
@@ -175,7 +175,7 @@ TEST_F(Paint, RandomStacksMatchModel)
                 win->SetParent(wins[rnd(0, i - 1)]);
                 win->SetDepend(rnd(0, 3) != 0);
             }
-            win_ReallyPutUnder(win, rnd(0, 1) ? wmgr.winhead : wmgr.botwin);
+            win_ReallyPutUnder(win, rnd(0, 1) ? curr_dmgrstruc.winhead : curr_dmgrstruc.botwin);
         }
         for (OWin* w : wins)
             if (rnd(0, 5) == 0)
@@ -184,7 +184,7 @@ TEST_F(Paint, RandomStacksMatchModel)
             int x = rnd(-8, 60), y = rnd(-8, 44);
             _opbox box = {x, x + rnd(1, 40), y, y + rnd(1, 30)};
             int f = rnd(0, n + 1);
-            Win* from = f == 0 ? wmgr.tophead : f == n + 1 ? nullptr : wins[f - 1];
+            Win* from = f == 0 ? curr_dmgrstruc.tophead : f == n + 1 ? nullptr : wins[f - 1];
             int s = rnd(0, n * 2);
             Win* stop = s < n ? wins[s] : nullptr;
             const int* pr = pairs[rnd(0, 2)];
@@ -204,10 +204,10 @@ TEST_F(Paint, ShadowCornersAndBackground)
     OWin* lower = open(1, {0, 30, 0, 30});
     OWin* upper = open(2, {10, 20, 10, 20});
     upper->SetShadow(4, 4);
-    lower->PutUnder(wmgr.winhead);
-    upper->PutUnder(wmgr.winhead);
+    lower->PutUnder(curr_dmgrstruc.winhead);
+    upper->PutUnder(curr_dmgrstruc.winhead);
     _opbox all = {0, 64, 0, 48};
-    check(wmgr.tophead, nullptr, all, M_PAINT, M_SHADOW, "shadow");
+    check(curr_dmgrstruc.tophead, nullptr, all, M_PAINT, M_SHADOW, "shadow");
     // The strips start 4 pixels in; the corners beside them stay the lower window's paint.
     EXPECT_EQ(tagbuf[14 * 64 + 21], 1 * 4 + M_SHADOW);
     EXPECT_EQ(tagbuf[12 * 64 + 21], 1 * 4 + M_PAINT);
@@ -215,7 +215,7 @@ TEST_F(Paint, ShadowCornersAndBackground)
     EXPECT_EQ(tagbuf[21 * 64 + 14], 1 * 4 + M_SHADOW);
     EXPECT_EQ(tagbuf[40 * 64 + 40], BKG * 4 + M_PAINT);
     // Equal members ignore shadows.
-    check(wmgr.tophead, nullptr, all, M_PAINT, M_PAINT, "equal");
+    check(curr_dmgrstruc.tophead, nullptr, all, M_PAINT, M_PAINT, "equal");
     EXPECT_EQ(tagbuf[14 * 64 + 21], 1 * 4 + M_PAINT);
 }
 
@@ -225,11 +225,11 @@ TEST_F(Paint, TransparentInnerShowsBelow)
     OWin* glass = open(2, {10, 30, 10, 30});
     bord_SetPixSides(glass, -2, -2, 2, 2);
     glass->SetTransparent(true);
-    lower->PutUnder(wmgr.winhead);
-    glass->PutUnder(wmgr.winhead);
+    lower->PutUnder(curr_dmgrstruc.winhead);
+    glass->PutUnder(curr_dmgrstruc.winhead);
     reset();
     _opbox all = {0, 64, 0, 48};
-    wmgr_PaintBox(wmgr.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr);
+    wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr);
     // The inner area is drawn by the window below first and then by the glass window itself.
     EXPECT_EQ(countbuf[20 * 64 + 20], 2);
     EXPECT_EQ(tagbuf[20 * 64 + 20], 2 * 4 + M_PAINT);
@@ -243,21 +243,21 @@ TEST_F(Paint, PoolGrowsAndDegradesWhenItCannot)
     for (int i = 0; i < 30; i++) {
         OWin* w = open(i + 1, {2 * i, 2 * i + 3, i, i + 3});
         w->SetShadow(1, 1);
-        w->PutUnder(wmgr.winhead);
+        w->PutUnder(curr_dmgrstruc.winhead);
     }
     _opbox all = {0, 64, 0, 48};
-    check(wmgr.tophead, nullptr, all, M_PAINT, M_SHADOW, "deep");
-    ASSERT_GT(wmgr.paintpool->count, 22u);
+    check(curr_dmgrstruc.tophead, nullptr, all, M_PAINT, M_SHADOW, "deep");
+    ASSERT_GT(curr_dmgrstruc.paintpool->count, 22u);
     // With growth refused, the call still completes; what could not be split is background.
     wmgr_paintpoolmax = 3;
     reset();
     dig_table.dClearBox = bkg_clear;
-    EXPECT_EQ(wmgr_PaintBox(wmgr.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr), 1);
+    EXPECT_EQ(wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr), 1);
     dig_table.dClearBox = clear_box;
     int degraded = 0;
     for (int i = 0; i < 64 * 48; i++) {
         ASSERT_LE(countbuf[i], 1);
-        int want = model(i % 64, i / 64, wmgr.tophead, nullptr, M_PAINT, M_SHADOW);
+        int want = model(i % 64, i / 64, curr_dmgrstruc.tophead, nullptr, M_PAINT, M_SHADOW);
         if (tagbuf[i] >= 0 && tagbuf[i] != want) {
             ASSERT_EQ(tagbuf[i], BKG * 4 + M_PAINT) << i;
             degraded++;
@@ -265,7 +265,7 @@ TEST_F(Paint, PoolGrowsAndDegradesWhenItCannot)
     }
     EXPECT_GT(degraded, 0);
     wmgr_paintpoolmax = 1;
-    EXPECT_EQ(wmgr_PaintBox(wmgr.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr), 1);
+    EXPECT_EQ(wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr), 1);
     wmgr_paintpoolmax = 0;
     for (OWin* w : wins)
         delete w;
@@ -274,10 +274,10 @@ TEST_F(Paint, PoolGrowsAndDegradesWhenItCannot)
 TEST_F(Paint, OffScreenBoxPaintsNothing)
 {
     OWin* w = open(1, {0, 10, 0, 10});
-    w->PutUnder(wmgr.winhead);
+    w->PutUnder(curr_dmgrstruc.winhead);
     reset();
     _opbox off = {100, 120, 0, 10};
-    EXPECT_EQ(wmgr_PaintBox(wmgr.tophead, nullptr, &off, &Win::Paint, nullptr, &Win::Shadow, nullptr), 1);
+    EXPECT_EQ(wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &off, &Win::Paint, nullptr, &Win::Shadow, nullptr), 1);
     EXPECT_TRUE(disp.dirty.empty());
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "window/npwin.h"
 #include "window/paint.h"
 #include "window/win.h"
+#include "window/wmreg.h"
 #include "window/wmstart.h"
 #include "window/wmstate.h"
 
@@ -25,7 +26,8 @@ struct Display {
     bool xorCursor = false;         // dDrawCursor exclusive-or instead of fill
     unsigned attrbg[256], attrfg[256];
     int sounds = 0;
-    ofont_struct font;              // the default font
+    disp_moderec mode;
+    disp_infohead info;             // its font is the default font
     uint32_t& px(int x, int y) { return ((uint32_t*)pmap_Row(screen, y))[x]; }
 };
 inline Display disp;
@@ -132,6 +134,9 @@ inline int scroll_hz(_ptd* p, int n)
 inline int control(_dig_dcmsg code, void* in, void* out)
 {
     switch (code) {
+    case DIG_DC_INFO:
+        *(disp_infohead**)out = &disp.info;
+        return 1;
     case DIG_DC_SETATTR: {
         const unsigned* r = (const unsigned*)in;
         disp.attrbg[r[0] & 255] = r[1];
@@ -191,6 +196,11 @@ inline int control(_dig_dcmsg code, void* in, void* out)
 
 inline void sound(unsigned, unsigned) { disp.sounds++; }
 
+inline uint32_t fake_caps;
+inline int fake_cellw, fake_cellh;
+inline double fixed_rate(unsigned);
+inline int open(_dig_struct* t);
+
 // Opens the test display (w by h, the given caps) and the window manager on it.
 inline bool start(unsigned w = 64, unsigned h = 48, uint32_t caps = 0xF, int cellw = 8, int cellh = 16)
 {
@@ -213,34 +223,45 @@ inline bool start(unsigned w = 64, unsigned h = 48, uint32_t caps = 0xF, int cel
         disp.attrfg[a] = 0x010101u * (a & 15) + 0x100000u;
         disp.attrbg[a] = 0x010101u * (a >> 4) + 0x200000u + (unsigned)a;
     }
-    memset(&disp.font, 0, sizeof disp.font);
-    disp.font.desc.width = cellw;
-    disp.font.desc.height = cellh;
-    dig_screen.font = &disp.font;
-    dig_table.dControl = control;
-    dig_table.dClearBox = clear_box;
-    dig_table.dDrawCursor = draw_cursor;
-    dig_table.dPmapBox = pmap_box;
-    dig_table.dPmapTrans = pmap_trans;
-    dig_table.dScrollVt = scroll_vt;
-    dig_table.dScrollHz = scroll_hz;
-    dig_table.hSound = sound;
-    dig_table.caps = caps;
-    memset(&wmgr, 0, sizeof wmgr);
-    wmgr.id = 1;
-    wmgr.width = w;
-    wmgr.height = h;
-    wmgr.windowed = 1;
-    return wmgr_Start(nullptr) == 1;
+    fake_caps = caps;
+    fake_cellw = cellw;
+    fake_cellh = cellh;
+    disp_SetRateMeasure(fixed_rate);
+    wmgr_Install();
+    return disp_Init(open, nullptr) == 1;
+}
+
+inline double fixed_rate(unsigned) { return 0; }
+
+// The open function handed to disp_Init: fills the display slots.
+inline int open(_dig_struct* t)
+{
+    memset(&disp.info, 0, sizeof disp.info);
+    disp.mode = {(int32_t)disp.w, (int32_t)disp.h, {0, 0}, 1, nullptr};
+    disp.info.mode = &disp.mode;
+    disp.info.ncolors = 16777216u;
+    disp.info.font.desc.width = fake_cellw;
+    disp.info.font.desc.height = fake_cellh;
+    t->drvdata = &disp.info;
+    t->drvsize = 0;
+    t->pmapControl = mgr_PmapCtl;
+    dig_screen.pmap = disp.screen;
+    t->dControl = control;
+    t->dClearBox = clear_box;
+    t->dDrawCursor = draw_cursor;
+    t->dPmapBox = pmap_box;
+    t->dPmapTrans = pmap_trans;
+    t->dScrollVt = scroll_vt;
+    t->dScrollHz = scroll_hz;
+    t->hSound = sound;
+    t->caps = fake_caps;
+    return 1;
 }
 
 inline void stop()
 {
-    if (wmgr.tophead)
-        wmgr_Stop();
-    memset(&wmgr, 0, sizeof wmgr);
-    dig_screen.pmap = nullptr;
-    dig_screen.font = nullptr;
+    disp_Close();
+    dig_table.pmapControl = mgr_PmapCtl;
     pmap_Close(disp.screen);
     disp.screen = nullptr;
     dig_table.dControl = nullptr;
