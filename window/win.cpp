@@ -283,7 +283,10 @@ bool Win::StartCur(Win* w, int* changed)
         *changed = 0;
         return true;
     }
+    // A window that was not current shows no cursor, whatever a save pass
+    // left in the drawn flag while it was covered.
     flags |= WF_CURRENT;
+    flags &= ~WF_CURDRAWN;
     if (!(flags & WF_CURHIDE))
         win_PaintCursorBox(w, &Win::DrawCursor);
     *changed = 1;

@@ -115,7 +115,9 @@ int win_ReallyPutUnder(Win* win, Win* over)
             win_Expose(win, &Win::Explode, nullptr, &Win::Explode, nullptr);
         paint_pair(win, nullptr, &b1);
     } else if (down) {
-        paint_pair(oldbelow, win, &b1);
+        // Stopping below win rather than at it: the shadows of the windows now
+        // above fall on win too.
+        paint_pair(oldbelow, win->next, &b1);
     } else if (covered) {
         paint_pair(win, nullptr, &b1);
     }

@@ -2,7 +2,9 @@
 #pragma once
 #include <stdint.h>
 #include <string.h>
+#include <stdexcept>
 #include <vector>
+#include "util/err.h"
 #include "draw/colorreq.h"
 #include "draw/dig.h"
 #include "draw/mgrclip.h"
@@ -26,6 +28,7 @@ struct Display {
     bool xorCursor = false;         // dDrawCursor exclusive-or instead of fill
     unsigned attrbg[256], attrfg[256];
     int sounds = 0;
+    int copies = 0;                 // boxes copied by control 22
     disp_moderec mode;
     disp_infohead info;             // its font is the default font
     uint32_t& px(int x, int y) { return ((uint32_t*)pmap_Row(screen, y))[x]; }
@@ -170,6 +173,7 @@ inline int control(_dig_dcmsg code, void* in, void* out)
         }
         if (!disp.canCopy)
             return 0;
+        disp.copies++;
         _opbox s = *(const _opbox*)in;
         const _opoint* d = (const _opoint*)out;
         std::vector<uint32_t> copy(disp.w * disp.h);
@@ -201,9 +205,16 @@ inline int fake_cellw, fake_cellh;
 inline double fixed_rate(unsigned);
 inline int open(_dig_struct* t);
 
+// Fatal errors end the test with their text instead of a message box.
+struct FatalThrow {
+    void raise(const char* text) { throw std::runtime_error(text); }
+};
+inline FatalThrow fatal_throw;
+
 // Opens the test display (w by h, the given caps) and the window manager on it.
 inline bool start(unsigned w = 64, unsigned h = 48, uint32_t caps = 0xF, int cellw = 8, int cellh = 16)
 {
+    err_SetHook(&fatal_throw, &FatalThrow::raise);
     memset(&dig_table, 0, sizeof dig_table);
     dig_table.pmapControl = mgr_PmapCtl;
     dig_screen.pmap = nullptr;
@@ -219,6 +230,7 @@ inline bool start(unsigned w = 64, unsigned h = 48, uint32_t caps = 0xF, int cel
     disp.canCopy = true;
     disp.xorCursor = false;
     disp.sounds = 0;
+    disp.copies = 0;
     for (int a = 0; a < 256; a++) {
         disp.attrfg[a] = 0x010101u * (a & 15) + 0x100000u;
         disp.attrbg[a] = 0x010101u * (a >> 4) + 0x200000u + (unsigned)a;
