@@ -25,7 +25,7 @@ ofont_struct* disp_OpenFont(const char* name, int width)
     if (!row)
         return nullptr;
     if (!disp_Ok())
-        err_Fatal(0, 1001, 0);
+        err_Fatal(0, ERR_FONT_NODISP, 0);
     ofont_struct* f = disp_OpenDesc(&row->desc);
     if (!f)
         return nullptr;
@@ -39,7 +39,7 @@ ofont_struct* disp_OpenFont(const char* name, int width)
 ofont_struct* disp_OpenFont(const _fontdesc* desc)
 {
     if (!disp_Ok())
-        err_Fatal(0, 1001, 0);
+        err_Fatal(0, ERR_FONT_NODISP, 0);
     if (!desc)
         return nullptr;
     return disp_OpenDesc(desc);

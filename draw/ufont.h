@@ -43,7 +43,8 @@ public:
     uint32_t scratchSize = 0;
     int32_t charset = 0;
     wchar_t defaultFace[32];
-    jarray_struct* fonts = nullptr;     // UnicodeFont*; null entries are free slots
+    jarray_struct* fonts = nullptr;  // UnicodeFont*; null entries are free slots
+    unsigned listLen = 0;            // places in use (free slots included)
     int32_t skipChar = 0;
     int32_t codePage = 0;
     uint8_t sharing = 1;

@@ -17,12 +17,15 @@
 // Unicode flag is set, else from the catalogue; 13 closes by the index.
 struct fonttest_calls {
     int opens, uniOpens, closes, uniCloses;
+    bool failOpens;  // control 12 answers 0
 };
 inline fonttest_calls fonttest_log;
 
 inline int fonttest_Control(_dig_dcmsg code, void* in, void* out)
 {
     if (code == DIG_DC_OPENFONT) {
+        if (fonttest_log.failOpens)
+            return 0;
         const _fontdesc* d = static_cast<const _fontdesc*>(in);
         ofont_struct* f = static_cast<ofont_struct*>(out);
         if (d->flags & OFONT_UNICODE) {
