@@ -1,4 +1,5 @@
 // Win geometry: grid conversions, parent and other-window measures, size and position setters, font change.
+#include "draw/fsym.h"
 #include "draw/ofont.h"
 #include "util/int.h"
 #include "window/paint.h"
@@ -235,9 +236,9 @@ bool Win::ChangeFont(ofont_struct* f, int cw, int ch)
     return true;
 }
 
-// Named-font specs come with the font table; until a spec carries an open font there is nothing to change to.
 bool Win::ChangeFont(fsym_font_spec* spec, bool)
 {
-    (void)spec;
-    return false;
+    if (!spec || !spec->font)
+        return false;
+    return ChangeFont(spec->font, -1, -1);
 }

@@ -2,6 +2,7 @@
 #include "window/wmreg.h"
 #include "display/wmhooks.h"
 #include "draw/tsk.h"
+#include "window/fontswitch.h"
 #include "window/menutop.h"
 #include "window/npwin.h"
 #include "window/paint.h"
@@ -37,6 +38,7 @@ static Win* cover(int open, Win* w)
 void wmgr_Install()
 {
     win_InstallDrawHooks();
+    fsym_SetSwitchHook(wmgr_FontSwitch);
     static const disp_wmhooks hooks = {wmgr_Start, wmgr_Stop, disp_Repaint, paint_box, cover,
                                        wmgr_DispResizeNotify};
     disp_SetWmHooks(&hooks);

@@ -1,5 +1,6 @@
 // The root windows, list heads, background and main window of a display, and the whole-screen paints.
 #include "window/wmstart.h"
+#include "draw/fsym.h"
 #include "draw/tsk.h"
 #include "util/err.h"
 #include "window/focus.h"
@@ -95,6 +96,7 @@ void wmgr_Stop()
     delete curr_dmgrstruc.bkgwin;
     curr_dmgrstruc.bkgwin = nullptr;
     wmgr_ClosePaintPool();
+    fsym_CloseAll();
 }
 
 void disp_Clear(unsigned pixel)

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 #include "util/err.h"
+#include "tests/draw/fonttest.h"
 #include "draw/colorreq.h"
 #include "draw/dig.h"
 #include "draw/mgrclip.h"
@@ -191,6 +192,9 @@ inline int control(_dig_dcmsg code, void* in, void* out)
         disp.dirty.push_back(t);
         return 1;
     }
+    case DIG_DC_OPENFONT:
+    case DIG_DC_CLOSEFONT:
+        return fonttest_Control(code, in, out);
     default:
         if ((code >= 8 && code <= 11) || code == 26 || code == 27)
             return mgr_ColorReq32(code, in, out);
