@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include <string.h>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 #include "util/err.h"
@@ -55,8 +56,7 @@ inline int clear_box(_ptd* p, unsigned pv)
     if (!clip_screen(&b))
         return 1;
     for (int y = b.ymin; y < b.ymax; y++)
-        for (int x = b.xmin; x < b.xmax; x++)
-            disp.px(x, y) = pv;
+        std::fill_n(&disp.px(b.xmin, y), b.xmax - b.xmin, pv);
     return 1;
 }
 
@@ -177,16 +177,24 @@ inline int control(_dig_dcmsg code, void* in, void* out)
         disp.copies++;
         _opbox s = *(const _opbox*)in;
         const _opoint* d = (const _opoint*)out;
-        std::vector<uint32_t> copy(disp.w * disp.h);
-        for (unsigned i = 0; i < disp.w * disp.h; i++)
-            copy[i] = ((uint32_t*)pmap_Row(disp.screen, i / disp.w))[i % disp.w];
-        for (int y = s.ymin; y < s.ymax; y++)
-            for (int x = s.xmin; x < s.xmax; x++) {
-                int tx = x + d->x, ty = y + d->y;
-                if (x >= 0 && y >= 0 && x < (int)disp.w && y < (int)disp.h && tx >= 0 && ty >= 0 &&
-                    tx < (int)disp.w && ty < (int)disp.h)
-                    disp.px(tx, ty) = copy[(size_t)y * disp.w + x];
-            }
+        // Source rows cut to the screen and to where they land on it.
+        _opbox src = s;
+        if (!clip_screen(&src))
+            return 1;
+        _opbox dst = src;
+        _box_trans(&dst, d->x, d->y);
+        if (!clip_screen(&dst))
+            return 1;
+        src = dst;
+        _box_trans(&src, -d->x, -d->y);
+        int w = src.xmax - src.xmin;
+        auto row = [&](int y) { memmove(&disp.px(dst.xmin, y + d->y), &disp.px(src.xmin, y), (size_t)w * 4); };
+        if (d->y > 0)
+            for (int y = src.ymax - 1; y >= src.ymin; y--)
+                row(y);
+        else
+            for (int y = src.ymin; y < src.ymax; y++)
+                row(y);
         _opbox t = s;
         _box_trans(&t, d->x, d->y);
         disp.dirty.push_back(t);
