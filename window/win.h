@@ -258,6 +258,8 @@ public:
     bool SetBorder(Border::Maker* maker);
 
     bool ChangeFont(ofont_struct* font, int cw, int ch);
+    // The window was made under the display manager now open.
+    bool Ok() const;
 
     // Text cursor.
     void GetCursorPos(int* row, int* col) const;
