@@ -1,6 +1,7 @@
 // Window geometry: opening boxes on cell-grid displays, size rounding, grid conversions, border sides.
 #include <gtest/gtest.h>
 #include "patwin.h"
+#include "window/dispwin.h"
 #include "window/winmove.h"
 
 namespace {
@@ -104,6 +105,11 @@ TEST_F(Geom, ConversionsWithARowStepUnlikeTheCell)
     EXPECT_EQ(y, 20);
     EXPECT_EQ(w->GetHeight(), 20);  // 200 / 10
     EXPECT_EQ(w->GetWidth(), 25);
+    EXPECT_EQ(disp_GetHeight(w), 48);  // 480 / 10: the window's row step, not its cell
+    EXPECT_EQ(disp_GetWidth(w), 80);
+    curr_dmgrstruc.restricth = 95;
+    EXPECT_EQ(disp_GetRestrictedHeight(w), 9);
+    curr_dmgrstruc.restricth = 0;
     // Measures in the parent's grid.
     _opbox cb = {100 + 17, 100 + 41, 50 + 23, 50 + 60};
     Win* child = Win::PixOpen(&Userwin::Factory, &cb, &font);
