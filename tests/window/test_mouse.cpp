@@ -178,6 +178,69 @@ TEST_F(Mouse, WindowEventsAndWaits)
     EXPECT_EQ(b->GetMouhandler(), nullptr);
 }
 
+TEST_F(Mouse, HandlerByMessageOptionsAndPressState)
+{
+    const uint32_t DOWN = MOU_LEFTDOWN | MOU_LEFTMOVED;
+    struct Case {
+        const char* what;
+        int msg;
+        unsigned opts;
+        bool waspressed;
+        uint32_t buttons;
+        bool bcurrent;  // b is the current window (else a is)
+        int result;
+        int pushed;
+        bool consumed;
+        int pending;    // b's pending child afterwards (-1 untouched)
+    } cases[] = {
+        {"msg 2 new press on a child", 2, 0, false, DOWN, false, key_Continue, key_MouseClick, false, 2},
+        {"msg 2 move without option 0", 2, 0, false, MOU_MOVED, false, key_Continue, key_Continue, true, -1},
+        {"msg 2 move with option 0", 2, 1, false, MOU_MOVED, false, key_Continue, key_Continue, false, 2},
+        {"msg 2 held, not new", 2, 0, true, DOWN, false, key_Continue, key_Continue, true, -1},
+        {"msg 1 after a focus message, option 0", 1, 1, false, MOU_MOVED, false, key_Continue, key_Continue, false, 2},
+        {"msg 6 new press selects", 6, 0, false, DOWN, true, key_MouseUsed, key_MouseClick, false, -1},
+        {"msg 6 move", 6, 0, false, MOU_MOVED, true, key_Continue, key_Continue, false, -1},
+        {"msg 6 move with option 0 changes the child", 6, 1, false, MOU_MOVED, true, key_MouseUsed, key_Continue, false, -1},
+        {"msg 8 greedy", 8, 2, false, 0, true, key_Continue, key_Continue, false, -1},
+        {"msg 3", 3, 0, false, 0, false, key_Continue, key_Continue, false, -1},
+        {"msg 42", 42, 0, false, 0, false, key_Continue, key_Continue, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        b->current = -1;
+        b->SetNextChild(-1);
+        b->SetMouseOptions(c.opts);
+        b->SetPressed(c.waspressed);
+        curr_dmgrstruc.currwin = c.bcurrent ? b : a;
+        curr_dmgrstruc.greedywin = nullptr;
+        curr_dmgrstruc.pendkey = key_Continue;
+        _mev ev = {10, 25, c.buttons, b, 0};
+        EXPECT_EQ(winmou_All(b, c.msg, &ev), c.result);
+        EXPECT_EQ(curr_dmgrstruc.pendkey, c.pushed);
+        EXPECT_EQ(ev.buttons == MOU_NONE, c.consumed);
+        if (c.pending >= 0) {
+            EXPECT_EQ(b->GetNextChild(), c.pending);
+        }
+        if (c.msg == 6 && c.result == key_MouseUsed) {
+            EXPECT_EQ(b->current, 2);
+        }
+        if (c.msg == 8) {
+            EXPECT_EQ(curr_dmgrstruc.greedywin, b);
+        }
+    }
+    curr_dmgrstruc.currwin = nullptr;
+    curr_dmgrstruc.greedywin = nullptr;
+    // msg 4 grants the pending child and chains the loop to it.
+    b->current = -1;
+    b->SetNextChild(3);
+    b->refuse = 0;
+    _mev ev = {0, 0, DOWN, b, 0};
+    EXPECT_EQ(winmou_All(a, 4, &ev), key_MouseOutside);
+    EXPECT_EQ(b->current, 3);
+    EXPECT_EQ(a->GetNextWin(), b);
+    a->SetNextWin(nullptr);
+}
+
 TEST_F(Mouse, ContextTest)
 {
     _mev ev = {0, 0, 0, nullptr, 0};
