@@ -212,7 +212,9 @@ void Win::cursorStep(_ptd* in, bool drawmode)
                 dig_table.dPmapBox(&d, curimage, &img);
             dig_table.dDrawCursor(in, curtype);
         }
-    } else if (!_GetCurDrawn()) {
+    } else if (!_GetCurDrawn() || (!drawmode && wmgr_CursorRepaint())) {
+        // On a display that paints the cursor with the window, a paint has
+        // just drawn the cell under it.
         dig_table.dDrawCursor(in, curtype);
     }
     _SetCurDrawn(true);
