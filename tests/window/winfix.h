@@ -31,6 +31,7 @@ struct Display {
     unsigned attrbg[256], attrfg[256];
     int sounds = 0;
     int copies = 0;                 // boxes copied by control 22
+    int pmopens = 0, pmcloses = 0;  // pixel maps made and released through the control
     disp_moderec mode;
     disp_infohead info;             // its font is the default font
     uint32_t& px(int x, int y) { return ((uint32_t*)pmap_Row(screen, y))[x]; }
@@ -212,6 +213,16 @@ inline int control(_dig_dcmsg code, void* in, void* out)
 
 inline void sound(unsigned, unsigned) { disp.sounds++; }
 
+inline int pmap_control(_dig_pcmsg code, void* in, void* out)
+{
+    int r = mgr_PmapCtl(code, in, out);
+    if ((code == PMC_OPEN_ONBOARD || code == PMC_OPEN_FORMAT) && r)
+        disp.pmopens++;
+    if (code == PMC_CLOSE && in)
+        disp.pmcloses++;
+    return r;
+}
+
 inline uint32_t fake_caps;
 inline int fake_cellw, fake_cellh;
 inline double fixed_rate(unsigned);
@@ -243,6 +254,7 @@ inline bool start(unsigned w = 64, unsigned h = 48, uint32_t caps = 0xF, int cel
     disp.xorCursor = false;
     disp.sounds = 0;
     disp.copies = 0;
+    disp.pmopens = disp.pmcloses = 0;
     for (int a = 0; a < 256; a++) {
         disp.attrfg[a] = 0x010101u * (a & 15) + 0x100000u;
         disp.attrbg[a] = 0x010101u * (a >> 4) + 0x200000u + (unsigned)a;
@@ -268,7 +280,7 @@ inline int open(_dig_struct* t)
     disp.info.font.desc.height = fake_cellh;
     t->drvdata = &disp.info;
     t->drvsize = 0;
-    t->pmapControl = mgr_PmapCtl;
+    t->pmapControl = pmap_control;
     dig_screen.pmap = disp.screen;
     t->dControl = control;
     t->dClearBox = clear_box;
