@@ -267,14 +267,14 @@ Win* wmgr_IsObscuredPixBox(Win* from, Win* stop, const _opbox* box, int mode)
     return nullptr;
 }
 
-bool win_checkobscured(Win* w)
+bool wmgr_BoxObscured(Win* w, const _opbox* box)
 {
-    _opbox b = *w->pixboxp();
+    _opbox b = *box;
     if (opwh_clipbox(wmgr_Width(), wmgr_Height(), &b) != OCLIP_INSIDE)
         return true;
-    b = *w->pixboxp();
+    // Windows held by w through dependent links do not count; look past them.
     for (Win* from = curr_dmgrstruc.tophead; from;) {
-        Win* x = wmgr_IsObscuredPixBox(from, w, &b, 1);
+        Win* x = wmgr_IsObscuredPixBox(from, w, box, 1);
         if (!x)
             return false;
         if (bob_SearchAncestor(x, w, 1))
@@ -283,6 +283,8 @@ bool win_checkobscured(Win* w)
     }
     return false;
 }
+
+bool win_checkobscured(Win* w) { return wmgr_BoxObscured(w, w->pixboxp()); }
 
 Win* wmgr_TopOfFamily(Win* w)
 {

@@ -77,34 +77,27 @@ inline int draw_cursor(_ptd* p, unsigned char type)
     return 1;
 }
 
-// Screen under the descriptor's box into the map at `box` (map coordinates), and back.
-inline int pmap_box(_ptd* p, pmap_struct* pm, const _opbox* box)
+// Screen under the descriptor's box into the map at `box` (map coordinates), or back (tomap false).
+inline int pmap_move(_ptd* p, pmap_struct* pm, const _opbox* box, bool tomap)
 {
     _opbox d;
     to_display(p, &d);
     for (int y = d.ymin; y < d.ymax; y++)
         for (int x = d.xmin; x < d.xmax; x++) {
             int mx = box->xmin + x - d.xmin, my = box->ymin + y - d.ymin;
-            if (x >= 0 && y >= 0 && x < (int)disp.w && y < (int)disp.h && mx >= 0 && my >= 0 &&
-                mx < (int)pm->width && my < (int)pm->height)
-                ((uint32_t*)pmap_Row(pm, my))[mx] = disp.px(x, y);
+            if (x < 0 || y < 0 || x >= (int)disp.w || y >= (int)disp.h || mx < 0 || my < 0 ||
+                mx >= (int)pm->width || my >= (int)pm->height)
+                continue;
+            uint32_t& m = ((uint32_t*)pmap_Row(pm, my))[mx];
+            if (tomap)
+                m = disp.px(x, y);
+            else
+                disp.px(x, y) = m;
         }
     return 1;
 }
-
-inline int pmap_trans(_ptd* p, pmap_struct* pm, const _opbox* box)
-{
-    _opbox d;
-    to_display(p, &d);
-    for (int y = d.ymin; y < d.ymax; y++)
-        for (int x = d.xmin; x < d.xmax; x++) {
-            int mx = box->xmin + x - d.xmin, my = box->ymin + y - d.ymin;
-            if (x >= 0 && y >= 0 && x < (int)disp.w && y < (int)disp.h && mx >= 0 && my >= 0 &&
-                mx < (int)pm->width && my < (int)pm->height)
-                disp.px(x, y) = ((uint32_t*)pmap_Row(pm, my))[mx];
-        }
-    return 1;
-}
+inline int pmap_box(_ptd* p, pmap_struct* pm, const _opbox* box) { return pmap_move(p, pm, box, true); }
+inline int pmap_trans(_ptd* p, pmap_struct* pm, const _opbox* box) { return pmap_move(p, pm, box, false); }
 
 // Scrolls the descriptor's box: n > 0 moves the contents up (left).
 inline void scroll(_ptd* p, int n, bool vertical)
