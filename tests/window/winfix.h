@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include <string.h>
+#include <emmintrin.h>
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -50,6 +51,24 @@ inline bool clip_screen(_opbox* b)
     return opwh_clipbox(disp.w, disp.h, b) && !opbox_empty(b);
 }
 
+// One row of a box fill, four pixels a store where the processor allows.
+__attribute__((target("sse2"))) inline void fill_row_sse2(uint32_t* p, int n, uint32_t v)
+{
+    __m128i x = _mm_set1_epi32((int)v);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128((__m128i*)(p + i), x);
+    for (; i < n; i++)
+        p[i] = v;
+}
+inline void fill_row(uint32_t* p, int n, uint32_t v)
+{
+    if (__builtin_cpu_supports("sse2"))
+        fill_row_sse2(p, n, v);
+    else
+        std::fill_n(p, n, v);
+}
+
 inline int clear_box(_ptd* p, unsigned pv)
 {
     _opbox b;
@@ -57,7 +76,7 @@ inline int clear_box(_ptd* p, unsigned pv)
     if (!clip_screen(&b))
         return 1;
     for (int y = b.ymin; y < b.ymax; y++)
-        std::fill_n(&disp.px(b.xmin, y), b.xmax - b.xmin, pv);
+        fill_row(&disp.px(b.xmin, y), b.xmax - b.xmin, pv);
     return 1;
 }
 
