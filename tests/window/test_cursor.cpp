@@ -91,6 +91,33 @@ TEST_F(Cursor, BoxOfEveryTypeThroughTheHooks)
     delete w;
 }
 
+TEST_F(Cursor, HiddenAroundDrawingAndFixedAfterAMove)
+{
+    PatWin* w = open_pat(1, {40, 120, 30, 90}, &font);
+    w->PutUnder(curr_dmgrstruc.winhead);
+    w->SetPixCursorPos(16, 32);
+    win_SetCurrent(w, nullptr);
+    _opbox c;
+    mgr_GetCursorBox(w, 5, &c);
+    ASSERT_EQ(disp.px(40 + c.xmin, 30 + c.ymin), w->GetCursorColor());
+    bool was = w->_cc_hide();
+    EXPECT_TRUE(was);
+    EXPECT_EQ(disp.px(40 + c.xmin, 30 + c.ymin), PatWin::pattern(1, c.xmin, c.ymin));
+    w->_cc_show(was);
+    EXPECT_EQ(disp.px(40 + c.xmin, 30 + c.ymin), w->GetCursorColor());
+    // Contents (with the drawn cursor) moved 8 pixels left by hand: fix the cursor up.
+    for (int y = 0; y < 60; y++)
+        for (int x = 0; x < 72; x++)
+            disp.px(40 + x, 30 + y) = disp.px(48 + x, 30 + y);
+    w->offx += 8;
+    w->_cc_fixafter(8, 32);
+    EXPECT_EQ(disp.px(40 + 8 + 2, 30 + c.ymin), PatWin::pattern(1, 8 + 2 + 8, c.ymin));
+    EXPECT_EQ(disp.px(40 + c.xmin, 30 + c.ymin), w->GetCursorColor());
+    EXPECT_EQ(win_HideCursor(nullptr), 0);
+    win_SetCurrent(nullptr, nullptr);
+    delete w;
+}
+
 TEST_F(Cursor, NoFontMeansOneByOneCells)
 {
     PatWin* w = open_pat(1, {0, 50, 0, 50}, nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "patwin.h"
 #include "window/dispwin.h"
+#include "window/menutop.h"
 #include "window/winmove.h"
 
 namespace {
@@ -225,6 +226,61 @@ TEST_F(Geom, BorderSidesKeepTheInnerArea)
     EXPECT_FALSE(w->SetBorder(&m));
     EXPECT_EQ(w->GetBorder(), nullptr);
     delete w;
+}
+
+TEST_F(Geom, ABorderWithoutWindowClosesQuietly)
+{
+    open_display(0xF);
+    PlainBorder::Maker m;
+    Border* b = m.create();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetWindow(), nullptr);
+    delete b;  // no window: no sides to give back
+}
+
+_opbox limit_box;
+int limit_code = -1;
+int limit_control(_dig_hcmsg code, void* in, void*)
+{
+    limit_code = code;
+    limit_box = in ? *(const _opbox*)in : _opbox{-1, -1, -1, -1};
+    return 7;
+}
+
+TEST_F(Geom, PointerConfinement)
+{
+    open_display(0xF);
+    dig_table.hControl = limit_control;
+    _opbox mb = {0, 640, 0, 30};
+    Win* menu = Win::PixOpen(&Userwin::Factory, &mb, nullptr);
+    gbl_menutop = menu;
+    _opbox pb = {100, 300, 100, 300};
+    Win* parent = Win::PixOpen(&Userwin::Factory, &pb, nullptr);
+    _opbox cb = {120, 140, 120, 140};
+    Win* child = Win::PixOpen(&Userwin::Factory, &cb, nullptr);
+    win_LimitMouseParent(menu);
+    EXPECT_EQ(limit_code, 5);
+    EXPECT_TRUE(_box_equal(&limit_box, &(const _opbox&)_opbox{0, 640, 32, 480}));
+    child->SetParent(parent);
+    child->SetDepend(true);
+    win_LimitMouseParent(child);
+    EXPECT_TRUE(_box_equal(&limit_box, &(const _opbox&)_opbox{100, 300, 100, 300}));
+    win_UnLimitMouseParent();
+    EXPECT_EQ(limit_box.xmin, -1);
+    EXPECT_EQ(wmgr_RestrictMouse(1, 2, 3, 4), 7);
+    EXPECT_EQ(limit_code, 20);
+    EXPECT_TRUE(_box_equal(&limit_box, &(const _opbox&)_opbox{1, 3, 2, 4}));
+    gbl_menutop = nullptr;
+    dig_table.hControl = nullptr;
+    // Centring on the restricted display.
+    curr_dmgrstruc.restrictw = 400;
+    win_Center(parent);
+    EXPECT_EQ(parent->pixboxp()->xmin, 100);
+    EXPECT_EQ(parent->pixboxp()->ymin, 140);
+    curr_dmgrstruc.restrictw = 0;
+    delete child;
+    delete parent;
+    delete menu;
 }
 
 TEST_F(Geom, ChangeFontKeepsColumnsAndRows)
