@@ -118,6 +118,37 @@ inline int pmap_move(_ptd* p, pmap_struct* pm, const _opbox* box, bool tomap)
 inline int pmap_box(_ptd* p, pmap_struct* pm, const _opbox* box) { return pmap_move(p, pm, box, true); }
 inline int pmap_trans(_ptd* p, pmap_struct* pm, const _opbox* box) { return pmap_move(p, pm, box, false); }
 
+// Text of the attribute slot: cell backgrounds in the attribute's background, glyphs of the kit's
+// font in its foreground; y is the bottom edge of the cells, cut to the descriptor's box.
+inline int plot_attr(_ptd* p, int x, int y, const char* text, char fill, unsigned char attr, int count, int width)
+{
+    (void)width;
+    const ofont_struct* f = p->win ? p->win->GetFont() : nullptr;
+    int cw = f && f->desc.width > 0 ? f->desc.width : 8, ch = f && f->desc.height > 0 ? f->desc.height : 16;
+    _opbox clip;
+    to_display(p, &clip);
+    int ox = p->win ? p->win->GetXmin() : 0, oy = p->win ? p->win->GetYmin() : 0;
+    kit_PushState();
+    kit_SetPort(disp.screen->port);
+    KitRect cr = {(int16_t)clip.xmin, (int16_t)clip.ymin, (int16_t)clip.xmax, (int16_t)clip.ymax};
+    kit_ClipRect(&cr);
+    kit_SetRasterOp(KIT_OP_REPLACE);
+    kit_SetFillPattern(1);
+    kit_SetPenColor(disp.attrbg[attr]);
+    KitRect cells = {(int16_t)(ox + x), (int16_t)(oy + y - ch), (int16_t)(ox + x + count * cw), (int16_t)(oy + y)};
+    kit_PaintRect(&cells);
+    kit_SetPenColor(disp.attrfg[attr]);
+    kit_SetRasterOp(KIT_OP_TRANSPARENT);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BOTTOM);
+    for (int i = 0; i < count; i++) {
+        char c = text && text[i] ? text[i] : fill;
+        kit_MoveTo(ox + x + i * cw, oy + y - 1);
+        kit_DrawText(&c, 0, 1);
+    }
+    kit_PopState();
+    return 1;
+}
+
 // Scrolls the descriptor's box: n > 0 moves the contents up (left).
 inline void scroll(_ptd* p, int n, bool vertical)
 {
@@ -296,6 +327,7 @@ inline int open(_dig_struct* t)
     dig_screen.pmap = disp.screen;
     t->dControl = control;
     t->dClearBox = clear_box;
+    t->dPlotAttr = plot_attr;
     t->dDrawCursor = draw_cursor;
     t->dPmapBox = pmap_box;
     t->dPmapTrans = pmap_trans;
