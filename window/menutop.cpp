@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <ctype.h>
 #include <vector>
+#include "display/keys.h"
 #include "window/wmstate.h"
 
 Win* gbl_menutop;
@@ -49,8 +50,8 @@ int menutop_AceptaScancode(Win*, int key)
 {
     if (menutop_filter && menutop_filter(key))
         return 1;
-    unsigned char c = (unsigned char)(key & 0xFF);
-    bool ok = (key & 0xFFFF) == c && isprint(c) && gbl_menutop && sed_SearchMergeHook(gbl_menutop, c) != -1;
+    unsigned char c = (unsigned char)ascii(key);
+    bool ok = isprint(c) && gbl_menutop && sed_SearchMergeHook(gbl_menutop, c) != -1;
     if (!ok && key != 0x00470000 && key != 0x004F0000 && key != 0x00710000)
         return 0;
     curr_dmgrstruc.pendkey = key;
