@@ -322,7 +322,6 @@ public:
 };
 
 int bob_IsWin(Bob* b);
-int win_IsProtectedBob(Win* w);
 // The window's inner origin in display pixels (the drawing layer's hook).
 void win_OriginHook(const Win* w, int* x, int* y);
 // Installs the drawing layer's three window hooks (origin, font, cursor).
