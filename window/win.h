@@ -280,6 +280,7 @@ protected:
     Win();
     void setflag(unsigned f, bool on) { flags = on ? (flags | f) : (flags & ~f); }
     void cursorStep(_ptd* inner, bool drawmode);
+    void paintPass(_ptd* ptd, int msg, void (Border::*frame)(_ptd*));
 
     unsigned flags;
     _opbox outer;
