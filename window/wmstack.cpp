@@ -81,8 +81,11 @@ int win_ReallyPutUnder(Win* win, Win* over)
     if (win == over || over->next == win)
         return 1;
     if (!over->IsEmployed()) {
+        // A no-paint root's UnEmploy does nothing: the stack is left right all the same.
         if (win->IsEmployed())
             win->UnEmploy();
+        if (win->IsEmployed())
+            win_ReallyUnEmploy(win);
         win_Unlink(win);
         win_LinkAbove(over, win);
         return 1;

@@ -4,6 +4,7 @@
 #include <vector>
 #include "patwin.h"
 #include "window/menutop.h"
+#include "window/npwin.h"
 #include "window/wmstack.h"
 
 namespace {
@@ -201,6 +202,20 @@ TEST_F(Stack, CursorImagesAreReleased)
     }
     EXPECT_EQ(disp.pmopens - opens, 10);
     EXPECT_EQ(disp.pmcloses - closes, 10);
+}
+
+TEST_F(Stack, ANoPaintWindowLeavesTheStackCleanly)
+{
+    _opbox b = {0, 20, 0, 20};
+    Win* n = Win::PixOpen(&Npwin::Factory, &b, nullptr);
+    win_ReallyPutUnder(n, curr_dmgrstruc.winhead);
+    EXPECT_TRUE(n->IsEmployed());
+    EXPECT_EQ(curr_dmgrstruc.botwin, n);
+    win_ReallyPutUnder(n, curr_dmgrstruc.sparehead);
+    EXPECT_FALSE(n->IsEmployed());
+    EXPECT_EQ(curr_dmgrstruc.sparehead->next, n);
+    EXPECT_EQ(curr_dmgrstruc.botwin, curr_dmgrstruc.winhead);
+    delete n;
 }
 
 TEST_F(Stack, ExistsChecksTheManagerStamp)
