@@ -357,3 +357,35 @@ TEST_F(Win32Events, VirtualDesktopPansWithTheWheel)
     SetWindowPos(big, nullptr, 2000, 2000, 10, 10, SWP_NOZORDER);
     testwin_MakeDisplay(win);
 }
+
+namespace {
+HWND hook_win;
+bool hook_posted;
+LRESULT CALLBACK post_on_peek(int code, WPARAM remove, LPARAM lp)
+{
+    const MSG* m = (const MSG*)lp;
+    if (code == HC_ACTION && !remove && m->message == WM_TIMER && !hook_posted) {
+        // Input arriving between the wait's look and its removal of the timer message.
+        hook_posted = true;
+        KillTimer(hook_win, 7);
+        PostMessageW(hook_win, WM_CHAR, 'x', 1);
+    }
+    return CallNextHookEx(nullptr, code, remove, lp);
+}
+}  // namespace
+
+TEST_F(Win32Events, WaitRemovesThePeekedMessageOnly)
+{
+    hook_win = win;
+    hook_posted = false;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, post_on_peek, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    SetTimer(win, 7, 10, nullptr);
+    for (int i = 0; i < 200 && !hook_posted; i++)
+        kb_CheckWait(1);
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(hook_posted);
+    // The character that came in meanwhile was not dispatched away: it is reported and read.
+    ASSERT_EQ(kb_CheckWait(0), 1);
+    EXPECT_EQ(kb_Read(), 'x');
+}
