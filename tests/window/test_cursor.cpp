@@ -1,5 +1,6 @@
 // Text cursor: bar lines and boxes of every type, the drawing layer's window hooks, cursor moves.
 #include <gtest/gtest.h>
+#include <vector>
 #include "draw/mgrclip.h"
 #include "draw/ptd.h"
 #include "patwin.h"
@@ -114,6 +115,30 @@ TEST_F(Cursor, HiddenAroundDrawingAndFixedAfterAMove)
     EXPECT_EQ(disp.px(40 + 8 + 2, 30 + c.ymin), PatWin::pattern(1, 8 + 2 + 8, c.ymin));
     EXPECT_EQ(disp.px(40 + c.xmin, 30 + c.ymin), w->GetCursorColor());
     EXPECT_EQ(win_HideCursor(nullptr), 0);
+    win_SetCurrent(nullptr, nullptr);
+    delete w;
+}
+
+TEST_F(Cursor, ScrollingACellBoxKeepsTheCursorWhereItIs)
+{
+    PatWin* w = open_pat(1, {0, 80, 0, 64}, &font);  // 10 by 4 cells
+    w->PutUnder(curr_dmgrstruc.winhead);
+    w->SetPixCursorPos(0, 64);
+    win_SetCurrent(w, nullptr);
+    // Rows 1..2, columns 2..5 scroll up one row; the rest stays.
+    _ocbox cells = {2, 5, 1, 2};
+    std::vector<uint32_t> before = snapshot();
+    win_PaintScrollBox(w, &cells, 1, 0);
+    EXPECT_EQ(w->GetCursorY(), 64);
+    for (int y = 16; y < 32; y++)
+        for (int x = 16; x < 48; x++)
+            ASSERT_EQ(disp.px(x, y), before[(y + 16) * 200 + x]) << x << "," << y;
+    EXPECT_EQ(disp.px(8, 20), before[20 * 200 + 8]);
+    // Outside the window: nothing.
+    _ocbox away = {40, 45, 40, 45};
+    disp.dirty.clear();
+    win_PaintScrollBox(w, &away, 1, 0);
+    EXPECT_TRUE(disp.dirty.empty());
     win_SetCurrent(nullptr, nullptr);
     delete w;
 }
