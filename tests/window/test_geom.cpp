@@ -1,5 +1,6 @@
 // Window geometry: opening boxes on cell-grid displays, size rounding, grid conversions, border sides.
 #include <gtest/gtest.h>
+#include <vector>
 #include "patwin.h"
 #include "window/dispwin.h"
 #include "window/menutop.h"
@@ -298,6 +299,57 @@ TEST_F(Geom, ChangeFontKeepsColumnsAndRows)
     EXPECT_EQ(w->GetPixHeight(), 80u);
     EXPECT_TRUE(w->ChangeFont(&big, 12, -1));
     EXPECT_EQ(w->GetPixWidth(), 120u);
+    delete w;
+}
+
+std::vector<int> movelog;
+int move_aux(Common*, int msg, void* in, void* out)
+{
+    if (msg == auxmsg_Paint || msg == auxmsg_Shadow)
+        return 1;
+    movelog.push_back(msg);
+    if (msg == auxmsg_MoveBegin) {
+        _opoint* p = (_opoint*)in;
+        if (p->x == 999)
+            return 0;  // refused
+        p->y = 77;     // the handler moves the target
+    }
+    if (msg == auxmsg_SizeBegin && ((_opoint*)in)->x == 999)
+        return 0;
+    if (msg == auxmsg_MoveEnd)
+        movelog.push_back(*(int*)out);
+    return 1;
+}
+
+TEST_F(Geom, MoveAndSizeMessages)
+{
+    open_display(0xF);
+    _opbox b = {10, 50, 10, 50};
+    Win* w = Win::PixOpen(&Userwin::Factory, &b, nullptr);
+    w->SetAux(move_aux);
+    movelog.clear();
+    w->SetPixPosition(999, 5);
+    w->SetPixSize(999, 5);
+    EXPECT_EQ(w->GetXmin(), 10);
+    EXPECT_EQ(w->GetPixWidth(), 40u);
+    EXPECT_EQ(movelog, (std::vector<int>{502, 503}));
+    movelog.clear();
+    w->SetPixPosition(20, 5);
+    EXPECT_EQ(w->GetXmin(), 20);
+    EXPECT_EQ(w->GetYmin(), 77);
+    EXPECT_EQ(movelog, (std::vector<int>{502, 509, 0}));  // hidden window: SetPos answers false
+    w->PutUnder(curr_dmgrstruc.winhead);
+    movelog.clear();
+    w->SetPixPosition(30, 5);
+    EXPECT_EQ(movelog, (std::vector<int>{502, 509, 0}));  // copied: false
+    movelog.clear();
+    w->SetPixPosition(0, 5);
+    EXPECT_EQ(movelog, (std::vector<int>{502, 509, 1}));  // on the display's edge: repainted, true
+    movelog.clear();
+    w->SetPixSize(25, 30);
+    EXPECT_EQ(w->GetPixWidth(), 25u);
+    EXPECT_EQ(movelog, (std::vector<int>{503, 510}));
+    w->SetAux(nullptr);
     delete w;
 }
 
