@@ -277,25 +277,15 @@ int pc_hControl(_dig_hcmsg code, void* in, void* out)
             return 0;
         pc_shape = *(const _mouseshape*)in;
         return 1;
-    case DIG_HC_GETSHAPE:
-        if (out)
-            *(_mouseshape*)out = pc_shape;
-        return 1;
-    case DIG_HC_SOUNDON:
-        p.soundon = 1;
-        return 1;
-    case DIG_HC_SOUNDOFF:
-        p.soundon = 0;
-        return 1;
-    case DIG_HC_SOUNDQUERY:
-        return (int)p.soundon;
     case DIG_HC_FLUSH:
         if (dig_table.caps & DIG_CAP_POLL)
             while (key_ready())
                 pc_hRead(nullptr);
         return 1;
-    default:
-        return 1;
+    default: {
+        int r = pch_CommonControl(code, out);
+        return r < 0 ? 1 : r;
+    }
     }
 }
 

@@ -95,11 +95,11 @@ class Probe:
 
 def type_char(p, ch, code):
     """xdotool maps a character missing from the keyboard map onto a spare key; Wine may
-    read the new map only after the first press, so the character is typed up to three times."""
+    read the new map only after a press or two, so the character is typed up to six times."""
     seen = []
-    for _ in range(3):
-        xdo("type", ch)
-        seen += p.keys_until("key " + code, timeout=4)
+    for _ in range(6):
+        xdo("type", "--delay", "100", ch)
+        seen += p.keys_until("key " + code, timeout=3)
         if seen and seen[-1] == "key " + code:
             return seen
     return seen
