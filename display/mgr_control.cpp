@@ -126,9 +126,6 @@ int mgr_hControl(_dig_hcmsg code, void* in, void* out)
         p.custmsg = RegisterWindowMessageA("WINMGR_CUST_MSG");
         tsk_InitLock();
         return 1;
-    case DIG_HC_CLOSE:
-        tsk_TermLock();
-        return 1;
     case DIG_HC_MOUSEINIT:
         return mouse_start();
     case DIG_HC_MOUSECLOSE:
@@ -136,8 +133,6 @@ int mgr_hControl(_dig_hcmsg code, void* in, void* out)
             ClipCursor(&mgr.savedclip);
         p.mouse = 0;
         return 1;
-    case DIG_HC_HASMOUSE:
-        return (int)p.mouse;
     case DIG_HC_CAPTURE:
         return p.mouse ? mgr_CaptureBox((const _opbox*)in) : 1;
     case DIG_HC_SETSHAPE: {

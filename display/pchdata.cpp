@@ -1,5 +1,8 @@
 // The input state record both input layers share, and the controls they answer alike.
 #include "display/pchdata.h"
+#include "draw/tsk.h"
+
+static_assert(sizeof(void*) != 4 || sizeof(_pchdata) == 53, "byte-packed, ending with the chain link");
 
 _pchdata pchdatastruc;
 
@@ -7,6 +10,11 @@ int pch_CommonControl(_dig_hcmsg code, void* out)
 {
     _pchdata& p = pchdatastruc;
     switch (code) {
+    case DIG_HC_CLOSE:
+        tsk_TermLock();
+        return 1;
+    case DIG_HC_HASMOUSE:
+        return (int)p.mouse;
     case DIG_HC_GETSHAPE:
         if (out && p.shape)
             *(_mouseshape*)out = *p.shape;

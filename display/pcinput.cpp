@@ -258,16 +258,11 @@ int pc_hControl(_dig_hcmsg code, void* in, void* out)
         p.link = {nullptr, 0};
         tsk_InitLock();
         return 1;
-    case DIG_HC_CLOSE:
-        tsk_TermLock();
-        return 1;
     case DIG_HC_MOUSEINIT:
         return mouse_start();
     case DIG_HC_MOUSECLOSE:
         p.mouse = 0;
         return 1;
-    case DIG_HC_HASMOUSE:
-        return (int)p.mouse;
     case DIG_HC_CAPTURE:
         if (p.mouse && in)
             limit((const _opbox*)in);
