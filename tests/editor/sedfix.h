@@ -1,0 +1,177 @@
+// Editor test set-up: the window test display, scripted input, a test editor that paints each field's
+// text into a character grid, an aux recorder and a logging field kind.
+#pragma once
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+#include "display/kb.h"
+#include "draw/tsk.h"
+#include "editor/menukinds.h"
+#include "editor/mprintf.h"
+#include "editor/sed.h"
+#include "editor/sednav.h"
+#include "tests/display/scripted_input.h"
+#include "tests/editor/menudump.h"
+#include "tests/window/winfix.h"
+
+namespace sedfix {
+
+inline std::vector<std::string> log;
+
+// The test editor: Paint writes each field's shown text (merge, else record, from offset) at its
+// cell in a grid, 'c' marks a cell painted in the current attribute, 'n' in the normal one.
+class TestSed : public Sed {
+public:
+    class Maker : public WinMaker {
+    public:
+        Win* create() override
+        {
+            sed_InstallWindowHooks();
+            return new (std::nothrow) TestSed;
+        }
+    };
+    static inline Maker Factory;
+    std::vector<std::string> text, look;
+    std::vector<int> painted;  // field numbers in paint order
+    const void* GetFactory() const override { return &Factory; }
+    void Paint(_ptd* ptd) override
+    {
+        Win::Paint(ptd);
+        int rows = sed_GetHeight(this), cols = sed_GetWidth(this);
+        text.resize(rows, std::string(cols, ' '));
+        look.resize(rows, std::string(cols, ' '));
+        _ocbox cells;
+        OpboxCharCoords(ptd->box, &cells);
+        for (int i = 0; menu && i < menu->nfields; i++) {
+            if (paintSelect >= 0 && paintSelect != i)
+                continue;
+            field_struct* f = GetField(i);
+            int r = f->row - yoffset;
+            if (r < cells.toprow || r > cells.botrow || r < 0 || r >= rows)
+                continue;
+            painted.push_back(i);
+            const wchar_t* t = f->merge ? f->merge : f->record;
+            unsigned char n, c;
+            sed_GetFieldColors(this, i, &n, &c);
+            bool cur = IsFieldCurrent(i) && n != c;
+            bool ended = false;
+            for (int k = 0; k < f->width; k++) {
+                int col = f->col - xoffset + k;
+                if (col < 0 || col >= cols)
+                    continue;
+                wchar_t ch = ended || !t ? 0 : t[f->offset + k];
+                ended = ended || !ch;
+                text[r][col] = ch ? (char)ch : ' ';
+                look[r][col] = cur ? 'c' : 'n';
+            }
+        }
+    }
+    std::string Grid() const
+    {
+        std::string s;
+        for (auto& r : text)
+            s += r + "|";
+        return s;
+    }
+    std::string Looks() const
+    {
+        std::string s;
+        for (auto& r : look)
+            s += r + "|";
+        return s;
+    }
+};
+
+// Aux recorder: logs each message of 1000 and above; answers from `answers` (once each when listed).
+inline std::map<int, std::vector<int>> answers;
+inline int aux_recorder(Common*, int msg, void*, void*)
+{
+    if (msg < 1000 && msg != auxmsg_Go)
+        return 1;
+    log.push_back(std::to_string(msg));
+    auto it = answers.find(msg);
+    if (it == answers.end() || it->second.empty())
+        return msg == auxmsg_Go ? 77 : 1;
+    int a = it->second.front();
+    it->second.erase(it->second.begin());
+    return a;
+}
+
+// Logging field kind over the menu-choice key handling; fexit answers from `fexit_answers`.
+inline std::vector<int> fexit_answers;
+inline void t_fenter(Sed* s)
+{
+    log.push_back("fenter" + std::to_string(s->fieldNo));
+    stdNoCur_fenter(s);
+}
+inline int t_fexit(Sed* s)
+{
+    log.push_back("fexit" + std::to_string(s->fieldNo));
+    if (fexit_answers.empty())
+        return 1;
+    int a = fexit_answers.front();
+    fexit_answers.erase(fexit_answers.begin());
+    return a;
+}
+inline void t_fkey(Sed* s)
+{
+    int key = kb_Read();
+    char b[32];
+    snprintf(b, sizeof b, "key%X", key);
+    log.push_back(b);
+    menu_fkey_common(s, 0, key, true, false);
+}
+inline void t_senter(Sed*, int n) { log.push_back("senter" + std::to_string(n)); }
+inline void t_sexit(Sed*, int n) { log.push_back("sexit" + std::to_string(n)); }
+inline field_funcs_struct test_kind(t_fenter, t_fexit, t_fkey, t_senter, t_sexit, 0);
+
+inline std::string Log()
+{
+    std::string s;
+    for (auto& e : log)
+        s += (s.empty() ? "" : " ") + e;
+    return s;
+}
+
+// The display (320x240, cells 8x16), the input script and a fresh log.
+struct Env {
+    ScriptedInput in;
+    menudump::Catcher catcher;
+    Env()
+    {
+        if (!winfix::start(320, 240))
+            throw std::runtime_error("no test display");
+        err_SetHook(&catcher, &menudump::Catcher::OnFatal);
+        in.install();
+        log.clear();
+        answers.clear();
+        fexit_answers.clear();
+    }
+    ~Env()
+    {
+        in.uninstall();
+        winfix::stop();
+    }
+};
+
+// A form of one-row fields "Item k" at rows 0..n-1, column 2, of kind `kind`.
+inline menu_struct* items(int n, field_funcs_struct* kind = &test_kind, const char* extra = "")
+{
+    menu_struct* m = menu_Open();
+    std::string fmt = std::string("@p[%d,2]@f") + extra + "[Item %d]";
+    for (int i = 0; i < n; i++)
+        menu_Printf(m, fmt.c_str(), i, nullptr, kind, i);
+    menu_Flush(m);
+    return m;
+}
+
+inline TestSed* open(menu_struct* m, int width = 0)
+{
+    TestSed* s = static_cast<TestSed*>(Sed::ReallyOpen(m, &TestSed::Factory, nullptr, width));
+    if (s)
+        s->SetAux(aux_recorder);
+    return s;
+}
+
+}  // namespace sedfix
