@@ -1,6 +1,7 @@
 // Editor test set-up: the window test display, scripted input, a test editor that paints each field's
 // text into a character grid, an aux recorder and a logging field kind.
 #pragma once
+#include <gtest/gtest.h>
 #include <map>
 #include <new>
 #include <string>
@@ -34,10 +35,12 @@ public:
     static inline Maker Factory;
     std::vector<std::string> text, look;
     std::vector<int> painted;  // field numbers in paint order
+    std::vector<_opbox> boxes; // boxes of the paint calls
     const void* GetFactory() const override { return &Factory; }
     void Paint(_ptd* ptd) override
     {
         Win::Paint(ptd);
+        boxes.push_back(*ptd->box);
         int rows = sed_GetHeight(this), cols = sed_GetWidth(this);
         text.resize(rows, std::string(cols, ' '));
         look.resize(rows, std::string(cols, ' '));
@@ -83,6 +86,16 @@ public:
     }
 };
 
+// Outermost paint batches (control 15 at nesting 0), counted over the test display's controls.
+inline int outer_batches;
+inline int (*display_control)(_dig_dcmsg, void*, void*);
+inline int counting_control(_dig_dcmsg code, void* in, void* out)
+{
+    if (code == DIG_DC_BEGINPAINT && winfix::disp.batch == 0)
+        outer_batches++;
+    return display_control(code, in, out);
+}
+
 // Aux recorder: logs each message of 1000 and above; answers from `answers` (once each when listed).
 inline std::map<int, std::vector<int>> answers;
 inline int aux_recorder(Common*, int msg, void*, void*)
@@ -114,9 +127,18 @@ inline int t_fexit(Sed* s)
     fexit_answers.erase(fexit_answers.begin());
     return a;
 }
+// Outermost batches seen since the previous key read, one entry per key.
+inline std::vector<int> batches_per_key;
 inline void t_fkey(Sed* s)
 {
+    static int seen;
+    if (!s->IsActive() || batches_per_key.empty())
+        seen = 0;
     int key = kb_Read();
+    batches_per_key.push_back(outer_batches - seen);
+    seen = outer_batches;
+    EXPECT_EQ(winfix::disp.batch, 0) << "no batch open between keys";
+    EXPECT_EQ(tsk_GetNestingLevel(), 0) << "display lock free between keys";
     char b[32];
     snprintf(b, sizeof b, "key%X", key);
     log.push_back(b);
@@ -144,9 +166,13 @@ struct Env {
             throw std::runtime_error("no test display");
         err_SetHook(&catcher, &menudump::Catcher::OnFatal);
         in.install();
+        display_control = dig_table.dControl;
+        dig_table.dControl = counting_control;
+        outer_batches = 0;
         log.clear();
         answers.clear();
         fexit_answers.clear();
+        batches_per_key.clear();
     }
     ~Env()
     {

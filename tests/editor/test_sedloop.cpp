@@ -4,6 +4,7 @@
 #include "tests/editor/sedfix.h"
 #include "window/focus.h"
 #include "window/winmou.h"
+#include "window/winmove.h"
 #include "window/menutop.h"
 #include "window/wmstack.h"
 
@@ -36,6 +37,8 @@ TEST(SedLoop, WholeRun)
     EXPECT_FALSE(s->IsActive());
     EXPECT_EQ(s->Looks(), "  nnnnnn|  nnnnnn|  nnnnnn|") << "after the run no field shows as current";
     EXPECT_EQ(s->GetCursorType(), 5) << "cursor shape restored";
+    ASSERT_EQ(batches_per_key.size(), 2u);
+    EXPECT_EQ(batches_per_key[1], 1) << "Down: one outermost paint batch";
     expect_quiet();
     delete s;
 }
@@ -406,6 +409,118 @@ TEST(SedFields, DeleteCurrentField)
     s->DeleteField(0);
     EXPECT_EQ(s->fieldNo, -1);
     EXPECT_EQ(s->currField, nullptr);
+    delete s;
+}
+
+TEST(SedWindow, ReloadOnlyAndFieldRepaints)
+{
+    Env env;
+    TestSed* s = open(items(3));
+    sed_Draw(s, 15);
+    log.clear();
+    s->painted.clear();
+    sed_Draw(s, 1);
+    EXPECT_EQ(Log(), "1000 senter0 senter1 senter2 1001");
+    EXPECT_TRUE(s->painted.empty()) << "flags 1 reload without painting";
+    try {
+        sd_refresh_field(s, 3);
+        ADD_FAILURE() << "no fatal error";
+    } catch (const menudump::Fatal& e) {
+        EXPECT_EQ(e.number, 27);
+    }
+    delete s;
+}
+
+TEST(SedWindow, PagesWithTheFieldFollowing)
+{
+    Env env;
+    TestSed* s = open(items(20, &menu_funcs));
+    EXPECT_EQ(sed_PageUp(s), 1) << "nothing above";
+    EXPECT_EQ(sed_PageDown(s), 22);
+    EXPECT_EQ(s->yoffset, 5);
+    EXPECT_EQ(s->fieldNo, 5);
+    EXPECT_EQ(sed_PageDown(s), 1);
+    sed_GotoField(s, 12);
+    EXPECT_EQ(sed_PageUp(s), 22);
+    EXPECT_EQ(s->yoffset, 0);
+    EXPECT_EQ(s->fieldNo, 7) << "the field moves up by the page";
+    delete s;
+}
+
+TEST(SedWindow, CharacterRepaint)
+{
+    Env env;
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@p[0,0]@f[######]", nullptr, &menu_funcs);
+    TestSed* s = open(m);
+    sed_Draw(s, 15);
+    field_SetString(s->GetField(0), L"abc");
+    s->charNo = 2;
+    s->boxes.clear();
+    sed_PaintCharAtCursor(s);
+    ASSERT_EQ(s->boxes.size(), 1u);
+    EXPECT_EQ(s->boxes[0].xmin, 16);
+    EXPECT_EQ(s->boxes[0].xmax, 24);
+    EXPECT_EQ(s->Grid(), "abc   |");
+    ASSERT_TRUE(s->ChangeSpacings(0, 0, 0, 0, 1, 0, false));
+    s->boxes.clear();
+    sed_PaintCharAtCursor(s);
+    ASSERT_EQ(s->boxes.size(), 1u);
+    EXPECT_EQ(s->boxes[0].xmax - s->boxes[0].xmin, 48) << "with spacing the whole field";
+    delete s;
+}
+
+TEST(SedWindow, ChildEditorAndChildrenFollow)
+{
+    Env env;
+    TestSed* child = open(items(2, &menu_funcs));
+    ASSERT_NE(child, nullptr);
+    sed_GotoField(child, 1);
+    menu_struct* m = menu_Open();
+    ASSERT_EQ(menu_Printf(m, "@p[0,0]@f[###]@p[2,0]@fb[#]", nullptr, &menu_funcs, nullptr, &menu_funcs, (Bob*)child),
+              1);
+    TestSed* s = open(m);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(child->GetParent(), s);
+    EXPECT_EQ(child->pixboxp()->ymin, 32);
+    EXPECT_EQ(sed_MoveGField(s, -2), 22);
+    EXPECT_EQ(s->fieldNo, 1);
+    EXPECT_EQ(child->fieldNo, 0) << "entered from above at its nearest field";
+    _ocbox b;
+    s->GetFldpos(&b);
+    EXPECT_EQ(b.toprow, 0) << "the child's current field";
+    // Children follow moves, restacking and unemploying.
+    sed_Draw(s, 15);
+    sed_Draw(child, 15);
+    int cx = child->GetXmin();
+    win_SetPixPosition(s, s->GetXmin() + 16, s->GetYmin());
+    EXPECT_EQ(child->GetXmin(), cx + 16);
+    s->PutUnder(nullptr);
+    EXPECT_EQ(win_IsAbove(child, s), 1);
+    s->UnEmploy();
+    EXPECT_FALSE(child->IsEmployed());
+    // Spacings reach child editors.
+    ASSERT_TRUE(s->ChangeSpacings(2, -1, -1, -1, -1, -1, true));
+    EXPECT_EQ(child->GetTopSpace(), 2);
+    delete s;
+}
+
+TEST(SedWindow, FontChangeMovesChildWindows)
+{
+    Env env;
+    _ocbox cells = {0, 1, 0, 0};
+    Win* w = Win::Open(&Userwin::Factory, &cells, nullptr);
+    menu_struct* m = menu_Open();
+    ASSERT_EQ(menu_Printf(m, "@p[2,4]@fb[#]", nullptr, &menu_funcs, (Bob*)w), 1);
+    TestSed* s = open(m);
+    ofont_struct big = {};
+    big.desc.width = 16, big.desc.height = 32;
+    ofont_struct* old = s->GetFont();
+    ASSERT_EQ(w->GetFont(), old);
+    ASSERT_TRUE(s->ChangeFont(&big, -1, -1, -1, -1, -1, -1, true));
+    EXPECT_EQ(w->GetXmin() - s->GetXmin(), 4 * 16);
+    EXPECT_EQ(w->GetYmin() - s->GetYmin(), 2 * 32);
+    EXPECT_EQ(w->GetFont(), &big) << "it used the editor's font";
     delete s;
 }
 
