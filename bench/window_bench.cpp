@@ -5,35 +5,11 @@
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
+#include "bench/bench_timer.h"
 #include <vector>
 #include "tests/window/winfix.h"
 
 namespace {
-double now()
-{
-    static LARGE_INTEGER f;
-    if (!f.QuadPart)
-        QueryPerformanceFrequency(&f);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)f.QuadPart;
-}
-
-template <class F>
-double best(int reps, F fn)
-{
-    double b = 1e30;
-    for (int r = 0; r < 5; r++) {
-        double t0 = now();
-        for (int i = 0; i < reps; i++)
-            fn();
-        double t = (now() - t0) / reps;
-        if (t < b)
-            b = t;
-    }
-    return b;
-}
-
 // Paints its inner part and its shadow pass with one box fill each.
 int fill_aux(Common* c, int msg, void* in, void*)
 {
@@ -66,7 +42,7 @@ int main()
         return 1;
     }
     std::vector<uint32_t> frame(W * H, 0x123456), copy(W * H);
-    double tmem = best(200, [&] { memcpy(copy.data(), frame.data(), frame.size() * 4); });
+    double tmem = bench_Best(200, [&] { memcpy(copy.data(), frame.data(), frame.size() * 4); });
     _opbox full = {0, W, 0, H};
     printf("memcpy of the frame: %.1f us\n", tmem * 1e6);
     for (int n : {1, 8, 32}) {
@@ -75,7 +51,7 @@ int main()
             int x = (i * 97) % (W - 420), y = (i * 61) % (H - 320);
             wins.push_back(open_fill(i, {x, x + 400, y, y + 300}));
         }
-        double t = best(50, [&] {
+        double t = bench_Best(50, [&] {
             winfix::disp.dirty.clear();
             wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &full, &Win::Paint, nullptr, &Win::Shadow, nullptr);
         });
@@ -89,7 +65,7 @@ int main()
     for (int i = 0; i < 6; i++)
         others.push_back(open_fill(i + 1, {600 + i * 60, 700 + i * 60, 500, 560}));
     std::vector<uint32_t> box(400 * 300);
-    double tbox = best(200, [&] {
+    double tbox = bench_Best(200, [&] {
         for (int y = 0; y < 300; y++)
             memcpy(&frame[(size_t)(100 + y) * W + 100], &copy[(size_t)(110 + y) * W + 103], 400 * 4);
     });
@@ -98,12 +74,12 @@ int main()
         winfix::disp.canCopy = copymethod;
         Win* w = open_fill(40, {20, 420, 20, 320});
         int copies = winfix::disp.copies;
-        double t0 = now();
+        double t0 = bench_Now();
         for (int i = 0; i < 200; i++) {
             winfix::disp.dirty.clear();
             w->SetPixPosition(w->GetXmin() + 3, w->GetYmin() + 2);
         }
-        double t = (now() - t0) / 200;
+        double t = (bench_Now() - t0) / 200;
         printf("drag by (3, 2), %s method: %.1f us a step, %.2fx memcpy of the box, %d box copies%s\n",
                copymethod ? "copy" : "repaint", t * 1e6, t / tbox, winfix::disp.copies - copies,
                copymethod ? " (target 3x)" : "");

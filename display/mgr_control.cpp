@@ -150,18 +150,6 @@ int mgr_hControl(_dig_hcmsg code, void* in, void* out)
             current_shape = *s;
         return 1;
     }
-    case DIG_HC_GETSHAPE:
-        if (out)
-            *(_mouseshape*)out = current_shape;
-        return 1;
-    case DIG_HC_SOUNDON:
-        p.soundon = 1;
-        return 1;
-    case DIG_HC_SOUNDOFF:
-        p.soundon = 0;
-        return 1;
-    case DIG_HC_SOUNDQUERY:
-        return (int)p.soundon;
     case DIG_HC_FLUSH:
         if (dig_table.caps & DIG_CAP_POLL) {
             _moupos rec;
@@ -194,7 +182,9 @@ int mgr_hControl(_dig_hcmsg code, void* in, void* out)
         return p.mouse ? mgr_ClipCursorBox((const _opbox*)in) : 1;
     case DIG_HC_TOUCH:
         return touch_settings((const int*)in);
-    default:
-        return 1;
+    default: {
+        int r = pch_CommonControl(code, out);
+        return r < 0 ? 1 : r;
+    }
     }
 }

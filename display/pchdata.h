@@ -22,6 +22,10 @@ struct _pchdata {
 #pragma pack(pop)
 
 extern _pchdata pchdatastruc;
+
+// The controls both input layers answer alike from pchdatastruc (7 copy the
+// current shape, 8 to 10 the sound switch); -1 for any other code.
+int pch_CommonControl(_dig_hcmsg code, void* out);
 // The application is active (WM_ACTIVATEAPP).
 extern int gbl_appactive;
 

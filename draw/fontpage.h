@@ -5,12 +5,13 @@
 struct KitPort;
 struct _fontRcd;
 
+constexpr int FONTPAGE_NONE = -1;       // no glyph for the code
+constexpr int FONTPAGE_MAXRUN = 256;    // characters of one string draw
+
 enum {
-    FONTPAGE_NONE = -1,                 // no glyph for the code
     FONTPAGE_ERR_NOFONT = 0x80300000,   // null font
     FONTPAGE_ERR_PORTFONT = 0x80300001, // the port has no font
     FONTPAGE_ERR_NOPORT = 0x80600000,   // no port
-    FONTPAGE_MAXRUN = 256,
 };
 
 // Glyph slot of a code, FONTPAGE_NONE when the font has none (also for a

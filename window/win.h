@@ -280,6 +280,7 @@ protected:
     Win();
     void setflag(unsigned f, bool on) { flags = on ? (flags | f) : (flags & ~f); }
     void cursorStep(_ptd* inner, bool drawmode);
+    void paintPass(_ptd* ptd, int msg, void (Border::*frame)(_ptd*));
 
     unsigned flags;
     _opbox outer;
@@ -322,7 +323,6 @@ public:
 };
 
 int bob_IsWin(Bob* b);
-int win_IsProtectedBob(Win* w);
 // The window's inner origin in display pixels (the drawing layer's hook).
 void win_OriginHook(const Win* w, int* x, int* y);
 // Installs the drawing layer's three window hooks (origin, font, cursor).

@@ -6,8 +6,6 @@
 #include "window/wmstack.h"
 #include "winfix.h"
 
-extern unsigned wmgr_paintpoolmax;
-
 namespace {
 using namespace winfix;
 

@@ -61,6 +61,19 @@ TEST_F(Progress, BandsFrameAndClamping)
     delete w;
 }
 
+TEST_F(Progress, VerticalBarBoundaryCountedFromTheTop)
+{
+    _opbox b = {10, 30, 10, 112};  // y0 = 11, y1 = 111
+    Win* w = Win::PixOpen(&Userwin::Factory, &b, nullptr);
+    ASSERT_EQ(progress_Attach(w, 0, 0, 0x0F, 1, 1), 1);
+    w->PutUnder(curr_dmgrstruc.winhead);
+    progress_Porcentaje(w, 25);
+    EXPECT_EQ(disp.px(20, 11 + 24), disp.attrbg[7]);  // rest band above the boundary
+    EXPECT_EQ(disp.px(20, 11 + 25), disp.attrfg[7]);  // done band from it down
+    EXPECT_EQ(disp.px(20, 110), disp.attrfg[7]);
+    delete w;
+}
+
 TEST_F(Progress, TextIsShown)
 {
     _opbox b = {10, 212, 20, 44};
