@@ -3,6 +3,7 @@
 #include "editor/sedfield.h"
 #include "tests/editor/sedfix.h"
 #include "window/focus.h"
+#include "window/mouse.h"
 #include "window/winmou.h"
 #include "window/winmove.h"
 #include "window/menutop.h"
@@ -229,22 +230,26 @@ TEST(SedKinds, MenuChoiceAndHotKeys)
     delete s;
 }
 
-TEST(SedKinds, MenuKeysFromTheScriptedPointer)
+TEST(SedKinds, AClickOnALineChoosesIt)
 {
     Env env;
-    TestSed* s = open(items(3, &menu_funcs));
-    s->SetAux(nullptr);
+    uint32_t caps = dig_table.caps;
+    env.in.install(true);
+    dig_table.caps |= caps;
+    ASSERT_EQ(hard_InitMouse(), 1);
+    TestSed* s = open(items(3));
     sed_Draw(s, 15);
     sed_SetMouse(s, winmou_All);
-    // A click on the third row.
-    env.in.key(key_MouseClick);
-    int sub;
-    int dir = -2;
-    _opoint p = {20, 2 * 16 + 3};
-    int n = s->FindChildNo(&p, &dir, &sub);
-    EXPECT_EQ(n, 2);
-    EXPECT_EQ(s->SetCurrChild(&n), 22);
-    EXPECT_EQ(win_Go(s), 3);
+    log.clear();
+    env.in.mouse(20, 2 * 16 + 5, MOU_MOVED);
+    env.in.mouse(20, 2 * 16 + 5, MOU_LEFTDOWN | MOU_LEFTMOVED);
+    env.in.mouse(20, 2 * 16 + 5, MOU_LEFTMOVED);
+    EXPECT_EQ(win_Go(s), 3) << "the click selects field 2 and chooses it";
+    EXPECT_EQ(Log(), "1004 fenter0 1007 1005 fexit0 1006 1004 fenter2 1007 key460008 key460005 1005 fexit2 1006 1002 "
+                     "sexit0 sexit1 sexit2 1003");
+    EXPECT_EQ(s->fieldNo, 2);
+    win_SetCurrent(nullptr, nullptr);
+    hard_DeInitMouse();
     delete s;
 }
 
