@@ -529,4 +529,48 @@ TEST(SedWindow, FontChangeMovesChildWindows)
     delete s;
 }
 
+TEST(SedFields, LayoutEdits)
+{
+    Env env;
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@p[0,0]@f[aaa]@p[0,3]@f[bbb]@p[0,6]@f[c]", nullptr, &menu_funcs, nullptr, &menu_funcs, nullptr,
+                &menu_funcs);
+    menu_SetFieldName(m, 0, "a");
+    TestSed* s = open(m);
+    EXPECT_EQ(sed_GetWidth(s), 7);
+    EXPECT_EQ(sed_DeleteSubmenuAndSlideLeft(s, "zz"), 0);
+    EXPECT_EQ(sed_DeleteSubmenuAndSlideLeft(s, "a"), 1);
+    ASSERT_EQ(m->nfields, 2);
+    EXPECT_EQ(s->GetField(0)->col, 0);
+    EXPECT_EQ(s->GetField(1)->col, 3);
+    EXPECT_EQ(s->GetField(1)->row, 0);
+    EXPECT_EQ(sed_GetWidth(s), 4);
+    int list[] = {0, 1, -1};
+    sed_MoveRightBorderEdge(s, s->pixboxp()->xmax - 8, list);
+    EXPECT_EQ(sed_GetWidth(s), 3);
+    EXPECT_EQ(s->GetField(0)->width, 2) << "3 - 1";
+    EXPECT_EQ(s->GetField(1)->width, 1) << "a new width of 0 is left alone";
+    sed_MoveRightBorderEdge(s, s->pixboxp()->xmax + 3 * 8, nullptr);
+    EXPECT_EQ(sed_GetWidth(s), 6);
+    delete s;
+}
+
+TEST(SedFields, FieldsAddedAfterOpening)
+{
+    Env env;
+    TestSed* s = open(menu_Open());
+    ASSERT_NE(s, nullptr);
+    s->yoffset = 1;
+    _ocbox cells = {0, 1, 0, 0};
+    Win* w = Win::Open(&Userwin::Factory, &cells, nullptr);
+    ASSERT_EQ(menu_Printf(s->menu, "@p[3,2]@fb[#]", nullptr, &menu_funcs, (Bob*)w), 1);
+    EXPECT_EQ(s->fieldNo, 0) << "the owner gets its first current field";
+    EXPECT_EQ(s->currField, s->GetField(0));
+    EXPECT_EQ(w->GetParent(), s);
+    EXPECT_EQ(w->pixboxp()->xmin - s->GetXmin(), 2 * 8);
+    EXPECT_EQ(w->pixboxp()->ymin - s->GetYmin(), (3 - 1) * 16) << "at the cell in the scrolled editor";
+    delete s;
+    EXPECT_EQ(win_Exists(w), 0);
+}
+
 }  // namespace
