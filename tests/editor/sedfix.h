@@ -13,6 +13,7 @@
 #include "editor/sed.h"
 #include "editor/sednav.h"
 #include "tests/display/scripted_input.h"
+#include "tests/editor/celldev.h"
 #include "tests/editor/menudump.h"
 #include "tests/window/winfix.h"
 
@@ -20,8 +21,9 @@ namespace sedfix {
 
 inline std::vector<std::string> log;
 
-// The test editor: Paint writes each field's shown text (merge, else record, from offset) at its
-// cell in a grid, 'c' marks a cell painted in the current attribute, 'n' in the normal one.
+// The test editor: Paint puts each field's shown text (merge, else record, from offset) at its glyph
+// line through the device's attribute text slot, in the current attribute for the current field of a
+// running editor, else the normal one. The grid is read back from the recording device.
 class TestSed : public Sed {
 public:
     class Maker : public WinMaker {
@@ -33,57 +35,60 @@ public:
         }
     };
     static inline Maker Factory;
-    std::vector<std::string> text, look;
-    std::vector<int> painted;  // field numbers in paint order
-    std::vector<_opbox> boxes; // boxes of the paint calls
+    std::vector<int> painted;   // field numbers in paint order
+    std::vector<_opbox> boxes;  // boxes of the paint calls
     const void* GetFactory() const override { return &Factory; }
     void Paint(_ptd* ptd) override
     {
         Win::Paint(ptd);
         boxes.push_back(*ptd->box);
-        int rows = sed_GetHeight(this), cols = sed_GetWidth(this);
-        text.resize(rows, std::string(cols, ' '));
-        look.resize(rows, std::string(cols, ' '));
-        _ocbox cells;
-        OpboxCharCoords(ptd->box, &cells);
         for (int i = 0; menu && i < menu->nfields; i++) {
             if (paintSelect >= 0 && paintSelect != i)
                 continue;
             field_struct* f = GetField(i);
-            int r = f->row - yoffset;
-            if (r < cells.toprow || r > cells.botrow || r < 0 || r >= rows)
+            _opbox fb;
+            GetFullFieldBox(f, &fb);
+            if (fb.ymax <= ptd->box->ymin || fb.ymin >= ptd->box->ymax || fb.xmax <= ptd->box->xmin ||
+                fb.xmin >= ptd->box->xmax)
                 continue;
             painted.push_back(i);
             const wchar_t* t = f->merge ? f->merge : f->record;
             unsigned char n, c;
             sed_GetFieldColors(this, i, &n, &c);
-            bool cur = IsFieldCurrent(i) && n != c;
-            bool ended = false;
+            std::string shown;
+            bool ended = !t;
             for (int k = 0; k < f->width; k++) {
-                int col = f->col - xoffset + k;
-                if (col < 0 || col >= cols)
-                    continue;
-                wchar_t ch = ended || !t ? 0 : t[f->offset + k];
+                wchar_t ch = ended ? 0 : t[f->offset + k];
                 ended = ended || !ch;
-                text[r][col] = ch ? (char)ch : ' ';
-                look[r][col] = cur ? 'c' : 'n';
+                shown += ch ? (char)ch : ' ';
             }
+            dig_table.dPlotAttr(ptd, GetColXLeft(f), GetRowYBotChar(f), shown.c_str(), ' ',
+                                IsFieldCurrent(i) ? c : n, f->width, (int)0x80000000);
         }
     }
-    std::string Grid() const
+    // Rows of the visible grid as the device holds them: characters, and 'c' / 'n' for text in the
+    // current / another attribute, ' ' where no text was put.
+    std::string Read(bool looks) const
     {
         std::string s;
-        for (auto& r : text)
-            s += r + "|";
+        int rows = sed_GetHeight(this), cols = sed_GetWidth(this);
+        for (int r = 0; r < rows; r++) {
+            for (int c = 0; c < cols; c++) {
+                uint32_t v = celldev::at(GetXmin() + c * GetFontWidth() + GetFontWidth() / 2,
+                                         GetYmin() + GetRowYTopChar(r) + GetFontHeight() / 2);
+                if (!(v & celldev::TEXT))
+                    s += ' ';
+                else if (looks)
+                    s += ((v >> 8) & 255) == currentAttr && currentAttr != normalAttr ? 'c' : 'n';
+                else
+                    s += (char)(v & 255);
+            }
+            s += '|';
+        }
         return s;
     }
-    std::string Looks() const
-    {
-        std::string s;
-        for (auto& r : look)
-            s += r + "|";
-        return s;
-    }
+    std::string Grid() const { return Read(false); }
+    std::string Looks() const { return Read(true); }
 };
 
 // Outermost paint batches (control 15 at nesting 0), counted over the test display's controls.
@@ -127,8 +132,9 @@ inline int t_fexit(Sed* s)
     fexit_answers.erase(fexit_answers.begin());
     return a;
 }
-// Outermost batches seen since the previous key read, one entry per key.
+// Outermost batches seen since the previous key read, one entry per key; the grid's looks at each read.
 inline std::vector<int> batches_per_key;
+inline std::vector<std::string> looks_per_key;
 inline void t_fkey(Sed* s)
 {
     static int seen;
@@ -136,6 +142,7 @@ inline void t_fkey(Sed* s)
         seen = 0;
     int key = kb_Read();
     batches_per_key.push_back(outer_batches - seen);
+    looks_per_key.push_back(static_cast<TestSed*>(s)->Looks());
     seen = outer_batches;
     EXPECT_EQ(winfix::disp.batch, 0) << "no batch open between keys";
     EXPECT_EQ(tsk_GetNestingLevel(), 0) << "display lock free between keys";
@@ -166,6 +173,7 @@ struct Env {
             throw std::runtime_error("no test display");
         err_SetHook(&catcher, &menudump::Catcher::OnFatal);
         in.install();
+        celldev::install();
         display_control = dig_table.dControl;
         dig_table.dControl = counting_control;
         outer_batches = 0;
@@ -173,10 +181,12 @@ struct Env {
         answers.clear();
         fexit_answers.clear();
         batches_per_key.clear();
+        looks_per_key.clear();
     }
     ~Env()
     {
         in.uninstall();
+        celldev::uninstall();
         winfix::stop();
     }
 };

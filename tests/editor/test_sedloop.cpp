@@ -40,6 +40,7 @@ TEST(SedLoop, WholeRun)
     EXPECT_EQ(s->GetCursorType(), 5) << "cursor shape restored";
     ASSERT_EQ(batches_per_key.size(), 2u);
     EXPECT_EQ(batches_per_key[1], 1) << "Down: one outermost paint batch";
+    EXPECT_EQ(looks_per_key, (std::vector<std::string>{"  cccccc|  nnnnnn|  nnnnnn|", "  nnnnnn|  cccccc|  nnnnnn|"}));
     expect_quiet();
     delete s;
 }
@@ -157,6 +158,7 @@ TEST(SedKeys, EnterUpAndSpecialKeys)
     int sounds = winfix::disp.sounds;
     EXPECT_EQ(special_key(s, key_Invalid), 0);
     EXPECT_EQ(winfix::disp.sounds, sounds + 1);
+    EXPECT_EQ(celldev::calls.back(), "sound1500,1");
     EXPECT_EQ(env.in.waits.back(), 0xFFFFFFFFu);
     for (int k : {(int)key_Quit, (int)key_SedEndCode}) {
         s->sedFlags = 0;
@@ -309,14 +311,19 @@ TEST(SedWindow, EmptyFormAndNoFields)
     delete s;
     // A form taller than the screen opens with the screen's height; a positive width wins.
     m = items(20, &menu_funcs);
-    s = open(m, 5);
+    s = open(m, 9);
     EXPECT_EQ(sed_GetHeight(s), 15);
-    EXPECT_EQ(sed_GetWidth(s), 5);
+    EXPECT_EQ(sed_GetWidth(s), 9);
+    sed_Draw(s, 15);
     EXPECT_EQ(sed_ScrollDown(s, 0), 22);
     EXPECT_EQ(s->yoffset, 0);
     EXPECT_EQ(sed_ScrollDown(s, 10), 22);
     EXPECT_EQ(s->yoffset, 5);
     EXPECT_EQ(s->fieldNo, 5) << "the field follows into the view";
+    std::string want;
+    for (int i = 5; i < 20; i++)
+        want += "  Item " + std::to_string(i) + (i < 10 ? " |" : "|");
+    EXPECT_EQ(s->Grid(), want) << "scrolled pixels and the repainted strip";
     EXPECT_EQ(sed_ScrollDown(s, 1), 1) << "nothing left to scroll";
     _opoint d = {0, -3 * 16};
     s->ScrollReq(&d);
@@ -466,7 +473,7 @@ TEST(SedWindow, CharacterRepaint)
     ASSERT_EQ(s->boxes.size(), 1u);
     EXPECT_EQ(s->boxes[0].xmin, 16);
     EXPECT_EQ(s->boxes[0].xmax, 24);
-    EXPECT_EQ(s->Grid(), "abc   |");
+    EXPECT_EQ(s->Grid(), "  c   |") << "only the cell under the cursor was put again";
     ASSERT_TRUE(s->ChangeSpacings(0, 0, 0, 0, 1, 0, false));
     s->boxes.clear();
     sed_PaintCharAtCursor(s);
