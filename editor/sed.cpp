@@ -299,8 +299,11 @@ void Sed::GetFldpos(_ocbox* box) const
     *box = grid;
     field_struct* f = (menu && fieldNo >= 0) ? GetField(fieldNo) : nullptr;
     if (f && f->bob && f->bob->IsDepend()) {
-        if (f->bob->Who(OBJID_WIN))
-            static_cast<Win*>(f->bob)->GetFldpos(box);
+        if (f->bob->Who(OBJID_WIN)) {
+            Win* c = static_cast<Win*>(f->bob);
+            *box = {0, c->BordGetWidth() - 1, 0, c->BordGetHeight() - 1};
+            c->GetFldpos(box);
+        }
     } else if (f) {
         if (field_GetBox(f, box)) {
             box->toprow -= yoffset;

@@ -152,6 +152,8 @@ int sed_MoveGField(Sed* s, int dir)
     bool relinked = false;
     int saveRow = cur->row, saveCol = cur->col, saveWidth = cur->width;
     if (held) {
+        // A window without fields answers nothing: its whole box then.
+        from = {0, held->BordGetWidth() - 1, 0, held->BordGetHeight() - 1};
         held->GetFldpos(&from);
         int r, c;
         child_origin(s, held, &r, &c);

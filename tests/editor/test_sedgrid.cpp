@@ -78,6 +78,35 @@ TEST(SedGrid, RowNeighboursAndGridMoves)
     delete s;
 }
 
+TEST(SedGrid, GridFieldWinsATieWithAChildWindow)
+{
+    Env env;
+    _ocbox cells = {0, 1, 0, 0};
+    Win* w = Win::Open(&Userwin::Factory, &cells, nullptr);
+    menu_struct* m = menu_Open();
+    ASSERT_EQ(menu_Printf(m, "@p[0,0]@f[######]@p[2,0]@f[##]@p[2,3]@fb[#]", nullptr, &menu_funcs, nullptr, &menu_funcs,
+                          nullptr, &menu_funcs, (Bob*)w),
+              1);
+    TestSed* s = open(m);
+    EXPECT_EQ(sed_MoveGField(s, -2), 22);
+    EXPECT_EQ(s->fieldNo, 1) << "both two rows down: the grid field";
+    sed_GotoField(s, 0);
+    menu_GetField(m, 1)->flags |= FLD_PROTECTED;
+    EXPECT_EQ(sed_MoveGField(s, -2), 22);
+    EXPECT_EQ(s->fieldNo, 2) << "the child window's field";
+    EXPECT_EQ(sed_MoveGField(s, -3), 1);
+    try {
+        sed_MoveGField(s, -5);
+        ADD_FAILURE() << "no fatal error";
+    } catch (const menudump::Fatal& e) {
+        EXPECT_EQ(e.number, 121);
+    }
+    Sed* p = s;
+    win_CloseIfNotNull(&p);
+    EXPECT_EQ(p, nullptr);
+    win_CloseIfNotNull(&p);
+}
+
 TEST(SedGrid, MoveTable)
 {
     Env env;
