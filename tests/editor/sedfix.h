@@ -202,6 +202,13 @@ inline menu_struct* items(int n, field_funcs_struct* kind = &test_kind, const ch
     return m;
 }
 
+// A plain user window of cols x rows display cells at the top left.
+inline Win* userwin(int cols, int rows)
+{
+    _ocbox cells = {0, cols - 1, 0, rows - 1};
+    return Win::Open(&Userwin::Factory, &cells, nullptr);
+}
+
 inline TestSed* open(menu_struct* m, int width = 0)
 {
     TestSed* s = static_cast<TestSed*>(Sed::ReallyOpen(m, &TestSed::Factory, nullptr, width));

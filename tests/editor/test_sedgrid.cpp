@@ -81,8 +81,7 @@ TEST(SedGrid, RowNeighboursAndGridMoves)
 TEST(SedGrid, GridFieldWinsATieWithAChildWindow)
 {
     Env env;
-    _ocbox cells = {0, 1, 0, 0};
-    Win* w = Win::Open(&Userwin::Factory, &cells, nullptr);
+    Win* w = userwin(2, 1);
     menu_struct* m = menu_Open();
     ASSERT_EQ(menu_Printf(m, "@p[0,0]@f[######]@p[2,0]@f[##]@p[2,3]@fb[#]", nullptr, &menu_funcs, nullptr, &menu_funcs,
                           nullptr, &menu_funcs, (Bob*)w),

@@ -258,8 +258,7 @@ TEST(SedKinds, AClickOnALineChoosesIt)
 TEST(SedWindow, ChildWindowHeldByAField)
 {
     Env env;
-    _ocbox cells = {0, 2, 0, 1};
-    Win* child = Win::Open(&Userwin::Factory, &cells, nullptr);
+    Win* child = userwin(3, 2);
     ASSERT_NE(child, nullptr);
     menu_struct* m = menu_Open();
     ASSERT_EQ(menu_Printf(m, "@p[2,4]@fb[#]", nullptr, &menu_funcs, (Bob*)child), 1);
@@ -280,8 +279,7 @@ TEST(SedWindow, ChildWindowHeldByAField)
     EXPECT_EQ(win_IsProtectedBob(child), 1) << "the core's test reaches the editor's";
     menu_GetField(m, 0)->flags &= ~FLD_PROTECTED;
     // A second window put into field 1 by the core's hook.
-    _ocbox c2 = {0, 0, 0, 0};
-    Win* other = Win::Open(&Userwin::Factory, &c2, nullptr);
+    Win* other = userwin(1, 1);
     EXPECT_EQ(menu_SetFieldBobHook(s, 1, other), 1);
     EXPECT_EQ(other->GetParent(), s);
     EXPECT_EQ(m->nchildren, 2);
@@ -368,8 +366,7 @@ TEST(SedWindow, MenuTopHotKeyAndRepaintUnder)
     menutop_SetMenuTop(s);
     EXPECT_EQ(menutop_AceptaScancode(nullptr, 'b'), 1);
     EXPECT_EQ(menutop_AceptaScancode(nullptr, 'z'), 0);
-    _ocbox c = {0, 1, 0, 1};
-    Win* u = Win::Open(&Userwin::Factory, &c, nullptr);
+    Win* u = userwin(2, 2);
     menutop_SetMenuTop(u);
     EXPECT_EQ(menutop_AceptaScancode(nullptr, 'b'), 0) << "a non-editor answers no field";
     menutop_SetMenuTop(nullptr);
@@ -520,8 +517,7 @@ TEST(SedWindow, ChildEditorAndChildrenFollow)
 TEST(SedWindow, FontChangeMovesChildWindows)
 {
     Env env;
-    _ocbox cells = {0, 1, 0, 0};
-    Win* w = Win::Open(&Userwin::Factory, &cells, nullptr);
+    Win* w = userwin(2, 1);
     menu_struct* m = menu_Open();
     ASSERT_EQ(menu_Printf(m, "@p[2,4]@fb[#]", nullptr, &menu_funcs, (Bob*)w), 1);
     TestSed* s = open(m);
@@ -568,8 +564,7 @@ TEST(SedFields, FieldsAddedAfterOpening)
     TestSed* s = open(menu_Open());
     ASSERT_NE(s, nullptr);
     s->yoffset = 1;
-    _ocbox cells = {0, 1, 0, 0};
-    Win* w = Win::Open(&Userwin::Factory, &cells, nullptr);
+    Win* w = userwin(2, 1);
     ASSERT_EQ(menu_Printf(s->menu, "@p[3,2]@fb[#]", nullptr, &menu_funcs, (Bob*)w), 1);
     EXPECT_EQ(s->fieldNo, 0) << "the owner gets its first current field";
     EXPECT_EQ(s->currField, s->GetField(0));
