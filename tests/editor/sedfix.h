@@ -41,6 +41,7 @@ public:
     void Paint(_ptd* ptd) override
     {
         Win::Paint(ptd);
+        dig_table.dClearBox(ptd, disp_GetAttrBgColor(GetAttr()));
         boxes.push_back(*ptd->box);
         for (int i = 0; menu && i < menu->nfields; i++) {
             if (paintSelect >= 0 && paintSelect != i)
@@ -172,7 +173,9 @@ struct Env {
         if (!winfix::start(320, 240))
             throw std::runtime_error("no test display");
         err_SetHook(&catcher, &menudump::Catcher::OnFatal);
+        uint32_t caps = dig_table.caps;
         in.install();
+        dig_table.caps |= caps;  // the display's scroll and copy slots stay usable
         celldev::install();
         display_control = dig_table.dControl;
         dig_table.dControl = counting_control;

@@ -8,6 +8,7 @@
 #include "window/winmove.h"
 #include "window/menutop.h"
 #include "window/wmstack.h"
+#include "window/wmstart.h"
 
 using namespace sedfix;
 
@@ -235,9 +236,6 @@ TEST(SedKinds, MenuChoiceAndHotKeys)
 TEST(SedKinds, AClickOnALineChoosesIt)
 {
     Env env;
-    uint32_t caps = dig_table.caps;
-    env.in.install(true);
-    dig_table.caps |= caps;
     ASSERT_EQ(hard_InitMouse(), 1);
     TestSed* s = open(items(3));
     sed_Draw(s, 15);
@@ -573,6 +571,40 @@ TEST(SedFields, FieldsAddedAfterOpening)
     EXPECT_EQ(w->pixboxp()->ymin - s->GetYmin(), (3 - 1) * 16) << "at the cell in the scrolled editor";
     delete s;
     EXPECT_EQ(win_Exists(w), 0);
+}
+
+TEST(SedWindow, IncrementalPaintsEqualAFullRepaint)
+{
+    Env env;
+    menu_struct* m = items(30, &menu_funcs);
+    TestSed* s = open(m, 12);
+    sed_Draw(s, 15);
+    sed_IncField(s);
+    sed_ScrollDown(s, 3);
+    sed_PageDown(s);
+    sed_ScrollUp(s, 2);
+    std::vector<uint32_t> scrolled = winfix::snapshot();
+    disp_Repaint();
+    EXPECT_TRUE(winfix::snapshot() == scrolled) << "the screen after scrolls";
+    win_SetPixPosition(s, s->GetXmin() + 24, s->GetYmin() + 8);
+    ofont_struct big = *s->GetFont();
+    big.desc.height = 20;
+    ASSERT_TRUE(s->ChangeFont(&big, -1, -1, -1, -1, -1, -1, true));
+    sed_ScrollDown(s, 1);
+    std::string grid = s->Grid();
+    std::vector<uint32_t> pixels = winfix::snapshot();
+    disp_Repaint();
+    EXPECT_EQ(s->Grid(), grid);
+    EXPECT_TRUE(winfix::snapshot() == pixels) << "the screen after moves, scrolls and a font change";
+    std::string want;
+    int onscreen = ((int)winfix::disp.h - s->GetYmin() - 10) / s->GetFieldPixHeight() + 1;
+    ASSERT_LT(onscreen, sed_GetHeight(s)) << "the taller cells reach past the screen";
+    for (int r = 0; r < sed_GetHeight(s); r++) {
+        std::string row = r < onscreen ? "  Item " + std::to_string(s->yoffset + r) : "";
+        want += row + std::string(12 - row.size(), ' ') + "|";
+    }
+    EXPECT_EQ(grid, want);
+    delete s;
 }
 
 }  // namespace
