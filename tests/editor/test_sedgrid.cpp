@@ -261,4 +261,31 @@ TEST(SedGeometry, CursorLeftOfTheShownPart)
     delete s;
 }
 
+TEST(SedGeometry, CursorInAProportionalFont)
+{
+    Env env;
+    // A proportional font of one-pixel cells: every character measures one pixel.
+    ofont_struct thin = {};
+    thin.desc.width = 1, thin.desc.height = 1, thin.desc.style = OFONT_PROPORTIONAL;
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@p[0,3]@fw20[####################]", nullptr, &menu_funcs);
+    TestSed* s = static_cast<TestSed*>(Sed::ReallyOpen(m, &TestSed::Factory, &thin, 30));
+    ASSERT_NE(s, nullptr);
+    field_struct* f = s->GetField(0);
+    field_SetString(f, L"abcd");
+    s->sedFlags |= SED_ACTIVE;
+    struct Row {
+        int just, want;
+    } rows[] = {{0, 3 + 2}, {1, 3 + (20 - 4 + 1) / 2 + 2}, {2, 3 + 20 - 4 + 2}};
+    for (const Row& r : rows) {
+        f->flags = (f->flags & ~FLD_JUST_MASK) | (unsigned)r.just << FLD_JUST_SHIFT;
+        s->charNo = 2;
+        sed_PlaceCursor(s);
+        EXPECT_EQ(s->GetCursorX(), r.want) << "justification " << r.just;
+        EXPECT_EQ(s->GetCursorY(), 1);
+    }
+    s->sedFlags &= (unsigned char)~SED_ACTIVE;
+    delete s;
+}
+
 }  // namespace
