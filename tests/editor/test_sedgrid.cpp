@@ -1,5 +1,7 @@
 // Screen editor tables: grid searches, distances, row neighbours, the move table, geometry and font changes.
 #include <gtest/gtest.h>
+#include <string>
+#include "editor/sedfield.h"
 #include "tests/editor/sedfix.h"
 
 using namespace sedfix;
@@ -285,6 +287,36 @@ TEST(SedGeometry, CursorInAProportionalFont)
         EXPECT_EQ(s->GetCursorY(), 1);
     }
     s->sedFlags &= (unsigned char)~SED_ACTIVE;
+    delete s;
+}
+
+TEST(SedFields, WordWrapOverFields)
+{
+    Env env;
+    ofont_struct thin = {};
+    thin.desc.width = 1, thin.desc.height = 1, thin.desc.style = OFONT_PROPORTIONAL;
+    menu_struct* m = menu_Open();
+    for (int i = 0; i < 4; i++)
+        menu_Printf(m, "@p[%d,0]@fw6[########]", i, nullptr, &nowritew_funcs);
+    menu_Printf(m, "@p[5,0]@f[##]", nullptr, &nowrite_funcs);
+    TestSed* s = static_cast<TestSed*>(Sed::ReallyOpen(m, &TestSed::Factory, &thin, 30));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(sd_alloc(s, 0), 1);
+    int fields[] = {0, 1, 2, 3, -1};
+    auto var = [&](int n) { return std::wstring((const wchar_t*)s->GetField(n)->var); };
+    EXPECT_EQ(sed_SetVarValueSplitString(s, L"  hello world again", fields, 0, 0), 3);
+    EXPECT_EQ(var(0), L"hello");
+    EXPECT_EQ(var(1), L"world");
+    EXPECT_EQ(var(2), L"again");
+    EXPECT_EQ(var(3), L"");
+    EXPECT_EQ(sed_SetVarValueSplitString(s, L"hi", fields, 0, 0), 1);
+    EXPECT_EQ(var(0), L"hi");
+    EXPECT_EQ(var(1), L"");
+    EXPECT_EQ(sed_SetVarValueSplitString(s, L"ab|cd", fields, 0, '|'), 2) << "a forced break";
+    EXPECT_EQ(var(0), L"ab");
+    EXPECT_EQ(var(1), L"cd");
+    int mixed[] = {0, 4, -1};
+    EXPECT_EQ(sed_SetVarValueSplitString(s, L"x", mixed, 0, 0), 0) << "a narrow field in a wide list";
     delete s;
 }
 
