@@ -119,6 +119,7 @@ inline int aux_recorder(Common*, int msg, void*, void*)
 
 // Logging field kind over the menu-choice key handling; fexit answers from `fexit_answers`.
 inline std::vector<int> fexit_answers;
+inline Win* next_on_fexit;  // set as the pending next window by the next fexit
 inline void t_fenter(Sed* s)
 {
     log.push_back("fenter" + std::to_string(s->fieldNo));
@@ -127,6 +128,10 @@ inline void t_fenter(Sed* s)
 inline int t_fexit(Sed* s)
 {
     log.push_back("fexit" + std::to_string(s->fieldNo));
+    if (next_on_fexit) {
+        s->SetNextWin(next_on_fexit);
+        next_on_fexit = nullptr;
+    }
     if (fexit_answers.empty())
         return 1;
     int a = fexit_answers.front();

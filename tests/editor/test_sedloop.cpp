@@ -58,11 +58,16 @@ TEST(SedLoop, VetoesAndRefusals)
         << "1002 vetoed: the field was left, no second fenter";
     log.clear();
     fexit_answers = {0};
+    next_on_fexit = s;
     env.in.key(key_Esc);
+    s->specialHook = [](Sed* e, int) {
+        log.push_back(e->GetNextWin() ? "pending" : "none");
+        return 0;
+    };
     env.in.key(key_Esc);
     EXPECT_EQ(win_Go(s), 0);
-    EXPECT_EQ(Log(), "1004 fenter0 1007 key1001B 1005 fexit0 key1001B 1005 fexit0 1006 1002 sexit0 sexit1 1003");
-    EXPECT_EQ(s->GetNextWin(), nullptr);
+    EXPECT_EQ(Log(), "1004 fenter0 1007 key1001B none 1005 fexit0 key1001B none 1005 fexit0 1006 1002 sexit0 sexit1 1003")
+        << "the refused end cleared the pending next window";
     expect_quiet();
     delete s;
 }
