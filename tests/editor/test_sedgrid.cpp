@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "editor/sedfield.h"
+#include "window/focus.h"
 #include "tests/editor/sedfix.h"
 
 using namespace sedfix;
@@ -9,11 +10,11 @@ using namespace sedfix;
 namespace {
 
 // Rows: 0: [0 at 0 w3] [1 at 5 w3 protected]; 1: empty; 2: [2 at 1 w2] [3 at 6 w2].
-menu_struct* grid()
+menu_struct* grid(field_funcs_struct* k = &menu_funcs)
 {
     menu_struct* m = menu_Open();
-    menu_Printf(m, "@p[0,0]@f[aaa]@p[0,5]@fp[bbb]@p[2,1]@f[cc]@p[2,6]@f[dd]", nullptr, &menu_funcs, nullptr,
-                &menu_funcs, nullptr, &menu_funcs, nullptr, &menu_funcs);
+    menu_Printf(m, "@p[0,0]@f[aaa]@p[0,5]@fp[bbb]@p[2,1]@f[cc]@p[2,6]@f[dd]", nullptr, k, nullptr, k, nullptr, k,
+                nullptr, k);
     menu_Flush(m);
     return m;
 }
@@ -77,6 +78,23 @@ TEST(SedGrid, RowNeighboursAndGridMoves)
     EXPECT_EQ(sed_MoveGField(s, -3), 22);
     EXPECT_EQ(s->fieldNo, 3);
     EXPECT_EQ(sed_MoveGField(s, -1), 1) << "up from 3 reaches only protected 1";
+    delete s;
+}
+
+TEST(SedGrid, GridMenuKeys)
+{
+    Env env;
+    TestSed* s = open(grid(&gmenu_funcs));
+    s->SetAux(nullptr);
+    env.in.key(key_Down);
+    env.in.key(key_Tab);
+    env.in.key(key_Enter);
+    EXPECT_EQ(win_Go(s), 4) << "down to 2, right to 3, Enter past the last field";
+    env.in.key(key_ShiftTab);
+    env.in.key(key_Up);
+    env.in.key(key_Esc);
+    EXPECT_EQ(win_Go(s), 0);
+    EXPECT_EQ(s->fieldNo, 0) << "left to 2, up to 0 (1 is protected)";
     delete s;
 }
 
