@@ -1,6 +1,7 @@
 // Screen editor tables: grid searches, distances, row neighbours, the move table, geometry and font changes.
 #include <gtest/gtest.h>
 #include <string>
+#include "draw/fsym.h"
 #include "editor/sedfield.h"
 #include "window/focus.h"
 #include "tests/editor/sedfix.h"
@@ -253,6 +254,31 @@ TEST(SedGeometry, FontChangeScalesAndKeepsCells)
     EXPECT_EQ(s->GetPixHeight(), 300u);
     EXPECT_EQ(sed_GetWidth(s), 40);
     EXPECT_FALSE(s->ChangeFont((fsym_font_spec*)nullptr, false));
+    delete s;
+}
+
+TEST(SedGeometry, SpacingsOfTheNamedFont)
+{
+    Env env;
+    TestSed* s = open(items(2, &menu_funcs));
+    EXPECT_FALSE(s->SetDefaultSpacings(false)) << "the display font has no row";
+    fsym_font_spec* row = fsym_GetByIndex(0);
+    ASSERT_NE(row, nullptr);
+    fsym_font_spec saved = *row;
+    row->font = s->GetFont();
+    const int32_t sp[6] = {1, 2, 3, 4, 5, 6};
+    for (int i = 0; i < 6; i++)
+        row->spacing[i] = sp[i];
+    EXPECT_TRUE(s->SetDefaultSpacings(false));
+    EXPECT_EQ(s->GetFieldPixHeight(), 16 + 10);
+    EXPECT_EQ(s->GetRightLinespace(), 6);
+    ofont_struct big = *s->GetFont();
+    big.desc.height = 32;
+    row->font = &big;
+    EXPECT_TRUE(s->ChangeFont(row, false));
+    EXPECT_EQ(s->GetFont(), &big);
+    EXPECT_EQ(s->GetFieldPixHeight(), 32 + 10) << "the row's spacings replace the scaled ones";
+    *row = saved;
     delete s;
 }
 
