@@ -379,6 +379,9 @@ TEST(SedWindow, MenuTopHotKeyAndRepaintUnder)
     sed_RepaintUnder(s);
     EXPECT_TRUE(s->IsEmployed());
     EXPECT_EQ(s->Grid(), "Alpha|Beta |");
+    s->painted.clear();
+    sed_RepaintUnder(s);
+    EXPECT_EQ(s->painted, (std::vector<int>{0, 1})) << "on screen: painted again in place";
     delete u;
     delete s;
 }
