@@ -210,6 +210,14 @@ inline menu_struct* items(int n, field_funcs_struct* kind = &test_kind, const ch
     return m;
 }
 
+// A proportional font of one-pixel cells: every character measures one pixel.
+inline ofont_struct thin_font()
+{
+    ofont_struct f = {};
+    f.desc.width = 1, f.desc.height = 1, f.desc.style = OFONT_PROPORTIONAL;
+    return f;
+}
+
 // A plain user window of cols x rows display cells at the top left.
 inline Win* userwin(int cols, int rows)
 {

@@ -295,10 +295,8 @@ TEST(SedGeometry, CursorLeftOfTheShownPart)
     EXPECT_EQ(sed_PlaceCursorEx(s, 1), 0);
     EXPECT_EQ(sed_PlaceCursorEx(s, 5), 1);
     EXPECT_EQ(s->GetField(0)->offset, 3);
-    sed_GotoChar(s, 5);
-    s->charNo = 5;
     s->GetField(0)->offset = 0;
-    // Insert at the end of a full field drops the last character.
+    // Inserting into a full field drops its last character.
     s->charNo = 0;
     EXPECT_EQ(sed_PushRight(s, 'z'), L'f');
     EXPECT_STREQ(s->GetField(0)->record, L"zabcde");
@@ -310,9 +308,7 @@ TEST(SedGeometry, CursorLeftOfTheShownPart)
 TEST(SedGeometry, CursorInAProportionalFont)
 {
     Env env;
-    // A proportional font of one-pixel cells: every character measures one pixel.
-    ofont_struct thin = {};
-    thin.desc.width = 1, thin.desc.height = 1, thin.desc.style = OFONT_PROPORTIONAL;
+    ofont_struct thin = thin_font();
     menu_struct* m = menu_Open();
     menu_Printf(m, "@p[0,3]@fw20[####################]", nullptr, &menu_funcs);
     TestSed* s = static_cast<TestSed*>(Sed::ReallyOpen(m, &TestSed::Factory, &thin, 30));
@@ -337,8 +333,7 @@ TEST(SedGeometry, CursorInAProportionalFont)
 TEST(SedFields, WordWrapOverFields)
 {
     Env env;
-    ofont_struct thin = {};
-    thin.desc.width = 1, thin.desc.height = 1, thin.desc.style = OFONT_PROPORTIONAL;
+    ofont_struct thin = thin_font();
     menu_struct* m = menu_Open();
     for (int i = 0; i < 4; i++)
         menu_Printf(m, "@p[%d,0]@fw6[########]", i, nullptr, &nowritew_funcs);
