@@ -87,12 +87,7 @@ protected:
     void SetUp() override
     {
         fonttest_Up();
-        memset(&bm, 0, sizeof bm);
-        bm.width = 400;
-        bm.height = 120;
-        bm.bits = 32;
-        bm.planes = 1;
-        ASSERT_TRUE(kit_BitmapOpen(&bm, KIT_OPEN_KIT));
+        ASSERT_TRUE(fonttest_Bitmap(&bm, 400, 120));
         kit_InitPort(&port, &bm);
         fill();
         kit_SetPenColor(kPen);
@@ -110,13 +105,7 @@ protected:
             for (int x = 0; x < bm.width; x++)
                 reinterpret_cast<uint32_t*>(bm.rows[y])[x] = kBack;
     }
-    std::vector<uint32_t> pixels()
-    {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < bm.height; y++)
-            v.insert(v.end(), reinterpret_cast<uint32_t*>(bm.rows[y]), reinterpret_cast<uint32_t*>(bm.rows[y]) + bm.width);
-        return v;
-    }
+    std::vector<uint32_t> pixels() { return fonttest_Pixels(&bm); }
     // Draws a wide text at (x, y) with the port's alignment; returns the pixels.
     std::vector<uint32_t> draw(ofont_struct* f, const wchar_t* text, int x, int y, int n = -1)
     {
