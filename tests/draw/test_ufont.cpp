@@ -332,3 +332,33 @@ TEST_F(Unicode, PrivateFontFile)
     EXPECT_EQ(ofont_GetStringSize(&f, text, -1, nullptr, nullptr), sum);
     ufm_CloseFont(&f);
 }
+
+TEST_F(Unicode, RescaleInPlaceOrApartFromOtherUsers)
+{
+    _fontdesc d = uniDesc(780, 14);
+    ofont_struct a, b;
+    ASSERT_TRUE(ufm_OpenFont(&d, &a));
+    int w1 = ofont_GetStringSize(&a, L"Scale", -1, nullptr, nullptr);
+    UnicodeFont* uf = ufm_GetFont(&a);
+    // Used once: made again in place with the new scales.
+    EXPECT_TRUE(ufm_ScaleFont(&a, 2.0, 2.0));
+    EXPECT_EQ(ufm_GetFont(&a), uf);
+    EXPECT_EQ(uf->xscale, 2.0);
+    EXPECT_NEAR(ofont_GetStringSize(&a, L"Scale", -1, nullptr, nullptr), 2 * w1, 3);
+    EXPECT_EQ(a.desc.width, static_cast<int32_t>(uf->tmAveWidth * 2.0));
+    EXPECT_FALSE(ufm_ScaleFont(&a, 2.0, 2.0));   // the same scales change nothing
+    EXPECT_FALSE(ufm_ScaleFont(&a, 0.0, 1.0));   // nor a scale that is not positive
+    // Shared: the other user keeps the font, this record gets a new one.
+    ASSERT_TRUE(ufm_OpenFont(&d, &b));
+    ASSERT_TRUE(ufm_OpenFont(&d, &a));
+    ASSERT_EQ(a.index, b.index);
+    UnicodeFont* shared = ufm_GetFont(&a);
+    EXPECT_TRUE(ufm_ScaleFont(&a, 1.5, 1.5));
+    EXPECT_NE(a.index, b.index);
+    EXPECT_EQ(ufm_GetFont(&b), shared);
+    EXPECT_EQ(shared->useCount, 1);
+    EXPECT_EQ(ufm_GetFont(&a)->xscale, 1.5);
+    EXPECT_EQ(ufm_GetFont(&a)->useCount, 1);
+    ufm_CloseFont(&a);
+    ufm_CloseFont(&b);
+}
