@@ -472,3 +472,17 @@ TEST(FontSelect, SetFontSelectsRecordSizeSlantAndFaceBits)
     kit_BitmapClose(&bm);
     mgr_CloseFonts();
 }
+
+TEST(FontScan, HeaderSlantAtTheEndsOfItsRange)
+{
+    std::vector<uint8_t> h = shipped("f850_14.fnt");
+    h.resize(256);
+    for (int v : {-32768, 32767, -3600, 1}) {
+        SCOPED_TRACE(v);
+        fonttest_Put16(h, 104, static_cast<unsigned>(v) & 0xFFFF);
+        _fontentry e;
+        ASSERT_TRUE(ofont_HeaderEntry(h.data(), &e));
+        int64_t turn = -static_cast<int64_t>(v) * 65536 / 3600;
+        EXPECT_EQ(e.desc.slant, static_cast<uint32_t>(turn) << 16);
+    }
+}
