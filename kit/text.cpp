@@ -126,9 +126,6 @@ static int text_Width(const TextCtx& t, const Ch* s, int k)
     return w;
 }
 
-// Glyph rows written a row at a time: the row's bits taken as one 32-bit
-// word (bold ORed one pixel right), clipped by a column mask, each set bit
-// one pixel. Unscaled, upright glyphs up to 31 columns in replace mode.
 // Columns [c0, c1) of a row word, column 0 at bit 31 (0 <= c0 <= c1 <= 32).
 static inline uint32_t text_Cols(int c0, int c1)
 {
@@ -153,6 +150,9 @@ static inline uint32_t text_Bits(const uint8_t* bits, int nb, int sh)
     return static_cast<uint32_t>((v << sh) >> 8);
 }
 
+// Glyph rows written a row at a time: the row's bits taken as one 32-bit
+// word (bold ORed one pixel right), clipped by a column mask, each set bit
+// one pixel. Unscaled, upright glyphs up to 31 columns in replace mode.
 template <typename Px>
 static void text_Rows(const KitPaint& p, const TextCtx& t, int c0, int gw, int gx, int top, bool bold)
 {
