@@ -16,12 +16,13 @@ static double now_s()
     return (double)c.QuadPart / (double)f.QuadPart;
 }
 
+// Thread CPU time in seconds (its granularity is the scheduler tick).
 static double thread_cpu_s()
 {
     FILETIME c, e, k, u;
     GetThreadTimes(GetCurrentThread(), &c, &e, &k, &u);
-    auto v = [](FILETIME f) { return ((unsigned long long)f.dwHighDateTime << 32 | f.dwLowDateTime) * 1e-7; };
-    return v(k) + v(u);
+    auto v = [](FILETIME f) { return (unsigned long long)f.dwHighDateTime << 32 | f.dwLowDateTime; };
+    return (double)(v(k) + v(u)) * 1e-7;
 }
 
 enum { BATCH = 5000 };

@@ -2,6 +2,8 @@
 #include "display/pchdata.h"
 #include "draw/tsk.h"
 
+static_assert(sizeof(void*) != 4 || sizeof(_pchdata) == 53, "byte-packed, ending with the chain link");
+
 _pchdata pchdatastruc;
 
 int pch_CommonControl(_dig_hcmsg code, void* out)
