@@ -87,12 +87,7 @@ protected:
     void SetUp() override
     {
         fonttest_Up();
-        memset(&bm, 0, sizeof bm);
-        bm.width = 400;
-        bm.height = 120;
-        bm.bits = 32;
-        bm.planes = 1;
-        ASSERT_TRUE(kit_BitmapOpen(&bm, KIT_OPEN_KIT));
+        ASSERT_TRUE(fonttest_Bitmap(&bm, 400, 120));
         kit_InitPort(&port, &bm);
         fill();
         kit_SetPenColor(kPen);
@@ -110,13 +105,7 @@ protected:
             for (int x = 0; x < bm.width; x++)
                 reinterpret_cast<uint32_t*>(bm.rows[y])[x] = kBack;
     }
-    std::vector<uint32_t> pixels()
-    {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < bm.height; y++)
-            v.insert(v.end(), reinterpret_cast<uint32_t*>(bm.rows[y]), reinterpret_cast<uint32_t*>(bm.rows[y]) + bm.width);
-        return v;
-    }
+    std::vector<uint32_t> pixels() { return fonttest_Pixels(&bm); }
     // Draws a wide text at (x, y) with the port's alignment; returns the pixels.
     std::vector<uint32_t> draw(ofont_struct* f, const wchar_t* text, int x, int y, int n = -1)
     {
@@ -341,5 +330,83 @@ TEST_F(Unicode, PrivateFontFile)
     for (const wchar_t* p = text; *p; p++)
         sum += ref.glyph(*p).gm.gmCellIncX;
     EXPECT_EQ(ofont_GetStringSize(&f, text, -1, nullptr, nullptr), sum);
+    ufm_CloseFont(&f);
+}
+
+TEST_F(Unicode, RescaleInPlaceOrApartFromOtherUsers)
+{
+    _fontdesc d = uniDesc(780, 14);
+    ofont_struct a, b;
+    ASSERT_TRUE(ufm_OpenFont(&d, &a));
+    int w1 = ofont_GetStringSize(&a, L"Scale", -1, nullptr, nullptr);
+    UnicodeFont* uf = ufm_GetFont(&a);
+    // Used once: made again in place with the new scales.
+    EXPECT_TRUE(ufm_ScaleFont(&a, 2.0, 2.0));
+    EXPECT_EQ(ufm_GetFont(&a), uf);
+    EXPECT_EQ(uf->xscale, 2.0);
+    EXPECT_NEAR(ofont_GetStringSize(&a, L"Scale", -1, nullptr, nullptr), 2 * w1, 3);
+    EXPECT_EQ(a.desc.width, static_cast<int32_t>(uf->tmAveWidth * 2.0));
+    EXPECT_FALSE(ufm_ScaleFont(&a, 2.0, 2.0));   // the same scales change nothing
+    EXPECT_FALSE(ufm_ScaleFont(&a, 0.0, 1.0));   // nor a scale that is not positive
+    // Shared: the other user keeps the font, this record gets a new one.
+    ASSERT_TRUE(ufm_OpenFont(&d, &b));
+    ASSERT_TRUE(ufm_OpenFont(&d, &a));
+    ASSERT_EQ(a.index, b.index);
+    UnicodeFont* shared = ufm_GetFont(&a);
+    EXPECT_TRUE(ufm_ScaleFont(&a, 1.5, 1.5));
+    EXPECT_NE(a.index, b.index);
+    EXPECT_EQ(ufm_GetFont(&b), shared);
+    EXPECT_EQ(shared->useCount, 1);
+    EXPECT_EQ(ufm_GetFont(&a)->xscale, 1.5);
+    EXPECT_EQ(ufm_GetFont(&a)->useCount, 1);
+    ufm_CloseFont(&a);
+    ufm_CloseFont(&b);
+}
+
+TEST_F(Unicode, TextBlockInAMovedPortLandsOnTheSamePixels)
+{
+    _fontdesc d = uniDesc(780, 16);
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    std::vector<uint32_t> plain = draw(&f, L"Moved", 70, 60);
+    // The same bitmap through a port whose rectangle starts at (50, 20) and whose
+    // local origin is (5, 7): local (25, 47) is bitmap (70, 60).
+    KitPort moved;
+    kit_InitPort(&moved, &bm);
+    kit_MovePortTo(50, 20);
+    kit_PortSize(300, 90);
+    kit_SetOrigin(5, 7);
+    kit_SetPenColor(kPen);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    fill();
+    kit_MoveTo(25, 47);
+    mgr_DrawTextBlockW(&f, &moved, L"Moved", 0, 5);
+    EXPECT_EQ(pixels(), plain);
+    EXPECT_EQ(moved.penPos.X, 25 + ofont_GetStringSize(&f, L"Moved", -1, nullptr, nullptr));
+    EXPECT_EQ(moved.penPos.Y, 47);
+    ufont_drawctx ctx;
+    EXPECT_TRUE(mgr_FillDrawCtx(&ctx, &moved, 25, 47));
+    EXPECT_EQ(ctx.x, 20);  // relative to the port's corner at bitmap (50, 20)
+    EXPECT_EQ(ctx.y, 40);
+    EXPECT_EQ(ctx.width, 300);
+    EXPECT_EQ(ctx.height, 90);
+    EXPECT_EQ(ctx.origin, reinterpret_cast<uint32_t*>(bm.rows[20]) + 50);
+    EXPECT_EQ(ctx.align_h, 0);
+    EXPECT_EQ(ctx.align_v, 1);
+    // Only 32-bit bitmaps take glyph contexts.
+    KitBitmap b16;
+    memset(&b16, 0, sizeof b16);
+    b16.width = 8;
+    b16.height = 8;
+    b16.bits = 16;
+    b16.planes = 1;
+    ASSERT_TRUE(kit_BitmapOpen(&b16, KIT_OPEN_KIT));
+    KitPort p16;
+    kit_InitPort(&p16, &b16);
+    EXPECT_FALSE(mgr_FillDrawCtx(&ctx, &p16, 0, 0));
+    EXPECT_FALSE(mgr_PmapDrawCtx(&ctx, nullptr, 0, 0));
+    kit_BitmapClose(&b16);
+    kit_SetPort(&port);
     ufm_CloseFont(&f);
 }
