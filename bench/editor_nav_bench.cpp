@@ -208,11 +208,23 @@ int scroll_rows(_ptd* p, int n)
     return 1;
 }
 
+// The slot under test, timed.
+int (*scroll_slot)(_ptd*, int);
+double slot_time;
+int timed_scroll(_ptd* p, int n)
+{
+    double t0 = bench_Now();
+    int r = scroll_slot(p, n);
+    slot_time += bench_Now() - t0;
+    return r;
+}
+
 // A one-row wheel scroll down and back up through the editor's scroll request, with the display's
 // vertical scroll slot `slot`; after each the screen must equal a full repaint.
 void scroll_figures(BenchSed* s, const char* what, int (*slot)(_ptd*, int))
 {
-    dig_table.dScrollVt = slot;
+    scroll_slot = slot;
+    dig_table.dScrollVt = timed_scroll;
     _opoint down = {0, s->GetVtScrollStep()}, up = {0, -s->GetVtScrollStep()};
     bool same = true;
     int y = 0;
@@ -230,6 +242,7 @@ void scroll_figures(BenchSed* s, const char* what, int (*slot)(_ptd*, int))
     std::vector<char> from(bytes, 1), to(bytes);
     int copies = winfix::disp.copies, reps = 0;
     double t = 1e30, tmem = 1e30;
+    slot_time = 0;
     for (int turn = 0; turn < 5; turn++) {
         tmem = std::min(tmem, bench_Best(20, [&] { memcpy(to.data(), from.data(), bytes); }));
         t = std::min(t, bench_Best(10, [&] {
@@ -240,10 +253,11 @@ void scroll_figures(BenchSed* s, const char* what, int (*slot)(_ptd*, int))
     }
     printf("one-row wheel scroll, %s: %.1f us, memcpy of the editor's %ux%u pixels %.1f us: %.2fx (target 1.5x)\n",
            what, t * 1e6, s->GetPixWidth(), s->GetPixHeight(), tmem * 1e6, t / tmem);
-    printf("  per scroll: %.2f paint calls of %.0f pixels, %d box copies; down to row %d, screen %s a full "
-           "repaint\n",
-           (double)s->paints / reps, (double)s->painted / reps, winfix::disp.copies - copies, y,
-           same ? "equal to" : "DIFFERENT FROM");
+    printf("  per scroll: %.1f us in the scroll slot (mean), %.2f paint calls of %.0f pixels, %d box copies; down to "
+           "row %d, screen %s a full repaint\n",
+           slot_time / reps * 1e6, (double)s->paints / reps, (double)s->painted / reps, winfix::disp.copies - copies,
+           y, same ? "equal to" : "DIFFERENT FROM");
+    dig_table.dScrollVt = slot;
 }
 
 }  // namespace
