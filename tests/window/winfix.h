@@ -149,7 +149,8 @@ inline int plot_attr(_ptd* p, int x, int y, const char* text, char fill, unsigne
     return 1;
 }
 
-// Scrolls the descriptor's box: n > 0 moves the contents up (left).
+// Scrolls the descriptor's box: n > 0 moves the contents up (left); the strip
+// the move opens keeps its pixels. Whole rows are moved, in the overlap's order.
 inline void scroll(_ptd* p, int n, bool vertical)
 {
     _opbox b;
@@ -157,16 +158,21 @@ inline void scroll(_ptd* p, int n, bool vertical)
     if (!clip_screen(&b))
         return;
     int w = b.xmax - b.xmin, h = b.ymax - b.ymin;
-    std::vector<uint32_t> tmp((size_t)w * h);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            tmp[(size_t)y * w + x] = disp.px(b.xmin + x, b.ymin + y);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            int sx = vertical ? x : x + n, sy = vertical ? y + n : y;
-            if (sx >= 0 && sx < w && sy >= 0 && sy < h)
-                disp.px(b.xmin + x, b.ymin + y) = tmp[(size_t)sy * w + sx];
+    if (vertical) {
+        if (n >= h || -n >= h)
+            return;
+        int rows = h - (n > 0 ? n : -n);
+        for (int i = 0; i < rows; i++) {
+            int y = n > 0 ? i : h - 1 - i;
+            memmove(&disp.px(b.xmin, b.ymin + y), &disp.px(b.xmin, b.ymin + y + n), (size_t)w * 4);
         }
+    } else {
+        if (n >= w || -n >= w)
+            return;
+        int cols = w - (n > 0 ? n : -n), dx = n > 0 ? 0 : -n, sx = n > 0 ? n : 0;
+        for (int y = 0; y < h; y++)
+            memmove(&disp.px(b.xmin + dx, b.ymin + y), &disp.px(b.xmin + sx, b.ymin + y), (size_t)cols * 4);
+    }
 }
 inline int scroll_vt(_ptd* p, int n)
 {
