@@ -3,7 +3,7 @@
 
 static_assert(sizeof(void*) != 4 || sizeof(_dig_struct) == 128, "the device table is 32 words");
 
-_dig_struct dig_table;
+// dig_table itself is the last field of curr_dmgrstruc (dmgr.cpp).
 dig_screen_struct dig_screen;
 
 int dig_Control(_dig_dcmsg code, void* in, void* out)
