@@ -37,10 +37,41 @@ enum {
     DIG_DC_DIRTYBOX = 17,
     DIG_DC_HIDEPTR = 18,
     DIG_DC_SHOWPTR = 19,
+    DIG_DC_ANSWER0A = 20,
+    DIG_DC_ANSWER0B = 21,
     DIG_DC_COPYBOX = 22,
+    DIG_DC_ANSWER1A = 23,
+    DIG_DC_ANSWER1B = 24,
+    DIG_DC_ANSWER1C = 25,
     DIG_DC_UNFIXPV = 26,
     DIG_DC_TESTPV = 27,
     DIG_DC_SETSIZE = 28
+};
+
+// Input-control codes.
+enum {
+    DIG_HC_INIT = 0,
+    DIG_HC_CLOSE = 1,
+    DIG_HC_MOUSEINIT = 2,
+    DIG_HC_MOUSECLOSE = 3,
+    DIG_HC_HASMOUSE = 4,
+    DIG_HC_CAPTURE = 5,
+    DIG_HC_SETSHAPE = 6,
+    DIG_HC_GETSHAPE = 7,
+    DIG_HC_SOUNDON = 8,
+    DIG_HC_SOUNDOFF = 9,
+    DIG_HC_SOUNDQUERY = 10,
+    DIG_HC_FLUSH = 11,
+    DIG_HC_NOP12 = 12,
+    DIG_HC_NOP13 = 13,
+    DIG_HC_RELEND = 14,
+    DIG_HC_RELSTART = 15,
+    DIG_HC_NOP16 = 16,
+    DIG_HC_NOP17 = 17,
+    DIG_HC_SETPOS = 18,
+    DIG_HC_CVT437 = 19,
+    DIG_HC_LIMIT = 20,
+    DIG_HC_TOUCH = 21
 };
 
 // Pixel-map control codes.
