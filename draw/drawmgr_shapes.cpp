@@ -193,12 +193,20 @@ static _opbox bar_inner(const _opbox* box, int fw)
     return *box;
 }
 
+// A split outside the bar is held at its edge, so nothing is drawn outside the box.
+static int bar_split(const _opbox& in, int split, bool splitX)
+{
+    int lo = splitX ? in.xmin : in.ymin, hi = splitX ? in.xmax : in.ymax;
+    return split < lo ? lo : split > hi ? hi : split;
+}
+
 void DrawMgr::DrawProgressBar(const _opbox* box, unsigned frameColour, int frameWidth, unsigned colourA,
                               unsigned colourB, int split, bool splitX)
 {
     if (frameWidth > 0)
         DrawFrame(box, frameColour, frameWidth);
     _opbox in = bar_inner(box, frameWidth);
+    split = bar_split(in, split, splitX);
     if (!splitX) {
         SetColor(colourA);
         FillRect(in.xmin, split, in.xmax, in.ymax);
@@ -218,6 +226,7 @@ void DrawMgr::DrawProgressBarAlpha(const _opbox* box, unsigned frameColour, int 
     _opbox in = bar_inner(box, frameWidth);
     if (frameWidth > 0)
         ClearFrameAlpha(box, &in, frameColour);
+    split = bar_split(in, split, splitX);
     if (!splitX) {
         ClearBoxAlpha(in.xmin, split, in.xmax, in.ymax, colourA);
         ClearBoxAlpha(in.xmin, in.ymin, in.xmax, split, colourB);
