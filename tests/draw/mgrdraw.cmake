@@ -2,3 +2,7 @@
 varn_gtest(draw_mgrdraw_pixels LABEL draw LIBS varn_draw
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/mgrdraw_pixels.cpp ${CMAKE_SOURCE_DIR}/draw/mgrdraw.cpp)
 target_compile_definitions(draw_mgrdraw_pixels PRIVATE MGR_COUNT_KIT_CALLS)
+
+# The generated icon table and sheet against the sizes restated in the test.
+add_test(NAME draw_icon_table COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/icon_table.py)
+varn_test_env(draw_icon_table draw)
