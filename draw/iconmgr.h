@@ -3,6 +3,11 @@
 #include <stdint.h>
 #include "draw/geom.h"
 
+// windows.h names a function LoadIcon too.
+#ifdef LoadIcon
+#undef LoadIcon
+#endif
+
 struct pmap_struct;
 struct oslist_struct;
 struct jarray_struct;
