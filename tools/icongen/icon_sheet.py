@@ -47,7 +47,7 @@ def parse_sizes():
 
 def read_glyphs(path):
     text = open(path).read()
-    body = text[text.index("{") + 1:text.index("};")]
+    body = re.sub(r"//[^\n]*", "", text[text.index("{") + 1:text.index("};")])
     data = [int(v, 16) for v in re.findall(r"0x([0-9a-fA-F]{2})", body)]
     return [data[c * 8:c * 8 + 8] for c in range(256)]
 
@@ -195,7 +195,7 @@ def draw_tall(cv, glyphs, i, x, y, w, h):
     img = np.zeros((half, w, 3), dtype=np.uint8)
     hue = (i * 53) % 256
     img[shape] = (hue, 255 - hue, 160)
-    img[shape & (yy < half // 3)] = (250, 250, 250)
+    img[shape & (yy < half // 3)] = (250, 220, 90)
     mask = np.full((half, w, 3), 255, dtype=np.uint8)
     mask[shape] = 0
     cv.px[y:y + half, x:x + w] = img
