@@ -8,6 +8,8 @@
 
 enum { FRW_TAG = 124 };
 
+size_t (*frw_FileWrite)(const void* src, size_t size, size_t count, FILE* file) = fwrite;
+
 static unsigned frw_StreamRead(frw_struct* f, void* dst, unsigned n)
 {
     if (n == 0) return 0;
@@ -20,7 +22,7 @@ static unsigned frw_StreamWrite(frw_struct* f, const void* src, unsigned n)
 {
     if (n == 0) return 0;
     if (f->flags & FRW_BFILE) return (f->bfile && bfile_Write(f->bfile, src, n)) ? n : 0;
-    return f->file ? (unsigned)fwrite(src, 1, n, f->file) : 0;
+    return f->file ? (unsigned)frw_FileWrite(src, 1, n, f->file) : 0;
 }
 
 static bool frw_Buffered(const frw_struct* f)

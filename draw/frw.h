@@ -23,6 +23,10 @@ struct frw_struct {
     int32_t fill;          // valid bytes in the buffer when reading
 };
 
+// Writes to a FILE stream go through this (fwrite); tests put a stream here
+// that takes part of a write.
+extern size_t (*frw_FileWrite)(const void* src, size_t size, size_t count, FILE* file);
+
 bool frw_OpenBuffer(frw_struct* f, int size, unsigned writing);
 void frw_CloseBuffer(frw_struct* f);
 // Writes out pending bytes of a writer; false when the stream took fewer

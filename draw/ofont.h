@@ -11,6 +11,24 @@ struct _fontdesc {
     uint32_t flags;  // bit 0 scalable, bit 1 Unicode font
 };
 
+enum {
+    OFONT_FACE_MASK = 0xFFFF,
+    OFONT_BOLD = 0x10000,
+    OFONT_UNDERLINE = 0x20000,
+    OFONT_PROPORTIONAL = 0x40000,
+};
+
+enum {
+    OFONT_SCALABLE = 0x1,
+    OFONT_UNICODE = 0x2,
+};
+
+// Character set (bits 3-10) and code page (bits 11-26) of a Unicode description.
+inline uint32_t ofont_FlagCharset(uint32_t flags) { return (flags >> 3) & 0xFF; }
+inline uint32_t ofont_FlagCodePage(uint32_t flags) { return (flags >> 11) & 0xFFFF; }
+inline uint32_t ofont_MakeFlags(uint32_t charset, uint32_t codepage)
+{ return OFONT_UNICODE | ((charset & 0xFF) << 3) | ((codepage & 0xFFFF) << 11); }
+
 // An opened font. index -1: released (cell 1 by 1); >= 0: catalogue entry;
 // below -1: Unicode font number -index-2.
 struct ofont_struct {
@@ -21,3 +39,9 @@ struct ofont_struct {
 
 inline int ofont_CellWidth(const ofont_struct* f) { return f->desc.width; }
 inline int ofont_CellHeight(const ofont_struct* f) { return f->desc.height; }
+
+// Memory tags of the font code.
+enum {
+    OFONT_TAG_RECORD = 120,   // opened-font records
+    OFONT_TAG_CATALOGUE = 125 // catalogue array, entry blocks and file images
+};

@@ -1,5 +1,6 @@
 // Fills, frames and bevels of paint descriptors through the device table's clear-box slot.
 #include "draw/ptd.h"
+#include "util/err.h"
 #include "draw/colorset.h"
 #include "draw/dig.h"
 #include "draw/ofont.h"
@@ -158,9 +159,11 @@ void ptd_DrawSplitFrame(_ptd* ptd, const _opbox* box, unsigned frame, int width,
 
 static void ptd_Cell(const _ptd* ptd, int* cw, int* ch)
 {
+    if (ptd->win && !ptd_WinFontFunc)
+        err_Fatal(ERR_MOD_WINDOW, ERR_WINHOOK_UNSET, 0);
     const ofont_struct* f = ptd_WinFontFunc ? ptd_WinFontFunc(ptd->win) : nullptr;
-    *cw = f ? f->desc.width : 1;
-    *ch = f ? f->desc.height : 1;
+    *cw = f && f->desc.width > 0 ? f->desc.width : 1;
+    *ch = f && f->desc.height > 0 ? f->desc.height : 1;
 }
 
 // The blanks after n characters of text.

@@ -1,6 +1,7 @@
 // Display lock over a Win32 critical section with an owner thread and a nesting count.
 #include "draw/tsk.h"
 #include <windows.h>
+#include "util/err.h"
 
 static CRITICAL_SECTION tsk_section;
 static bool tsk_created;
@@ -41,6 +42,8 @@ void tsk_ProtectDmgr()
 
 void tsk_UnProtectDmgr()
 {
+    if (tsk_nesting <= 0 || tsk_owner != GetCurrentThreadId())
+        err_Fatal(ERR_MOD_WINDOW, ERR_LOCK_RELEASE, 0);
     if (--tsk_nesting == 0)
         LeaveCriticalSection(&tsk_section);
 }

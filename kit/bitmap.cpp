@@ -1,6 +1,7 @@
 // Kit bitmaps: open, adopt, re-point and close; pixel formats.
 #include "kit/kit_int.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -23,24 +24,47 @@ static bool bitmap_FormatOk(const KitBitmap* bm)
     return bm->width > 0 && bm->height > 0 && bm->width <= 32767 && bm->height <= 32767;
 }
 
+// Minimum bytes of a row.
+static uint64_t bitmap_MinPitch(const KitBitmap* bm)
+{
+    return (static_cast<uint64_t>(bm->width) * static_cast<uint64_t>(bm->bits) + 7) / 8;
+}
+
+// True when `bytes` can be addressed as one block (and offsets into it as ints).
+static bool bitmap_Fits(uint64_t bytes)
+{
+    return bytes <= static_cast<uint64_t>(PTRDIFF_MAX) && bytes <= static_cast<uint64_t>(SIZE_MAX);
+}
+
+// True when rows of `pitch` bytes, planes * height of them, fit the address space.
+static bool bitmap_RowsFit(const KitBitmap* bm, int64_t pitch)
+{
+    return pitch >= 0 && bitmap_Fits(static_cast<uint64_t>(pitch) * static_cast<uint64_t>(bm->height)
+                                     * static_cast<uint64_t>(bm->planes));
+}
+
 int kit_BitmapOpen(KitBitmap* bm, int openKind)
 {
     if (!bm || !bitmap_FormatOk(bm))
         return 0;
     if (openKind == KIT_OPEN_KIT) {
-        size_t pitch = (static_cast<size_t>(bm->width) * bm->bits + 7) / 8;
-        size_t nrows = static_cast<size_t>(bm->height) * bm->planes;
-        size_t tableBytes = nrows * sizeof(uint8_t*);
-        size_t pixBytes = pitch * nrows;
+        // Sizes in 64 bits: a bitmap whose bytes do not fit is refused, never wrapped.
+        uint64_t pitch = bitmap_MinPitch(bm);
+        uint64_t nrows = static_cast<uint64_t>(bm->height) * static_cast<uint64_t>(bm->planes);
+        uint64_t tableBytes = nrows * sizeof(uint8_t*);
+        uint64_t pixBytes = pitch * nrows;
         // Table first, then the pixels 16-byte aligned.
-        size_t pixOfs = (tableBytes + 15) & ~static_cast<size_t>(15);
-        uint8_t* mem = static_cast<uint8_t*>(calloc(1, pixOfs + pixBytes + 16));
+        uint64_t pixOfs = (tableBytes + 15) & ~static_cast<uint64_t>(15);
+        uint64_t total = pixOfs + pixBytes + 16;
+        if (!bitmap_Fits(total))
+            return 0;
+        uint8_t* mem = static_cast<uint8_t*>(calloc(1, static_cast<size_t>(total)));
         if (!mem)
             return 0;
         uint8_t** table = reinterpret_cast<uint8_t**>(mem);
         uint8_t* pix = mem + pixOfs;
         for (size_t i = 0; i < nrows; i++)
-            table[i] = pix + i * pitch;
+            table[i] = pix + i * static_cast<size_t>(pitch);
         bm->kind = KIT_BMKIND;
         bm->driver = kit_DriverForBits(bm->bits);
         bm->bytesPerRow = static_cast<int32_t>(pitch);
@@ -53,8 +77,8 @@ int kit_BitmapOpen(KitBitmap* bm, int openKind)
     if (openKind == KIT_OPEN_CALLER) {
         // The row table may be filled in after the open, before drawing.
         if (bm->bytesPerRow == 0)
-            bm->bytesPerRow = (bm->width * bm->bits + 7) / 8;
-        if (bm->bytesPerRow < (bm->width * bm->bits + 7) / 8)
+            bm->bytesPerRow = static_cast<int32_t>(bitmap_MinPitch(bm));
+        if (bm->bytesPerRow < static_cast<int64_t>(bitmap_MinPitch(bm)) || !bitmap_RowsFit(bm, bm->bytesPerRow))
             return 0;
         if (bm->kind == 0)
             bm->kind = KIT_BMKIND;
@@ -102,7 +126,9 @@ int kit_BitmapAdopt(KitBitmap* bm, int width, int height, int bits, int planes,
     if (!bitmap_FormatOk(bm))
         return 0;
     if (pitch == 0)
-        pitch = (width * bits + 7) / 8;
+        pitch = static_cast<int>(bitmap_MinPitch(bm));
+    if (pitch < static_cast<int64_t>(bitmap_MinPitch(bm)) || !bitmap_RowsFit(bm, pitch))
+        return 0;
     bm->bytesPerRow = pitch;
     bm->kind = KIT_BMKIND;
     bm->driver = kit_DriverForBits(bits);
@@ -117,8 +143,8 @@ int kit_BitmapRepoint(KitBitmap* bm, void* pixels, int pitch)
     if (!bm || !pixels || bm->openKind != KIT_OPEN_CALLER || !bm->rows)
         return 0;
     if (pitch == 0)
-        pitch = (bm->width * bm->bits + 7) / 8;
-    if (pitch < (bm->width * bm->bits + 7) / 8)
+        pitch = static_cast<int>(bitmap_MinPitch(bm));
+    if (pitch < static_cast<int64_t>(bitmap_MinPitch(bm)) || !bitmap_RowsFit(bm, pitch))
         return 0;
     bm->bytesPerRow = pitch;
     bitmap_FillRows(bm, static_cast<uint8_t*>(pixels), pitch);

@@ -4,13 +4,25 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
-// The prepared mark depends on where the record lies, so a file cannot carry
-// one and a record copied elsewhere (whose row table points at the old copy)
-// is prepared again.
+// The prepared mark depends on where the record lies and on a key chosen when
+// the process starts, so a file cannot carry one and a record copied elsewhere
+// (whose row table points at the old copy) must be prepared again.
+static uint32_t font_Key()
+{
+    static const uint32_t key = [] {
+        int local = 0;
+        uint32_t k = static_cast<uint32_t>(time(nullptr)) * 2654435761u;
+        k ^= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&local)) ^ static_cast<uint32_t>(clock());
+        return k ^ 0x5054494Bu;
+    }();
+    return key;
+}
+
 static uint32_t font_Mark(const uint8_t* r)
 {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(r)) ^ 0x5054494Bu;
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(r)) ^ font_Key();
 }
 
 uint32_t kitfont_U16(const uint8_t* r, uint32_t ofs) { return r[ofs] | (r[ofs + 1] << 8); }
@@ -138,8 +150,9 @@ uint32_t kit_FontBuild(void* out, int first, int count, const uint8_t* glyphW, i
     uint32_t strikeHdr = KIT_FONT_HEADER_SIZE;
     uint32_t locOfs = strikeHdr + KIT_FONT_STRIKEHDR_SIZE;
     uint32_t widOfs = locOfs + (count + 1) * 2;
-    uint32_t rowOfs = (widOfs + count * 2 + 3) & ~3u;
-    uint32_t dataOfs = rowOfs + rows * 4;
+    const uint32_t ptr = sizeof(uint8_t*);
+    uint32_t rowOfs = (widOfs + count * 2 + ptr - 1) & ~(ptr - 1);
+    uint32_t dataOfs = rowOfs + rows * ptr;
     uint32_t size = dataOfs + rows * bpr;
     if (!out)
         return size;
@@ -190,7 +203,7 @@ uint32_t kit_FontBuild(void* out, int first, int count, const uint8_t* glyphW, i
     return size;
 }
 
-// The built-in font: 256 codes, 8 x 9 cells, glyph rows 1..8 of the cell.
+// The built-in font: 256 codes of code page 437, 8 x 9 cells, glyph rows 1..8 of the cell.
 static uint8_t* g_builtin = nullptr;
 
 void* kit_BuiltinFont()
@@ -202,8 +215,11 @@ void* kit_BuiltinFont()
     for (int c = 0; c < 256; c++) {
         widths[c] = 8;
         uint8_t* g = pixels + c * 72;
-        for (int y = 1; y < 9; y++) {
-            uint8_t bits = kit_font8x9_glyphs[c * 8 + y - 1];
+        for (int y = 0; y < 9; y++) {
+            // Shades, blocks and box lines fill the whole cell, so the top row
+            // repeats their first one and frames stay unbroken line to line.
+            bool fill = c >= 0xB0 && c <= 0xDF;
+            uint8_t bits = y > 0 ? kit_font8x9_glyphs[c * 8 + y - 1] : fill ? kit_font8x9_glyphs[c * 8] : 0;
             for (int x = 0; x < 8; x++)
                 g[y * 8 + x] = (bits >> (7 - x)) & 1;
         }

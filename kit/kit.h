@@ -73,8 +73,9 @@ struct KitBitmap {
 // driver are filled in when 0, bytesPerRow 0 becomes (width*bits+7)/8, and the
 // caller's row table may be filled in after the open, before the first
 // drawing. Returns 1, or 0 when the depth, planes or size are not supported
-// (24 bits, over 32767 pixels), the rows are too short, or memory runs out
-// (the header is then left closed).
+// (24 bits, over 32767 pixels), the rows are too short, the bytes of all rows
+// and planes do not fit the address space (sizes are computed in 64 bits), or
+// memory runs out (the header is then left closed).
 int kit_BitmapOpen(KitBitmap* bm, int openKind);
 
 // Frees kit-owned rows; caller memory stays the caller's. Null is ignored.
@@ -380,7 +381,8 @@ int kit_BlitBitmap(const KitBitmap* src, const KitRect* srcRect, KitBitmap* dst,
 //   +190 u16 paging marker             +194 u16 range count, +196 u32 range table
 //   +200..+211 paging state (see the paging code)
 //   +212 u32 record size in bytes      +216 u32 prepared mark (set by kit_FontPrepare,
-//        tied to the record's address: a moved or copied record is prepared again)
+//        tied to the record's address and a key of the process: a file cannot
+//        carry one, and a moved or copied record must be prepared again)
 // Slots: 8-bit range mode: slot = code - first8, slots first8..last8 and a
 // default slot last8 + 1 - first8; otherwise slot = code - first, slots
 // first..last, a missing code draws the default character.
@@ -406,14 +408,15 @@ uint32_t kit_FontBuild(void* out, int first, int count, const uint8_t* glyphW, i
                        const uint8_t* pixels, int cellWidth, int ascent, int descent,
                        int spacing, int defaultChar, int proportional);
 
-// The built-in 8x9 font record (cell 8 x 9, ascent 8, descent 1, codes 0..255).
+// The built-in 8x9 font record (cell 8 x 9, ascent 8, descent 1, codes 0..255
+// of code page 437; the box-drawing and block characters 0xB0..0xDF fill the
+// top row too, so frames join from line to line).
 void* kit_BuiltinFont();
 
 // Text state of the current port.
 // Selects a font record (null = the built-in font). Loaders call
-// kit_FontPrepare with the image's size first; a record not yet prepared is
-// prepared from the size at +212, and when that fails the built-in font is
-// selected instead.
+// kit_FontPrepare with the number of bytes they hold first; a record it has
+// not accepted (or one moved or copied since) selects the built-in font.
 void  kit_SetFont(void* record);
 void* kit_GetFont();                                 // the record in use (never null)
 void  kit_SetTextSize(int width, int height);

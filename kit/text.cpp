@@ -8,13 +8,10 @@ void kit_SetFont(void* record)
     KitPort* p = kit_GetPort();
     if (!p)
         return;
-    if (record && !kitfont_IsPrepared(record)) {
-        const uint8_t* r = static_cast<const uint8_t*>(record);
-        // An unprepared record names its size at +212 (0 = unknown: refused).
-        uint32_t size = kitfont_U32(r, 212);
-        if (size == 0 || !kit_FontPrepare(record, size))
-            record = nullptr;
-    }
+    // Only a record kit_FontPrepare accepted at this address is drawn from:
+    // the size inside an unprepared record is the file's word, not the block's.
+    if (record && !kitfont_IsPrepared(record))
+        record = nullptr;
     p->font = record;
 }
 

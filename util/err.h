@@ -18,6 +18,7 @@ enum {
     ERR_WINOPEN_NODISP = 1004,     // Win::Open / PixOpen / OpenRaw with no display up
     ERR_PAINT_NODISP = 1005,       // paint engine asked to paint with no display up
     ERR_PAINT_NOPOOL = 1006,       // paint work pool not opened
+    ERR_LOCK_RELEASE = 1007,       // display lock released by a thread that does not hold it
     ERR_HEIGHT_NODISP = 1009,      // display height asked with no display up
     ERR_WIDTH_NODISP = 1010,       // display width asked with no display up; no colour-set table
     ERR_CLEAR_NODISP = 1011,       // disp_Clear with no display up
@@ -27,6 +28,7 @@ enum {
     ERR_FOCUS_NESTED = 1017,       // focus change started during another
     ERR_DESTROY_MGR = 1018,        // window destroyed under another display manager
     ERR_DESTROY_PARENTMGR = 1019,  // its parent under another display manager
+    ERR_WINHOOK_UNSET = 1020,      // a window drawn before the window system installed its hooks
     ERR_KB_NESTED = 1023,          // kb_Read / kb_CheckWait re-entered
     ERR_WINREAD_NESTED = 1024,     // win_ReadEvent / mouse waits re-entered
     ERR_ICONMGR_ALLOC = 1025,      // icon manager singleton not created

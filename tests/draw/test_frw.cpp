@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -180,6 +181,82 @@ TEST(Frw, ShortFlushFailsTheWriter)
     EXPECT_EQ(frw_Write(&w, "wxyz", 4), 4);
     EXPECT_EQ(frw_PutByte(&w, 'q'), 0);
     frw_CloseBuffer(&w);
+    fclose(f);
+}
+
+// A stream that takes only `take` bytes of the write at which `cut` bytes
+// have reached it, and everything before and after that write.
+struct PartialSink {
+    static std::vector<unsigned char> got;
+    static size_t cut, take;
+    static int calls;
+    static size_t Write(const void* src, size_t size, size_t count, FILE*)
+    {
+        const unsigned char* p = (const unsigned char*)src;
+        size_t n = size * count;
+        calls++;
+        if (got.size() <= cut && got.size() + n > cut) n = cut - got.size() + take;
+        got.insert(got.end(), p, p + n);
+        return n / size;
+    }
+    PartialSink(size_t c, size_t t)
+    {
+        got.clear();
+        cut = c;
+        take = t;
+        calls = 0;
+        frw_FileWrite = Write;
+    }
+    ~PartialSink() { frw_FileWrite = fwrite; }
+};
+std::vector<unsigned char> PartialSink::got;
+size_t PartialSink::cut, PartialSink::take;
+int PartialSink::calls;
+
+// A flush the stream takes only part of: what reached the stream is a prefix
+// of the data with no byte twice, later writes add nothing, and the caller
+// sees the shortfall.
+TEST(Frw, StreamThatTakesPartOfAFlushGetsNoByteTwice)
+{
+    std::string path = Scratch("partial.bin");
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    auto data = Pattern(3000);
+    struct Case { size_t cut, take; unsigned chunk; } cases[] = {
+        {128, 40, 100}, {0, 1, 64}, {960, 63, 7}, {64, 0, 1000}, {1984, 17, 1},
+    };
+    for (const Case& c : cases) {
+        PartialSink sink(c.cut, c.take);
+        frw_struct w = FileRw(f);
+        ASSERT_TRUE(frw_OpenBuffer(&w, 64, 1));
+        size_t told = 0, at = 0;
+        while (at < data.size()) {
+            unsigned n = (unsigned)std::min<size_t>(c.chunk, data.size() - at);
+            int r = c.chunk == 1 ? frw_PutByte(&w, data[at]) : frw_Write(&w, &data[at], n);
+            told += (size_t)r;
+            at += n;
+        }
+        EXPECT_FALSE(frw_Flush(&w));
+        frw_CloseBuffer(&w);
+        std::string what = "cut " + std::to_string(c.cut) + " take " + std::to_string(c.take);
+        ASSERT_EQ(sink.got.size(), c.cut + c.take) << what;
+        EXPECT_TRUE(std::equal(sink.got.begin(), sink.got.end(), data.begin())) << what;
+        EXPECT_LT(told, data.size()) << what << ": the shortfall is not seen";
+        int calls = sink.calls;
+        EXPECT_EQ(frw_Write(&w, data.data(), 10), 0) << what;
+        EXPECT_EQ(sink.calls, calls) << what;
+    }
+    // The final flush taken in part.
+    {
+        PartialSink sink(0, 5);
+        frw_struct w = FileRw(f);
+        ASSERT_TRUE(frw_OpenBuffer(&w, 64, 1));
+        EXPECT_EQ(frw_Write(&w, data.data(), 30), 30);
+        EXPECT_FALSE(frw_Flush(&w));
+        EXPECT_EQ(frw_PutByte(&w, 'x'), 0);
+        frw_CloseBuffer(&w);
+        EXPECT_EQ(sink.got, std::vector<unsigned char>(data.begin(), data.begin() + 5));
+    }
     fclose(f);
 }
 

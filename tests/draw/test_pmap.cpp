@@ -83,6 +83,7 @@ TEST_F(Pmap, SizesTheKitCannotAddressAreRefused)
     EXPECT_EQ(pmap_OpenBitsPlanes(70000, 2, 8, 1), nullptr);  // would wrap to 4464 in 16 bits
     EXPECT_EQ(pmap_OpenBitsPlanes(0, 5, 8, 1), nullptr);
     EXPECT_EQ(pmap_OpenBitsPlanes(5, 5, 24, 1), nullptr);     // no 24-bit driver
+    EXPECT_EQ(pmap_OpenBitsPlanes(16384, 8193, 32, 8), nullptr);  // 4 GB + 512 KB: would wrap in 32 bits
     static uint8_t big[32767];
     pmap_struct* edge = pmap_OpenBitsPlanes565(32767, 1, 8, 1, 0, big);
     ASSERT_NE(edge, nullptr);

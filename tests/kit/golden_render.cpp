@@ -175,12 +175,19 @@ static void text(Scene& s)
     kit_SetTextFace(KIT_FACE_ITALIC);
     kit_SetTextSlant(150);
     kit_MoveTo(2, 34);
-    kit_DrawTextW(L"\x00C9t\x00E9 gj", 0, -1);
+    kit_DrawText("\x90t\x82 gj", 0, -1);   // code page 437: "Été gj"
     kit_SetTextFace(KIT_FACE_BOLD | KIT_FACE_UNDERLINE);
     kit_SetUnderline(1, 0);
     kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
     kit_MoveTo(2, 44);
     kit_DrawText("Bold_", 0, -1);
+    // A code page 437 frame: the lines meet across the cells.
+    kit_SetTextFace(0);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_TOP);
+    kit_MoveTo(56, 28);
+    kit_DrawText("\xDA\xC4\xBF", 0, -1);
+    kit_MoveTo(56, 37);
+    kit_DrawText("\xC0\xA2\xD9", 0, -1);
 }
 
 int main(int argc, char** argv)

@@ -35,6 +35,48 @@ TEST(KitBitmap, OpenKitRowsPerDepth)
     kit_BitmapClose(nullptr);
 }
 
+TEST(KitBitmap, BytesThatDoNotFitAreRefused)
+{
+    // Sizes whose rows x pitch x planes (or that plus the row table) wrap in
+    // 32 bits to a small block, and sizes past what one block can address.
+    struct Case { int w, h, bits, planes; } cases[] = {
+        {16384, 8193, 32, 8},    // 2^32 + 512 KB of pixels
+        {8192, 16385, 32, 8},    // 2^32 + 256 KB
+        {16384, 13107, 32, 5},   // pixels fit, the row table pushes it past 2^32
+        {32767, 32767, 32, 8},
+        {32767, 32767, 32, 1},   // 4 GB less 128 KB: past a block's offsets
+        {32767, 32767, 16, 2},
+    };
+    ASSERT_EQ(sizeof(size_t), 4u) << "the table is for the 32-bit program";
+    for (const Case& c : cases) {
+        KitBitmap bm;
+        memset(&bm, 0, sizeof bm);
+        bm.width = c.w; bm.height = c.h; bm.bits = c.bits; bm.planes = c.planes;
+        EXPECT_EQ(kit_BitmapOpen(&bm, KIT_OPEN_KIT), 0) << c.w << "x" << c.h << "x" << c.bits << "x" << c.planes;
+        EXPECT_EQ(bm.openKind, 0);
+        EXPECT_EQ(bm.mem, nullptr);
+        EXPECT_EQ(bm.rows, nullptr);
+        // Caller memory of that size cannot exist either.
+        std::vector<uint8_t*> table(static_cast<size_t>(c.h) * c.planes);
+        static uint8_t pixels[16];
+        EXPECT_EQ(kit_BitmapAdopt(&bm, c.w, c.h, c.bits, c.planes, 0, 0, pixels, table.data()), 0);
+    }
+    // The largest bitmap below the limit opens, or fails cleanly when memory runs out.
+    KitBitmap bm;
+    memset(&bm, 0, sizeof bm);
+    bm.width = 32767; bm.height = 32767; bm.bits = 8; bm.planes = 1;
+    if (kit_BitmapOpen(&bm, KIT_OPEN_KIT)) {
+        EXPECT_EQ(bm.rows[32766], bm.rows[0] + static_cast<size_t>(32766) * 32767);
+        bm.rows[32766][32766] = 0x5A;
+        bm.rows[0][0] = 0xA5;
+        EXPECT_EQ(bm.rows[32766][32766], 0x5A);
+        kit_BitmapClose(&bm);
+    } else {
+        EXPECT_EQ(bm.openKind, 0);
+        EXPECT_EQ(bm.mem, nullptr);
+    }
+}
+
 TEST(KitBitmap, SizeOfRecordsFitsTheirSlots)
 {
     EXPECT_LE(sizeof(KitBitmap), 256u);

@@ -183,7 +183,7 @@ TEST(KitText, EightBitRangeModeUsesTheSlotAfterTheLast)
     r[74] |= 2;   // 8-bit range mode: codes 'A'..'C', default slot 3 ('D' glyph)
     r[84] = 'A';
     r[85] = 'C';
-    r[216] = 0;   // unprepared again
+    ASSERT_EQ(kit_FontPrepare(r, static_cast<uint32_t>(f.rec.size())), 1);
     TestCanvas cv(30, 12, 32);
     kit_SetFont(r);
     ASSERT_EQ(kit_GetFont(), r);
@@ -233,6 +233,91 @@ TEST(KitText, BuiltinFontIs8x9)
     EXPECT_FALSE(want.empty());
 }
 
+// The 8 x 9 cell of one code of the built-in font as drawn: cell[y][x].
+struct Cell {
+    bool px[9][8];
+    std::set<int> FullRows() const
+    {
+        std::set<int> r;
+        for (int y = 0; y < 9; y++) {
+            int n = 0;
+            for (int x = 0; x < 8; x++) n += px[y][x];
+            if (n == 8) r.insert(y);
+        }
+        return r;
+    }
+    std::set<int> FullColumns() const
+    {
+        std::set<int> c;
+        for (int x = 0; x < 8; x++) {
+            int n = 0;
+            for (int y = 0; y < 9; y++) n += px[y][x];
+            if (n == 9) c.insert(x);
+        }
+        return c;
+    }
+};
+
+static Cell DrawBuiltin(unsigned char code)
+{
+    TestCanvas cv(8, 9, 32);
+    kit_SetRasterOp(KIT_OP_TRANSPARENT);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_TOP);
+    kit_MoveTo(0, 0);
+    const char text[2] = {static_cast<char>(code), 0};
+    EXPECT_EQ(kit_DrawText(text, 0, -1), 8);
+    Cell c;
+    for (int y = 0; y < 9; y++)
+        for (int x = 0; x < 8; x++)
+            c.px[y][x] = cv.Px(x, y) != 0;
+    return c;
+}
+
+TEST(KitText, BuiltinFontIsCodePage437)
+{
+    // 0xC4 is a horizontal line across the cell and nothing else.
+    Cell h = DrawBuiltin(0xC4);
+    std::set<int> hrows = h.FullRows();
+    ASSERT_FALSE(hrows.empty());
+    for (int y = 0; y < 9; y++)
+        for (int x = 0; x < 8; x++)
+            EXPECT_EQ(h.px[y][x], hrows.count(y) != 0) << "0xC4 " << x << "," << y;
+    // 0xB3 is a vertical line through every row of the cell and nothing else.
+    Cell v = DrawBuiltin(0xB3);
+    std::set<int> vcols = v.FullColumns();
+    ASSERT_FALSE(vcols.empty());
+    for (int y = 0; y < 9; y++)
+        for (int x = 0; x < 8; x++)
+            EXPECT_EQ(v.px[y][x], vcols.count(x) != 0) << "0xB3 " << x << "," << y;
+    // 0xDA is the top-left corner joining both: the line's rows from its
+    // column to the right edge, its column from those rows to the bottom.
+    Cell k = DrawBuiltin(0xDA);
+    int top = *hrows.begin(), left = *vcols.begin();
+    for (int y = 0; y < 9; y++)
+        for (int x = 0; x < 8; x++) {
+            bool want = (hrows.count(y) && x >= left) || (vcols.count(x) && y >= top);
+            EXPECT_EQ(k.px[y][x], want) << "0xDA " << x << "," << y;
+        }
+    // 0xA2 is "ó": the "o" with an acute accent above it, rising to the right.
+    Cell o = DrawBuiltin('o'), oa = DrawBuiltin(0xA2);
+    int otop = 9, atop = 9, abottom = -1;
+    for (int y = 0; y < 9; y++)
+        for (int x = 0; x < 8; x++)
+            if (o.px[y][x] && y < otop) otop = y;
+    for (int y = 0; y < 9; y++)
+        for (int x = 0; x < 8; x++) {
+            if (y >= otop) {
+                EXPECT_EQ(oa.px[y][x], o.px[y][x]) << "0xA2 " << x << "," << y;
+            } else if (oa.px[y][x]) {
+                atop = std::min(atop, y);
+                abottom = std::max(abottom, y);
+            }
+        }
+    ASSERT_LT(atop, abottom) << "no accent above the o";
+    auto leftmost = [&](int y) { int x = 0; while (x < 8 && !oa.px[y][x]) x++; return x; };
+    EXPECT_GT(leftmost(atop), leftmost(abottom)) << "the accent does not rise to the right";
+}
+
 TEST(KitText, PrepareRefusesBrokenRecords)
 {
     TestFont good;
@@ -266,12 +351,6 @@ TEST(KitText, PrepareRefusesBrokenRecords)
     EXPECT_EQ(kit_FontPrepare(r.data(), size), 0);
     r = good.rec;
     EXPECT_EQ(kit_FontPrepare(r.data(), size), 1);
-    // An unprepared record without a size is not selected: the built-in font stays.
-    TestCanvas cv(4, 4, 32);
-    r[216] = 0;
-    u32(r, 212, 0);
-    kit_SetFont(r.data());
-    EXPECT_EQ(kit_GetFont(), kit_BuiltinFont());
 }
 
 TEST(KitText, XorBoldSetsEachPixelOnce)
@@ -343,12 +422,15 @@ TEST(KitText, CountsStopAtTheTerminatingZero)
     EXPECT_EQ(cv.port.penPos.X, 9 + 5 + 4);
 }
 
-TEST(KitText, CopiedRecordsArePreparedAgainAndMarksCannotBeForged)
+TEST(KitText, CopiedRecordsAreUsedOnlyOncePreparedAgain)
 {
     TestFont f;
     std::vector<uint8_t> copy = f.rec;           // row table still points into f.rec
     std::fill(f.rec.begin(), f.rec.end(), 0);   // the original goes away
     TestCanvas cv(10, 8, 32);
+    kit_SetFont(copy.data());
+    EXPECT_EQ(kit_GetFont(), kit_BuiltinFont());
+    ASSERT_EQ(kit_FontPrepare(copy.data(), static_cast<uint32_t>(copy.size())), 1);
     kit_SetFont(copy.data());
     ASSERT_EQ(kit_GetFont(), copy.data());
     kit_SetRasterOp(KIT_OP_TRANSPARENT);
@@ -357,15 +439,41 @@ TEST(KitText, CopiedRecordsArePreparedAgainAndMarksCannotBeForged)
     PixSet want;
     AddGlyph(&want, 0, 0, 1);
     EXPECT_EQ(cv.Changed(0), want);
-    // A record claiming to be prepared with a broken strike offset is refused.
+    // A record carrying a mark of the old layout with a broken strike offset is refused.
     TestFont g;
     std::vector<uint8_t> bad = g.rec;
     uint32_t size = static_cast<uint32_t>(bad.size());
     bad[134] = 0xF0; bad[135] = 0xFF; bad[136] = 0xFF; bad[137] = 0x7F;
-    for (uint32_t mark : {0x5054494Bu, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(g.rec.data())) ^ 0x5054494Bu}) {
+    const uint32_t oldKey = 0x5054494Bu;
+    for (uint32_t mark : {oldKey, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bad.data())) ^ oldKey}) {
         memcpy(&bad[216], &mark, 4);
         memcpy(&bad[212], &size, 4);
         kit_SetFont(bad.data());
         EXPECT_EQ(kit_GetFont(), kit_BuiltinFont());
     }
+}
+
+TEST(KitText, UnpreparedRecordWithALyingSizeIsRefusedWithoutWrites)
+{
+    // A real block holding a record whose size field and row table name bytes
+    // past the block: selecting it must not prepare it from its own word.
+    TestFont f;
+    const size_t held = f.rec.size(), guard = 256;
+    std::vector<uint8_t> block(held + guard, 0xA5);
+    memcpy(block.data(), f.rec.data(), held);
+    auto u32 = [&](int o, uint32_t v) { memcpy(&block[o], &v, 4); };
+    u32(216, 0);                                             // not prepared here
+    u32(212, static_cast<uint32_t>(held + guard));           // claims the guard bytes too
+    u32(130, static_cast<uint32_t>((held + 3) & ~size_t(3))); // row table in the guard
+    TestCanvas cv(10, 8, 32);
+    kit_SetFont(block.data());
+    EXPECT_EQ(kit_GetFont(), kit_BuiltinFont());
+    for (size_t i = held; i < block.size(); i++)
+        ASSERT_EQ(block[i], 0xA5) << "byte " << i - held << " past the record written";
+    EXPECT_EQ(kit_FontPrepare(block.data(), static_cast<uint32_t>(held)), 0);
+    // A record without any size behaves the same.
+    std::vector<uint8_t> r = f.rec;
+    memset(&r[212], 0, 8);
+    kit_SetFont(r.data());
+    EXPECT_EQ(kit_GetFont(), kit_BuiltinFont());
 }

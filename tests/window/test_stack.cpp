@@ -1,0 +1,144 @@
+// The window stack: put-under and un-employ with their paints, the bottom window, queries.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "patwin.h"
+#include "window/wmstack.h"
+
+namespace {
+using namespace winfix;
+
+class Stack : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(start(200, 150)); }
+    void TearDown() override { stop(); }
+    PatWin* open(int id, _opbox b)
+    {
+        PatWin* w = open_pat(id, b);
+        return w;
+    }
+    std::vector<int> order()
+    {
+        std::vector<int> r;
+        for (Win* x = curr_dmgrstruc.winhead->next; x; x = x->next)
+            r.push_back(static_cast<PatWin*>(x)->id);
+        return r;
+    }
+};
+
+std::vector<std::string> events;
+int explode_hook(void*, int req, void*, void*)
+{
+    events.push_back("explode " + std::to_string(req));
+    return 0;
+}
+int paint_log(Common* c, int msg, void* in, void* out)
+{
+    if (msg == auxmsg_Paint)
+        events.push_back("paint");
+    return PatWin::aux(c, msg, in, out);
+}
+
+TEST_F(Stack, PutUnderAndUnEmploy)
+{
+    PatWin* a = open(1, {0, 50, 0, 50});
+    PatWin* b = open(2, {30, 80, 30, 80});
+    PatWin* c = open(3, {100, 120, 100, 120});
+    EXPECT_FALSE(a->IsEmployed());
+    EXPECT_EQ(curr_dmgrstruc.botwin, curr_dmgrstruc.winhead);
+    a->PutUnder(curr_dmgrstruc.winhead);
+    EXPECT_TRUE(a->IsEmployed());
+    EXPECT_EQ(curr_dmgrstruc.botwin, a);
+    b->PutUnder(curr_dmgrstruc.winhead);
+    c->PutUnder(a);
+    EXPECT_EQ(order(), (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(curr_dmgrstruc.botwin, c);
+    // Directly under the window above it: nothing to do, nothing painted.
+    disp.dirty.clear();
+    int batches = disp.batches;
+    EXPECT_EQ(win_ReallyPutUnder(c, a), 1);
+    EXPECT_TRUE(disp.dirty.empty());
+    EXPECT_EQ(disp.batches, batches);
+    EXPECT_EQ(win_ReallyPutUnder(nullptr, a), 0);
+    // The bottom window moved up: its old prev is the new bottom.
+    c->PutUnder(curr_dmgrstruc.winhead);
+    EXPECT_EQ(order(), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(curr_dmgrstruc.botwin, a);
+    // Into the spare list: un-employed, repainted from below.
+    b->PutUnder(curr_dmgrstruc.sparehead);
+    EXPECT_FALSE(b->IsEmployed());
+    EXPECT_EQ(order(), (std::vector<int>{3, 1}));
+    EXPECT_EQ(disp.px(60, 60), disp.attrbg[7]);  // where b was alone: background
+    EXPECT_EQ(disp.px(40, 40), PatWin::pattern(1, 40, 40));
+    a->UnEmploy();
+    EXPECT_EQ(curr_dmgrstruc.botwin, c);
+    c->UnEmploy();
+    EXPECT_EQ(curr_dmgrstruc.botwin, curr_dmgrstruc.winhead);
+    EXPECT_EQ(win_ReallyUnEmploy(c), 1);
+    EXPECT_EQ(win_ReallyUnEmploy(nullptr), 0);
+    EXPECT_TRUE(win_IsAbove(curr_dmgrstruc.sparehead, c));
+    EXPECT_FALSE(win_IsAbove(c, c));
+    delete a;
+    delete b;
+    delete c;
+}
+
+TEST_F(Stack, ExplodeRunsBeforeThePaint)
+{
+    PatWin* a = open(1, {0, 50, 0, 50});
+    a->SetAux(paint_log);
+    a->SetExplodeHook(explode_hook);
+    events.clear();
+    a->PutUnder(curr_dmgrstruc.winhead);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "explode 33");
+    EXPECT_EQ(events.back(), "paint");
+    delete a;
+}
+
+TEST_F(Stack, Queries)
+{
+    PatWin* parent = open(1, {0, 100, 0, 100});
+    bord_SetPixSides(parent, -2, -2, 2, 2);
+    PatWin* child = open(2, {90, 130, 10, 40});  // hangs out of the parent's inner area
+    child->SetParent(parent);
+    child->SetDepend(true);
+    parent->PutUnder(curr_dmgrstruc.winhead);
+    child->PutUnder(curr_dmgrstruc.winhead);
+    EXPECT_EQ(wmgr_PointWin(95, 20), child);
+    EXPECT_EQ(wmgr_PointWin(101, 20), parent);  // clipped child part: the window below
+    EXPECT_EQ(wmgr_PointWin(120, 20), nullptr);
+    EXPECT_EQ(wmgr_FindBelow(child), parent);
+    EXPECT_TRUE(child->IsEmployed());
+    PatWin* spare = open(3, {0, 10, 0, 10});
+    EXPECT_EQ(wmgr_FindBelow(spare), nullptr);
+    EXPECT_FALSE(spare->IsEmployed());
+    EXPECT_EQ(win_Exists(child), 1);
+    EXPECT_EQ(win_Exists(spare), 1);
+    EXPECT_EQ(win_Exists(nullptr), 0);
+    _opbox v;
+    EXPECT_NE(wmgr_WinVisibleBox(child, &v, 0), 0u);
+    EXPECT_EQ(v.xmax, 100);  // cut at the parent's inner right edge
+    EXPECT_EQ(wmgr_TopOfFamily(parent), child);
+    EXPECT_EQ(wmgr_TopOfFamily(child), child);
+    EXPECT_NE(wmgr_IsObscuredPixBox(curr_dmgrstruc.tophead, parent, parent->pixboxp(), 1), nullptr);
+    EXPECT_EQ(wmgr_IsObscuredPixBox(child, nullptr, child->pixboxp(), 1), parent);
+    EXPECT_EQ(wmgr_IsObscuredPixBox(spare, nullptr, spare->pixboxp(), 1), nullptr);
+    Win* p = child;
+    win_CloseIfNotNull(&p);
+    EXPECT_EQ(p, nullptr);
+    win_CloseIfNotNull(&p);
+    delete spare;
+    delete parent;
+}
+
+TEST_F(Stack, ExistsChecksTheManagerStamp)
+{
+    PatWin* a = open(1, {0, 10, 0, 10});
+    curr_dmgrstruc.id++;
+    EXPECT_EQ(win_Exists(a), 0);  // in a list, but made under another manager
+    curr_dmgrstruc.id--;
+    EXPECT_EQ(win_Exists(a), 1);
+    delete a;
+}
+}  // namespace

@@ -1,0 +1,7 @@
+// The default aux handlers of windows and their chime.
+#pragma once
+#include "window/win.h"
+
+int aux_WinDefault(Common* obj, int msg, void* in, void* out);
+int aux_UserDefault(Win* w, int msg, void* in, void* out);
+void aux_Chime();

@@ -1,0 +1,45 @@
+// Registration of the window system with the display back end.
+#include "window/wmreg.h"
+#include "display/wmhooks.h"
+#include "draw/tsk.h"
+#include "window/fontswitch.h"
+#include "window/menutop.h"
+#include "window/npwin.h"
+#include "window/paint.h"
+#include "window/wmstack.h"
+#include "window/wmstart.h"
+#include "window/wmstate.h"
+
+static int paint_box(const _opbox* box)
+{
+    if (!disp_Ok() || !curr_dmgrstruc.paintpool)
+        return 0;
+    tsk_Guard lock;
+    return wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, box, &Win::Paint, nullptr, &Win::Shadow, nullptr);
+}
+
+// A cover window lies above every window (directly under tophead) and paints nothing.
+static Win* cover(int open, Win* w)
+{
+    if (!open) {
+        win_CloseIfNotNull(&w);
+        return nullptr;
+    }
+    if (!disp_Ok() || !curr_dmgrstruc.tophead)
+        return nullptr;
+    _opbox zero = {0, 0, 0, 0};
+    _winopendata d = {&zero, nullptr, curr_dmgrstruc.tophead};
+    Win* c = Win::OpenRaw(&Npwin::Factory, &d);
+    if (c)
+        c->SetEmployedFlag(true);
+    return c;
+}
+
+void wmgr_Install()
+{
+    win_InstallDrawHooks();
+    fsym_SetSwitchHook(wmgr_FontSwitch);
+    static const disp_wmhooks hooks = {wmgr_Start, wmgr_Stop, disp_Repaint, paint_box, cover,
+                                       wmgr_DispResizeNotify};
+    disp_SetWmHooks(&hooks);
+}
