@@ -2,6 +2,7 @@
 #include <new>
 #include <string.h>
 #include "draw/mgrdraw.h"
+#include "draw/mgrstring.h"
 #include "draw/mgrtext.h"
 #include "draw/ofont.h"
 #include "draw/ofontcat.h"
@@ -10,7 +11,7 @@
 #include "kit/kit.h"
 
 unsigned mgr_kitcalls;
-mgr_plotstr_hooks mgr_plotstr;
+mgr_plotstr_hooks mgr_plotstr = {mgr_DrawStringM, mgr_DrawStringU, mgr_DrawStringMW, mgr_DrawStringUW};
 
 #ifdef MGR_COUNT_KIT_CALLS
 #define KIT(call) (mgr_kitcalls++, call)
@@ -330,7 +331,8 @@ int mgr_DrawMgr::PlotText(int x, int y, ofont_struct* f, const char* text, char 
         text = plot_buffer.c;
     }
     mgr_plotstr_fn fn = f && f->index < -1 ? mgr_plotstr.unicode : mgr_plotstr.kit;
-    return fn ? fn(f, x, y, text, bg, fg, count, width, hlstart, hlbg, hlfg, hlcount, just, transparent) : 0;
+    fn(f, x, y, text, bg, fg, count, width, hlstart, hlbg, hlfg, hlcount, just, transparent);
+    return 1;
 }
 
 int mgr_DrawMgr::PlotTextW(int x, int y, ofont_struct* f, const wchar_t* text, wchar_t fill, unsigned bg,
@@ -352,7 +354,8 @@ int mgr_DrawMgr::PlotTextW(int x, int y, ofont_struct* f, const wchar_t* text, w
         text = plot_buffer.w;
     }
     mgr_plotstrw_fn fn = f && f->index < -1 ? mgr_plotstr.unicodew : mgr_plotstr.kitw;
-    return fn ? fn(f, x, y, text, bg, fg, count, width, hlstart, hlbg, hlfg, hlcount, just, transparent) : 0;
+    fn(f, x, y, text, bg, fg, count, width, hlstart, hlbg, hlfg, hlcount, just, transparent);
+    return 1;
 }
 
 void mgr_DrawMgr::SetDashStyle(int n, int length, const unsigned char* pattern)
