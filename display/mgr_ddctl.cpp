@@ -3,6 +3,7 @@
 #include "display/ddwin.h"
 #include "display/mgr_dd.h"
 #include "draw/colorreq.h"
+#include "draw/mgrdraw.h"
 #include "draw/ofontcat.h"
 #include "draw/pmap.h"
 
@@ -205,6 +206,7 @@ int mgr_dControl(_dig_dcmsg code, void* in, void* out)
         mgr_DDrawSetMode(m.modeword);
         return 1;
     case DIG_DC_STOP:
+        mgr_CloseDrawMgr();
         mgr_FreeScratchPmap();
         mgr_DDrawDestroyWindow();
         return 1;

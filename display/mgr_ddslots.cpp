@@ -4,6 +4,7 @@
 #include "display/mgr_dd.h"
 #include "draw/clipstr.h"
 #include "draw/mgrclip.h"
+#include "draw/mgrdraw.h"
 #include "draw/mgrstring.h"
 #include "draw/ptd.h"
 #include "draw/zoom.h"
@@ -366,6 +367,8 @@ void mgr_dOpen(_dig_struct* t)
     t->dPmapMasked = mgr_dPmapMasked;
     t->dPmapZoom = mgr_dPmapZoom;
     t->dPmapBox = mgr_dPmapBox;
+    t->Cache = mgr_CacheDrawMgr;
+    t->GetDrawMgr = mgr_GetDrawMgr;
     t->pmapControl = mgr_PmapCtl;
     t->reserved[0] = t->reserved[1] = 0;
     t->caps |= DIG_CAP_SCROLLVT | DIG_CAP_SCROLLHZ | DIG_CAP_PIXELY | DIG_CAP_PIXELX | DIG_CAP_POLL;
