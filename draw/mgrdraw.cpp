@@ -64,51 +64,32 @@ void mgr_DrawMgr::End()
     font = nullptr;
 }
 
-void mgr_DrawMgr::FillBox(const _opbox* b)
+// One kit rectangle call for a box or for x0, y0, x1, y1.
+typedef void (*kit_rectfn)(const KitRect*);
+static void kit_OnBox(kit_rectfn fn, const _opbox* b)
 {
     KitRect r = kit_rect(b);
-    KIT(kit_PaintRect(&r));
+    KIT(fn(&r));
 }
-void mgr_DrawMgr::FillRect(int x0, int y0, int x1, int y1)
+static void kit_OnRect(kit_rectfn fn, int x0, int y0, int x1, int y1)
 {
     KitRect r = kit_rect(x0, y0, x1, y1);
-    KIT(kit_PaintRect(&r));
+    KIT(fn(&r));
 }
-void mgr_DrawMgr::FrameBox(const _opbox* b)
-{
-    KitRect r = kit_rect(b);
-    KIT(kit_FrameRect(&r));
-}
-void mgr_DrawMgr::FrameRect(int x0, int y0, int x1, int y1)
-{
-    KitRect r = kit_rect(x0, y0, x1, y1);
-    KIT(kit_FrameRect(&r));
-}
+
+void mgr_DrawMgr::FillBox(const _opbox* b) { kit_OnBox(kit_PaintRect, b); }
+void mgr_DrawMgr::FillRect(int x0, int y0, int x1, int y1) { kit_OnRect(kit_PaintRect, x0, y0, x1, y1); }
+void mgr_DrawMgr::FrameBox(const _opbox* b) { kit_OnBox(kit_FrameRect, b); }
+void mgr_DrawMgr::FrameRect(int x0, int y0, int x1, int y1) { kit_OnRect(kit_FrameRect, x0, y0, x1, y1); }
 void mgr_DrawMgr::DrawArc(const _opbox* b, int16_t a0, int16_t a1)
 {
     KitRect r = kit_rect(b);
     KIT(kit_FrameArc(&r, a0, a1));
 }
-void mgr_DrawMgr::FrameOvalRect(int x0, int y0, int x1, int y1)
-{
-    KitRect r = kit_rect(x0, y0, x1, y1);
-    KIT(kit_FrameOval(&r));
-}
-void mgr_DrawMgr::FillOvalBox(const _opbox* b)
-{
-    KitRect r = kit_rect(b);
-    KIT(kit_PaintOval(&r));
-}
-void mgr_DrawMgr::FillOvalRect(int x0, int y0, int x1, int y1)
-{
-    KitRect r = kit_rect(x0, y0, x1, y1);
-    KIT(kit_PaintOval(&r));
-}
-void mgr_DrawMgr::FrameOvalBox(const _opbox* b)
-{
-    KitRect r = kit_rect(b);
-    KIT(kit_FrameOval(&r));
-}
+void mgr_DrawMgr::FrameOvalRect(int x0, int y0, int x1, int y1) { kit_OnRect(kit_FrameOval, x0, y0, x1, y1); }
+void mgr_DrawMgr::FillOvalBox(const _opbox* b) { kit_OnBox(kit_PaintOval, b); }
+void mgr_DrawMgr::FillOvalRect(int x0, int y0, int x1, int y1) { kit_OnRect(kit_PaintOval, x0, y0, x1, y1); }
+void mgr_DrawMgr::FrameOvalBox(const _opbox* b) { kit_OnBox(kit_FrameOval, b); }
 
 void mgr_DrawMgr::DrawChars(const char* text, int start, int count)
 {
