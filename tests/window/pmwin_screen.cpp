@@ -9,6 +9,7 @@
 #include "display/dpref.h"
 #include "display/mgr_dd.h"
 #include "draw/exepath.h"
+#include "draw/mgrdraw.h"
 #include "draw/pmapio.h"
 #include "window/pmwin.h"
 #include "window/winmove.h"
@@ -95,6 +96,11 @@ int main(int argc, char** argv)
     for (int y = 0; y < (int)logo->height; y++)
         for (int x = 0; x < (int)logo->width; x++)
             bad += surface(20 + x, 200 + y) != (((uint32_t*)pmap_Row(logo, y))[x] & 0xFFFFFF);
+    // The display's Cache slot gives the kit drawing manager on the scratch map.
+    DrawMgr* dm = DrawMgr::Cache(10, 10);
+    bad += !dm || DrawMgr::GetDrawMgr() != dm || !dm->target;
+    if (dm)
+        dm->Flush();
     printf("model %d\n", bad);
     FILE* out = fopen(argv[1], "wb");
     fprintf(out, "P6\n%d %d\n255\n", W(), H());
@@ -116,5 +122,5 @@ int main(int argc, char** argv)
     disp_Close();
     pmap_Close(pic);
     pmap_Close(logo);
-    return 0;
+    return mgr_GetDrawMgr() ? 7 : 0;  // the display stop closed the manager
 }
