@@ -1,5 +1,4 @@
-// Flags of the application's screen state that the paint engine consults.
+// The display's mode word that the paint engine consults (gbl_appactive is the display back end's).
 #include "window/wmstate.h"
 
-int gbl_appactive = 1;
 int wmgr_displaymode;

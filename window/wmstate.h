@@ -3,12 +3,12 @@
 #include <stdint.h>
 #include "display/disp.h"
 #include "display/keys.h"
+#include "display/pchdata.h"
 #include "draw/dig.h"
 #include "draw/dmgr.h"
 
 // The application is active (false only while another application has the
 // screen in full-screen mode) and the display's mode word (0: windowed).
-extern int gbl_appactive;
 extern int wmgr_displaymode;
 
 inline unsigned wmgr_Width()
