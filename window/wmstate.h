@@ -7,8 +7,8 @@
 #include "draw/dig.h"
 #include "draw/dmgr.h"
 
-// The application is active (false only while another application has the
-// screen in full-screen mode) and the display's mode word (0: windowed).
+// The display's mode word (0: windowed); gbl_appactive (display/pchdata.h) is
+// false only while another application has the screen in full-screen mode.
 extern int wmgr_displaymode;
 
 inline unsigned wmgr_Width()
