@@ -59,6 +59,8 @@ static int paragraph(DrawMgr* dm, int x, int y, const C* p, ofont_struct* font, 
                      int breakChar, int maxChars)
 {
     int lines = 0;
+    if (!p || !font)
+        return 0;  // nothing to measure the lines with
     for (;;) {
         while (*p && (*p == ' ' || (int)*p == breakChar))
             p++;

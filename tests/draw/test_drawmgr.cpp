@@ -219,6 +219,11 @@ TEST_F(DrawMgrSeq, Paragraphs)
     EXPECT_TRUE(dm.log.empty());
     EXPECT_EQ(dm.DrawParagraph(0, 0, "one|two|three", &f, 100, 2, 0, 99), 2);
     EXPECT_EQ(dm.log, Lines({"move 0 0", "chars one", "move 0 1", "chars two"}));
+    dm.log.clear();
+    EXPECT_EQ(dm.DrawParagraph(0, 0, "one", nullptr, 100, 2, 0, 99), 0);
+    EXPECT_EQ(dm.DrawParagraph(0, 0, L"one", nullptr, 100, 2, 0, 99), 0);
+    EXPECT_EQ(dm.DrawParagraph(0, 0, (const char*)nullptr, &f, 100, 2, 0, 99), 0);
+    EXPECT_TRUE(dm.log.empty());
 }
 
 TEST_F(DrawMgrSeq, Markers)
