@@ -5,3 +5,5 @@ add_test(NAME display_ddscreens
   COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/ddscene_driver.py $<TARGET_FILE:display_ddscene>)
 varn_test_env(display_ddscreens display)
 set_tests_properties(display_ddscreens PROPERTIES TIMEOUT 300 RESOURCE_LOCK varn_desktop)
+# The manager's tests open real windows: not beside the screenshots.
+set_tests_properties(display_test_mgrdd display_test_mgrslots PROPERTIES RESOURCE_LOCK varn_desktop)
