@@ -232,3 +232,93 @@ TEST(MgrMode, PackAndUnpack)
     mgr_UnpackMode(mgr_PackMode(8191, 8191, 63), &w, &h, &d);
     EXPECT_EQ(w + h + d, 8191 + 8191 + 63);
 }
+
+namespace {
+int paints, resizes;
+_opbox painted;
+int paint_hook(const _opbox* b)
+{
+    paints++;
+    painted = *b;
+    return 1;
+}
+void resize_hook() { resizes++; }
+}  // namespace
+
+TEST_F(MgrDD, MessagesToTheWindow)
+{
+    disp_wmhooks h = {};
+    h.paintbox = paint_hook;
+    h.resize = resize_hook;
+    disp_SetWmHooks(&h);
+    Open(32);
+    HWND w = dd_GetEmuPaintPtr()->window;
+    EXPECT_EQ(SendMessageW(w, WM_QUERYENDSESSION, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(w, WM_ERASEBKGND, 0, 0), 1);
+    MINMAXINFO mm = {};
+    SendMessageW(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    EXPECT_EQ(mm.ptMinTrackSize.x, 100);
+    EXPECT_EQ(mm.ptMinTrackSize.y, 50);
+    EXPECT_EQ(mm.ptMaxTrackSize.x, dd_state.screenw);
+    // Minimized: the display keeps its size.
+    int width = mgr_dd.screen.mode.width;
+    resizes = 0;
+    SendMessageW(w, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
+    EXPECT_EQ(mgr_dd.screen.mode.width, width);
+    EXPECT_EQ(resizes, 0);
+    SendMessageW(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
+    EXPECT_EQ(mgr_dd.screen.mode.width, 200);
+    EXPECT_EQ(mgr_dd.screen.mode.height, 150);
+    EXPECT_EQ(resizes, 1);
+    SendMessageW(w, WM_ACTIVATEAPP, 1, 0);
+    EXPECT_EQ(gbl_appactive, 1);
+    SendMessageW(w, WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(gbl_appactive, 0);
+    // WM_PAINT repaints the update box through the window system, inside a paint batch.
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&m);
+    paints = 0;
+    RECT r = {5, 6, 25, 36};
+    InvalidateRect(w, &r, FALSE);
+    UpdateWindow(w);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(painted.xmin, 5);
+    EXPECT_EQ(painted.ymax, 36);
+    EXPECT_EQ(mgr_dd.paintnest, 0);
+    // WM_CLOSE quits.
+    SendMessageW(w, WM_CLOSE, 0, 0);
+    bool quit = false;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+        quit |= m.message == WM_QUIT;
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(IsWindow(w));
+    disp_SetWmHooks(nullptr);
+}
+
+// Code 1 makes the window again: the old one goes first, the screen port takes the new bitmap.
+TEST_F(MgrDD, RecreateReleasesTheOldWindowFirst)
+{
+    Open(32);
+    HWND old = dd_GetEmuPaintPtr()->window;
+    KitBitmap* oldbm = mgr_dd.bitmap;
+    size_t surfaces = fake.surfaces.size();
+    EXPECT_EQ(dig_Control(DIG_DC_RECREATE, nullptr, nullptr), 1);
+    EXPECT_FALSE(IsWindow(old));
+    HWND now = dd_GetEmuPaintPtr()->window;
+    EXPECT_TRUE(IsWindow(now));
+    EXPECT_EQ(fake.surfaces.size(), surfaces);  // the old ones were released
+    EXPECT_EQ(mgr_dd.bitmap, &dd_state.emu->bm);
+    EXPECT_EQ(mgr_dd.port.bitmap, &dd_state.emu->bm);
+    EXPECT_EQ(dig_screen.pmap, &mgr_dd.screenpmap);
+    EXPECT_NE(mgr_dd.modeword, -1);
+    (void)oldbm;
+    // Drawing lands in the new surface.
+    dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
+    _opbox b = {0, 4, 0, 4};
+    _ptd p = {nullptr, &b, nullptr};
+    dig_table.dClearBox(&p, 0xABCDEF);
+    dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
+    FakeSurface* s = static_cast<FakeSurface*>(dd_state.drawing);
+    EXPECT_EQ(s->px32(2, 2) & 0xFFFFFF, 0xABCDEFu);
+}
