@@ -7,3 +7,11 @@ varn_test_env(display_ddscreens display)
 set_tests_properties(display_ddscreens PROPERTIES TIMEOUT 300 RESOURCE_LOCK varn_desktop)
 # The manager's tests open real windows: not beside the screenshots.
 set_tests_properties(display_test_mgrdd display_test_mgrslots PROPERTIES RESOURCE_LOCK varn_desktop)
+
+# Failed opens and the fatal lock in child processes, their message boxes read and closed.
+add_executable(display_ddfail ${CMAKE_CURRENT_LIST_DIR}/ddfail.cpp)
+target_link_libraries(display_ddfail PRIVATE varn_display)
+add_test(NAME display_ddfailures
+  COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/ddfail_driver.py $<TARGET_FILE:display_ddfail>)
+varn_test_env(display_ddfailures display)
+set_tests_properties(display_ddfailures PROPERTIES TIMEOUT 300 RESOURCE_LOCK varn_desktop)
