@@ -8,15 +8,15 @@
 
 struct MgrDD : ::testing::Test {
     FakeApi fake;
-    void Open(int depth, int is565 = 0)
+    void Open(int depth, int is565 = 0, int left = 10)
     {
         fake.depth = depth;
         fake.is565 = is565;
         dd_SetApi(&fake);
         curr_dprefwstruc.instance = GetModuleHandleW(nullptr);
         curr_dprefwstruc.depth = depth;
-        curr_dprefwstruc.left = 10;
-        curr_dprefwstruc.right = 410;
+        curr_dprefwstruc.left = left;
+        curr_dprefwstruc.right = left + 400;
         curr_dprefwstruc.top = 10;
         curr_dprefwstruc.bottom = 310;
         disp_SetRateMeasure([](unsigned) { return 1e9; });

@@ -7,6 +7,7 @@
 #include "display/mgr_dd.h"
 #include "draw/colorreq.h"
 #include "draw/disppix.h"
+#include "draw/pmap.h"
 #include "tests/display/mgrdd_fixture.h"
 
 
@@ -321,4 +322,63 @@ TEST_F(MgrDD, RecreateReleasesTheOldWindowFirst)
     dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
     FakeSurface* s = static_cast<FakeSurface*>(dd_state.drawing);
     EXPECT_EQ(s->px32(2, 2) & 0xFFFFFF, 0xABCDEFu);
+}
+
+// Windowed without a double buffer the screen port's origin is shifted to the
+// client area of the screen-wide surface: the pixel code and the clips follow it.
+TEST_F(MgrDD, ShiftedOriginWithoutDoubleBuffer)
+{
+    _putenv("DBLBUFF=0");
+    dd_ReadDblBuff();
+    Open(32, 0, -60);  // partly off the screen
+    const RECT c = dd_GetEmuPaintPtr()->client;
+    ASSERT_LT(c.left, 0);
+    dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
+    EXPECT_EQ(mgr_dd.port.origin.X, -c.left);
+    FakeSurface* s = static_cast<FakeSurface*>(dd_state.drawing);
+    auto at = [&](int x, int y) { return s->px32(x + c.left, y + c.top) & 0xFFFFFF; };
+    // Alpha fill (code 14) and an opaque blend (code 13) of the screen, in display coordinates.
+    _pmapreq_fill f = {nullptr, {70, 80, 20, 30}, 0x11, 0x22, 0x33, 255};
+    EXPECT_EQ(dig_PmapControl(PMC_ALPHAFILL, &f, nullptr), 1);
+    EXPECT_EQ(at(75, 25), 0x112233u);
+    EXPECT_EQ(at(69, 25), 0u);
+    pmap_struct* pm = pmap_OpenBitsPlanes(4, 4, 32, 1);
+    ASSERT_NE(pm, nullptr);
+    KitPort* was = kit_GetPort();
+    kit_SetPort(pm->port);
+    uint32_t row[4] = {0xFF445566, 0xFF445566, 0xFF445566, 0xFF445566};
+    for (int y = 0; y < 4; y++)
+        kit_WriteRow(0, y, 4, row);
+    kit_SetPort(was);
+    _pmapreq_blend b = {};
+    b.src = pm;
+    b.src_box = {0, 4, 0, 4};
+    b.dst_box = {90, 94, 20, 24};
+    b.global_alpha = 255;
+    b.unpremultiply = 1;
+    EXPECT_EQ(dig_PmapControl(PMC_BLEND, &b, nullptr), 1);
+    EXPECT_EQ(at(91, 21), 0x445566u);
+    // Pixel-map copy and zoom slots.
+    _opbox all = {0, mgr_dd.screen.mode.width, 0, mgr_dd.screen.mode.height};
+    _ptd p = {nullptr, &all, nullptr};
+    _opbox src = {0, 4, 0, 4}, dst = {100, 108, 40, 48};
+    dig_table.dPmapRop(&p, pm, &src, 70, 40);
+    EXPECT_EQ(at(72, 42), 0x445566u);
+    dig_table.dPmapZoom(&p, pm, &src, &dst, 0, nullptr, nullptr);
+    EXPECT_EQ(at(107, 47), 0x445566u);
+    EXPECT_EQ(at(108, 47), 0u);
+    // Text crossing the surface's left edge: the clip is cut to the bitmap.
+    int tx = -c.left - mgr_dd.head.font.desc.width;
+    dig_table.dPlot(&p, tx, 60, "abc", 0, 0x000080, 0xFFFFFF, 3, (int)0x80000000u, -1, 0, 0, 0, 0, 0);
+    int left = mgr_dd.port.clipRect.Xmin + mgr_dd.port.portRect.Xmin - mgr_dd.port.origin.X;
+    EXPECT_GE(left, 0);
+    int drawn = 0;  // the visible cells were drawn
+    for (int y = 60 - mgr_dd.head.font.desc.height; y < 60; y++)
+        for (int x = -c.left; x < -c.left + 2 * mgr_dd.head.font.desc.width; x++)
+            drawn += at(x, y) == 0x000080u;
+    EXPECT_GT(drawn, 0);
+    dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
+    pmap_Close(pm);
+    _putenv("DBLBUFF=");
+    dd_ReadDblBuff();
 }
