@@ -73,6 +73,10 @@ def model_checks(name, img):
     masked = all(px(img, 340 + x, 20 + y) == (x * 4, y * 5, 128)
                  for y in range(48) for x in range(32))
     check(masked, name + ": masked copy")
+    # Zoomed twice: each source pixel becomes two by two.
+    zoom = all(px(img, 260 + x, 90 + y) == ((x // 2) * 4, (y // 2) * 5, 128)
+               for y in range(0, 96, 5) for x in range(0, 128, 3))
+    check(zoom, name + ": zoomed copy")
     # Stripes scrolled up by 15; the opened strip keeps its old rows.
     def stripe(y):
         i = (y - 150) // 10
