@@ -126,9 +126,6 @@ int mgr_hControl(_dig_hcmsg code, void* in, void* out)
         p.custmsg = RegisterWindowMessageA("WINMGR_CUST_MSG");
         tsk_InitLock();
         return 1;
-    case DIG_HC_CLOSE:
-        tsk_TermLock();
-        return 1;
     case DIG_HC_MOUSEINIT:
         return mouse_start();
     case DIG_HC_MOUSECLOSE:
@@ -136,8 +133,6 @@ int mgr_hControl(_dig_hcmsg code, void* in, void* out)
             ClipCursor(&mgr.savedclip);
         p.mouse = 0;
         return 1;
-    case DIG_HC_HASMOUSE:
-        return (int)p.mouse;
     case DIG_HC_CAPTURE:
         return p.mouse ? mgr_CaptureBox((const _opbox*)in) : 1;
     case DIG_HC_SETSHAPE: {
@@ -150,18 +145,6 @@ int mgr_hControl(_dig_hcmsg code, void* in, void* out)
             current_shape = *s;
         return 1;
     }
-    case DIG_HC_GETSHAPE:
-        if (out)
-            *(_mouseshape*)out = current_shape;
-        return 1;
-    case DIG_HC_SOUNDON:
-        p.soundon = 1;
-        return 1;
-    case DIG_HC_SOUNDOFF:
-        p.soundon = 0;
-        return 1;
-    case DIG_HC_SOUNDQUERY:
-        return (int)p.soundon;
     case DIG_HC_FLUSH:
         if (dig_table.caps & DIG_CAP_POLL) {
             _moupos rec;
@@ -194,7 +177,9 @@ int mgr_hControl(_dig_hcmsg code, void* in, void* out)
         return p.mouse ? mgr_ClipCursorBox((const _opbox*)in) : 1;
     case DIG_HC_TOUCH:
         return touch_settings((const int*)in);
-    default:
-        return 1;
+    default: {
+        int r = pch_CommonControl(code, out);
+        return r < 0 ? 1 : r;
+    }
     }
 }

@@ -1,11 +1,10 @@
-// The Win32 input layer's state, its opener with the settings it reads, shift state, clock and sleep.
+// The Win32 input layer's own state, its opener with the settings it reads, shift state, clock and sleep.
 #include <stdlib.h>
 #include <string.h>
 #include "display/ddemu.h"
 #include "display/mgr_int.h"
 #include "display/pchdata.h"
 
-_pchdata pchdatastruc;
 int gbl_appactive;
 mgr_state mgr;
 

@@ -116,6 +116,18 @@ int mgr_hWait(unsigned time)
     return key_None;
 }
 
+// Fills rec from a message that changes the reported state.
+static int take_record(MSG* m, _moupos* rec, int (*fill)(const MSG*, _moupos*), bool other)
+{
+    _pchdata& p = pchdatastruc;
+    p.checkpending = 1;
+    fill(m, rec);
+    if (other)
+        dispatch(m);
+    p.checkpending = 0;
+    return p.mouse ? key_MouseRaw : key_None;
+}
+
 int mgr_hRead(_moupos* rec)
 {
     _pchdata& p = pchdatastruc;
@@ -159,14 +171,8 @@ int mgr_hRead(_moupos* rec)
         }
         if (is_mouse(m.message) && rec && p.mouse) {
             mgr_SetCurrentCursor();
-            if (mgr_MouseToEvent(&m, nullptr)) {
-                p.checkpending = 1;
-                mgr_MouseToEvent(&m, rec);
-                if (other)
-                    dispatch(&m);
-                p.checkpending = 0;
-                return p.mouse ? key_MouseRaw : key_None;
-            }
+            if (mgr_MouseToEvent(&m, nullptr))
+                return take_record(&m, rec, mgr_MouseToEvent, other);
             dispatch(&m);
             continue;
         }
@@ -179,14 +185,8 @@ int mgr_hRead(_moupos* rec)
                 mgr_SetCurrentCursor();
                 mgr.lastpointer = GetTickCount();
                 mgr.anypointer = 1;
-                if (mgr_PointerToMouse(&m, nullptr)) {
-                    p.checkpending = 1;
-                    mgr_PointerToMouse(&m, rec);
-                    if (other)
-                        dispatch(&m);
-                    p.checkpending = 0;
-                    return p.mouse ? key_MouseRaw : key_None;
-                }
+                if (mgr_PointerToMouse(&m, nullptr))
+                    return take_record(&m, rec, mgr_PointerToMouse, other);
                 continue;
             }
             if (m.message != MGR_WM_POINTERCAPTURECHANGED)

@@ -1,4 +1,5 @@
 // Virtual keys to key codes: the 128-by-4 table (plain, Ctrl, Shift, Alt), AltGr, hexadecimal entry.
+#include <string.h>
 #include "display/keys.h"
 #include "display/mgr_int.h"
 #include "display/pchdata.h"
@@ -67,7 +68,16 @@ VKeyTable::VKeyTable()
 
 const VKeyTable table;
 
-bool down(int vk) { return GetKeyState(vk) < 0; }
+// The shift keys of the current message, read in one call.
+struct Shift {
+    BYTE st[256];
+    Shift()
+    {
+        if (!GetKeyboardState(st))
+            memset(st, 0, sizeof st);
+    }
+    bool down(int vk) const { return (st[vk] & 0x80) != 0; }
+};
 
 bool hex_digit(unsigned vk)
 {
@@ -79,8 +89,9 @@ bool hex_digit(unsigned vk)
 int mgr_TranslateVKey(unsigned vkey, bool syskey)
 {
     int col;
-    if (down(VK_MENU)) {
-        if (!syskey && down(VK_RMENU))
+    const Shift sh;
+    if (sh.down(VK_MENU)) {
+        if (!syskey && sh.down(VK_RMENU))
             return key_None;  // AltGr: the character message brings the character
         if (mgr.hexnumpad) {
             if (vkey == VK_ADD) {
@@ -101,7 +112,7 @@ int mgr_TranslateVKey(unsigned vkey, bool syskey)
         }
         col = ALT;
     } else {
-        col = down(VK_CONTROL) ? CTRL : down(VK_SHIFT) ? SHIFT : PLAIN;
+        col = sh.down(VK_CONTROL) ? CTRL : sh.down(VK_SHIFT) ? SHIFT : PLAIN;
         mgr.hexcount = 0;
     }
     if (col == CTRL && vkey == VK_OEM_MINUS)

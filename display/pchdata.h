@@ -22,6 +22,11 @@ struct _pchdata {
 #pragma pack(pop)
 
 extern _pchdata pchdatastruc;
+
+// The controls both input layers answer alike (1 deletes the display lock, 4
+// tells the mouse, 7 copies the current shape, 8 to 10 the sound switch); -1
+// for any other code.
+int pch_CommonControl(_dig_hcmsg code, void* out);
 // The application is active (WM_ACTIVATEAPP).
 extern int gbl_appactive;
 

@@ -112,7 +112,10 @@ TEST_F(Win32Controls, RelativeModeCentresTheCursor)
     EXPECT_EQ(mgr.relx, saved.x - 400);
     EXPECT_EQ(mgr.rely, saved.y - 300);
     // Reported positions carry the offsets.
-    MSG m = {win, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100)};
+    MSG m = {};
+    m.hwnd = win;
+    m.message = WM_MOUSEMOVE;
+    m.lParam = MAKELPARAM(100, 100);
     _moupos r;
     mgr_MouseToEvent(&m, &r);
     EXPECT_EQ(r.x, 100 + saved.x - 400);

@@ -3,6 +3,7 @@
 #include <process.h>
 #include <vector>
 #include "display/mgr_int.h"
+#include "display/wmhooks.h"
 #include "win32_fixture.h"
 
 namespace {
@@ -271,4 +272,120 @@ TEST_F(Win32Events, Flush)
     kb_Clear();
     EXPECT_EQ(curr_dmgrstruc.pushkey, key_Continue);
     EXPECT_EQ(kb_CheckWait(0), 0);
+}
+
+namespace {
+int repaints;
+void count_repaint() { repaints++; }
+}  // namespace
+
+TEST_F(Win32Events, ActivationRepaintsAFullScreenDisplay)
+{
+    disp_wmhooks h = {nullptr, nullptr, count_repaint, nullptr, nullptr, nullptr};
+    disp_SetWmHooks(&h);
+    repaints = 0;
+    dd_GetEmuPaintPtr()->mode = 0;  // windowed: no repaint
+    PostMessageW(win, WM_ACTIVATEAPP, 1, 0);
+    PostMessageW(win, WM_CHAR, 'a', 1);
+    EXPECT_EQ(kb_Read(), 'a');
+    EXPECT_EQ(repaints, 0);
+    dd_GetEmuPaintPtr()->mode = 1;
+    PostMessageW(win, WM_ACTIVATEAPP, 1, 0);
+    PostMessageW(win, WM_CHAR, 'b', 1);
+    EXPECT_EQ(kb_CheckWait(0), 0);  // the wait removes the activation first
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(kb_Read(), 'b');
+    PostMessageW(win, WM_ACTIVATEAPP, 0, 0);
+    PostMessageW(win, WM_ACTIVATEAPP, 1, 0);
+    PostMessageW(win, WM_CHAR, 'c', 1);
+    EXPECT_EQ(kb_Read(), 'c');
+    EXPECT_EQ(repaints, 2);  // only on activation
+    dd_GetEmuPaintPtr()->mode = 0;
+    disp_SetWmHooks(nullptr);
+}
+
+TEST_F(Win32Events, VirtualDesktopPansWithTheWheel)
+{
+    // A display window larger than the 1024x768 screen.
+    HWND big = testwin_Shared(L"varn big display", 0, 0, 1400, 1000);
+    testwin_MakeDisplay(big);
+    const char* steps[] = {"VIRTUAL_DESKTOP=1", "VIRTUAL_DESKTOP=0", "VIRTUAL_DESKTOP=100"};
+    const int want[] = {600, 600, 100};
+    for (int i = 0; i < 3; i++) {
+        _putenv(steps[i]);
+        mgr_hOpen(&dig_table);
+        EXPECT_EQ(mgr.vdstep, want[i]) << steps[i];
+    }
+    auto pos = [&] {
+        RECT r;
+        GetWindowRect(big, &r);
+        return std::make_pair((int)r.left, (int)r.top);
+    };
+    auto wheel = [&](int delta) {
+        PostMessageW(big, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)delta), MAKELPARAM(10, 10));
+        EXPECT_EQ(kb_CheckWait(0), 0);  // panning, no event
+    };
+    // Forward: along a row, then to the start of the next one; it stops at the far corner.
+    const std::pair<int, int> forward[] = {{-100, 0},    {-200, 0},    {-300, 0},    {-400, 0},    {0, -100},
+                                           {-100, -100}, {-200, -100}, {-300, -100}, {-400, -100}, {0, -200},
+                                           {-100, -200}, {-200, -200}, {-300, -200}, {-400, -200}, {0, -300},
+                                           {-100, -300}, {-200, -300}, {-300, -300}, {-400, -300}, {-400, -300}};
+    for (auto& p : forward) {
+        wheel(120);
+        EXPECT_EQ(pos(), p);
+    }
+    // Backward: along the row, then to the end of the row above.
+    const std::pair<int, int> back[] = {{-300, -300}, {-200, -300}, {-100, -300}, {0, -300}, {-400, -200},
+                                        {-300, -200}};
+    for (auto& p : back) {
+        wheel(-120);
+        EXPECT_EQ(pos(), p);
+    }
+    for (int i = 0; i < 14; i++)
+        wheel(-120);
+    EXPECT_EQ(pos(), std::make_pair(0, 0));
+    wheel(-120);
+    EXPECT_EQ(pos(), std::make_pair(0, 0));
+    // A display window of the screen's size does not pan.
+    SetWindowPos(big, nullptr, 0, 0, 1024, 768, SWP_NOZORDER);
+    testwin_MakeDisplay(big);
+    mgr_hOpen(&dig_table);
+    EXPECT_EQ(mgr.vdstep, 0);
+    _putenv("VIRTUAL_DESKTOP=");
+    mgr_hOpen(&dig_table);
+    EXPECT_EQ(mgr.vdstep, 0);
+    SetWindowPos(big, nullptr, 2000, 2000, 10, 10, SWP_NOZORDER);
+    testwin_MakeDisplay(win);
+}
+
+namespace {
+HWND hook_win;
+bool hook_posted;
+LRESULT CALLBACK post_on_peek(int code, WPARAM remove, LPARAM lp)
+{
+    const MSG* m = (const MSG*)lp;
+    if (code == HC_ACTION && !remove && m->message == WM_TIMER && !hook_posted) {
+        // Input arriving between the wait's look and its removal of the timer message.
+        hook_posted = true;
+        KillTimer(hook_win, 7);
+        PostMessageW(hook_win, WM_CHAR, 'x', 1);
+    }
+    return CallNextHookEx(nullptr, code, remove, lp);
+}
+}  // namespace
+
+TEST_F(Win32Events, WaitRemovesThePeekedMessageOnly)
+{
+    hook_win = win;
+    hook_posted = false;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, post_on_peek, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    SetTimer(win, 7, 10, nullptr);
+    for (int i = 0; i < 200 && !hook_posted; i++)
+        kb_CheckWait(1);
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(hook_posted);
+    // The character that came in meanwhile was not dispatched away: it is reported and read.
+    ASSERT_EQ(kb_CheckWait(0), 1);
+    EXPECT_EQ(kb_Read(), 'x');
 }
