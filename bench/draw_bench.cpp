@@ -4,36 +4,11 @@
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
+#include "bench/bench_timer.h"
 #include <vector>
 #include "draw/alpha.h"
 #include "draw/pmap.h"
 #include "draw/zoom.h"
-
-static double now()
-{
-    static LARGE_INTEGER f;
-    if (!f.QuadPart)
-        QueryPerformanceFrequency(&f);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)f.QuadPart;
-}
-
-// Best of several runs of fn, in seconds per call.
-template <class F>
-static double best(int reps, F fn)
-{
-    double b = 1e30;
-    for (int r = 0; r < 5; r++) {
-        double t0 = now();
-        for (int i = 0; i < reps; i++)
-            fn();
-        double t = (now() - t0) / reps;
-        if (t < b)
-            b = t;
-    }
-    return b;
-}
 
 int main()
 {
@@ -63,7 +38,7 @@ int main()
     const size_t bytes = (size_t)W * H * 4;
     std::vector<uint8_t> a(bytes), b(bytes);
     memset(a.data(), 1, bytes);
-    double t_copy = best(20, [&] { memcpy(b.data(), a.data(), bytes); });
+    double t_copy = bench_Best(20, [&] { memcpy(b.data(), a.data(), bytes); });
 
     // Source over through the table (code 13's fast path).
     _pmapreq_blend bl = {};
@@ -75,7 +50,7 @@ int main()
     bl.op = 3;
     bl.use_src_alpha = 1;
     bl.unpremultiply = 1;
-    double t_blend = best(5, [&] { mgr_PmapCtl(PMC_BLEND, &bl, nullptr); });
+    double t_blend = bench_Best(5, [&] { mgr_PmapCtl(PMC_BLEND, &bl, nullptr); });
     // The same on noise: every pixel a different alpha (worst case for the table).
     uint32_t seed = 1;
     for (unsigned y = 0; y < H; y++) {
@@ -83,7 +58,7 @@ int main()
         for (unsigned x = 0; x < W; x++)
             row[x] = (seed = seed * 1664525u + 1013904223u);
     }
-    double t_noise = best(3, [&] { mgr_PmapCtl(PMC_BLEND, &bl, nullptr); });
+    double t_noise = bench_Best(3, [&] { mgr_PmapCtl(PMC_BLEND, &bl, nullptr); });
 
     // Bilinear zoom x1.5 of a 682x512 picture into 1024x768 (mode 0).
     _pmapreq_blit z = {};
@@ -92,9 +67,9 @@ int main()
     z.src_box = {0, (int)small->width, 0, (int)small->height};
     z.dst_box = {0, W, 0, H};
     z.rasop = 32;
-    double t_zoom = best(5, [&] { mgr_DrawPixmapZoomed(&z, nullptr, false, 0, nullptr, nullptr); });
+    double t_zoom = bench_Best(5, [&] { mgr_DrawPixmapZoomed(&z, nullptr, false, 0, nullptr, nullptr); });
     z.mode = 2;
-    double t_zoom2 = best(5, [&] { mgr_DrawPixmapZoomed(&z, nullptr, false, 0, nullptr, nullptr); });
+    double t_zoom2 = bench_Best(5, [&] { mgr_DrawPixmapZoomed(&z, nullptr, false, 0, nullptr, nullptr); });
 
     double mb = (double)bytes / (1024.0 * 1024.0);
     printf("1024x768 at 32 bits (%.1f MB per pass)\n", mb);

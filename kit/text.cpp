@@ -1,7 +1,9 @@
 // Bitmap text at the pen: text state, glyph drawing, alignment, bold, underline, widths.
 #include "kit/font.h"
 
+#include <emmintrin.h>
 #include <math.h>
+#include <string.h>
 
 void kit_SetFont(void* record)
 {
@@ -124,10 +126,148 @@ static int text_Width(const TextCtx& t, const Ch* s, int k)
     return w;
 }
 
+// Glyph rows written a row at a time: the row's bits taken as one 32-bit
+// word (bold ORed one pixel right), clipped by a column mask, each set bit
+// one pixel. Unscaled, upright glyphs up to 31 columns in replace mode.
+// Columns [c0, c1) of a row word, column 0 at bit 31 (0 <= c0 <= c1 <= 32).
+static inline uint32_t text_Cols(int c0, int c1)
+{
+    uint32_t hi = c0 >= 32 ? 0 : 0xFFFFFFFFu >> c0;
+    uint32_t lo = c1 >= 32 ? 0 : 0xFFFFFFFFu >> c1;
+    return hi & ~lo;
+}
+
+// nb (<= 5) strike bytes from `bits`, shifted left by sh: the glyph's first
+// column at bit 31.
+static inline uint32_t text_Bits(const uint8_t* bits, int nb, int sh)
+{
+    if (nb <= 4) {
+        uint32_t w = 0;
+        for (int i = 0; i < nb; i++)
+            w |= static_cast<uint32_t>(bits[i]) << (24 - 8 * i);
+        return w << sh;
+    }
+    uint64_t v = 0;
+    for (int i = 0; i < nb; i++)
+        v |= static_cast<uint64_t>(bits[i]) << (32 - 8 * i);
+    return static_cast<uint32_t>((v << sh) >> 8);
+}
+
+template <typename Px>
+static void text_Rows(const KitPaint& p, const TextCtx& t, int c0, int gw, int gx, int top, bool bold)
+{
+    int span = gw + (bold ? 1 : 0);
+    int cs = p.clip.x0 - gx > 0 ? p.clip.x0 - gx : 0;
+    int ce = p.clip.x1 - gx < span ? p.clip.x1 - gx : span;
+    if (ce <= cs)
+        return;
+    uint32_t keep = text_Cols(cs, ce);
+    int r0 = p.clip.y0 - top > 0 ? p.clip.y0 - top : 0;
+    int r1 = p.clip.y1 - top < t.rows ? p.clip.y1 - top : t.rows;
+    if (r1 > t.fi.cellHeight)
+        r1 = t.fi.cellHeight;
+    const int b0 = c0 >> 3, sh = c0 & 7, nb = (sh + gw + 7) >> 3;
+    const uint32_t glyph = text_Cols(0, gw);
+    const Px pen = static_cast<Px>(p.pen);
+    for (int r = r0; r < r1; r++) {
+        uint32_t v = text_Bits(t.fi.rows[r] + b0, nb, sh) & glyph;
+        if (bold)
+            v |= v >> 1;
+        v &= keep;
+        Px* d = reinterpret_cast<Px*>(p.bm->rows[top + r]) + gx;
+        while (v) {
+            int c = __builtin_clz(v);
+            d[c] = pen;
+            v ^= 0x80000000u >> c;
+        }
+    }
+}
+
+// True when glyphs can go a row at a time (see text_Rows).
+static bool text_FastCase(const KitPaint& p, const TextCtx& t, int gw, double slantTan)
+{
+    uint32_t dm = kit_DepthMask(p.bm->bits);
+    return slantTan == 0.0 && t.sxNum == t.sxDen && t.syNum == t.syDen && gw > 0 && gw <= 31 &&
+           p.op == KIT_OP_REPLACE && (p.mask & dm) == dm &&
+           (p.bm->bits == 8 || p.bm->bits == 16 || p.bm->bits == 32);
+}
+
+static void text_RowsAny(const KitPaint& p, const TextCtx& t, int c0, int gw, int gx, int top, bool bold)
+{
+    switch (p.bm->bits) {
+    case 8: text_Rows<uint8_t>(p, t, c0, gw, gx, top, bold); break;
+    case 16: text_Rows<uint16_t>(p, t, c0, gw, gx, top, bold); break;
+    default: text_Rows<uint32_t>(p, t, c0, gw, gx, top, bold); break;
+    }
+}
+
+// An opaque cell whose glyph lies inside it, written once: each pixel of the
+// cell row is the pen where the glyph has ink, else the background. The same
+// pixels as the background first and the glyph over it.
+template <typename Px>
+static void text_Cell(const KitPaint& p, const TextCtx& t, int c0, int gw, int bearing, int x, int adv, int top,
+                      bool bold)
+{
+    int cs = p.clip.x0 - x > 0 ? p.clip.x0 - x : 0;
+    int ce = p.clip.x1 - x < adv ? p.clip.x1 - x : adv;
+    int bgRows = t.ascent + t.descent;
+    int rows = bgRows > t.rows ? bgRows : t.rows;
+    int r0 = p.clip.y0 - top > 0 ? p.clip.y0 - top : 0;
+    int r1 = p.clip.y1 - top < rows ? p.clip.y1 - top : rows;
+    if (ce <= cs || r1 <= r0)
+        return;
+    const int b0 = c0 >> 3, sh = c0 & 7, nb = (sh + gw + 7) >> 3;
+    const uint32_t glyph = text_Cols(0, gw);
+    const Px pen = static_cast<Px>(p.pen), back = static_cast<Px>(p.back);
+    for (int r = r0; r < r1; r++) {
+        uint32_t v = 0;
+        if (r < t.rows && r < t.fi.cellHeight) {
+            v = text_Bits(t.fi.rows[r] + b0, nb, sh) & glyph;
+            if (bold)
+                v |= v >> 1;
+            v >>= bearing;  // column 0 of the cell at bit 31
+        }
+        v <<= cs;
+        Px* d = reinterpret_cast<Px*>(p.bm->rows[top + r]) + x;
+        if (r < bgRows) {
+            const Px diff = static_cast<Px>(pen ^ back);
+            for (int c = cs; c < ce; c++, v <<= 1)
+                d[c] = static_cast<Px>(back ^ (diff & static_cast<Px>(0 - (v >> 31))));
+        } else {
+            for (int c = cs; c < ce; c++, v <<= 1)
+                if (static_cast<int32_t>(v) < 0)
+                    d[c] = pen;
+        }
+    }
+}
+
+static bool text_CellFast(const KitPaint& p, const TextCtx& t, int c0, int gw, int bearing, int x, int adv, int top,
+                          bool bold)
+{
+    if (bearing < 0 || bearing + gw + (bold ? 1 : 0) > adv || adv > 32)
+        return false;
+    switch (p.bm->bits) {
+    case 8: text_Cell<uint8_t>(p, t, c0, gw, bearing, x, adv, top, bold); break;
+    case 16: text_Cell<uint16_t>(p, t, c0, gw, bearing, x, adv, top, bold); break;
+    default: text_Cell<uint32_t>(p, t, c0, gw, bearing, x, adv, top, bold); break;
+    }
+    return true;
+}
+
 // One glyph with its cell background; (x, base) in bitmap pixels.
 static void text_Glyph(const KitPaint& p, const TextCtx& t, int slot, int x, int base, int adv, double slantTan)
 {
     int top = base - t.ascent;
+    bool bold = (t.face & KIT_FACE_BOLD) != 0;
+    int c0 = 0, gw = 0, bearing = 0;
+    if (slot >= 0) {
+        c0 = static_cast<int>(kitfont_U16(t.fi.loc, 2 * slot));
+        gw = static_cast<int>(kitfont_U16(t.fi.loc, 2 * slot + 2)) - c0;
+        bearing = static_cast<int8_t>(kitfont_U16(t.fi.widths, 2 * slot) >> 8);
+    }
+    bool fast = text_FastCase(p, t, gw, slantTan);
+    if (fast && !p.transparent && text_CellFast(p, t, c0, gw, bearing, x, adv, top, bold))
+        return;
     if (!p.transparent) {
         for (int y = top; y < base + t.descent; y++) {
             if (y < p.clip.y0 || y >= p.clip.y1)
@@ -139,14 +279,15 @@ static void text_Glyph(const KitPaint& p, const TextCtx& t, int slot, int x, int
     }
     if (slot < 0)
         return;
-    int c0 = static_cast<int>(kitfont_U16(t.fi.loc, 2 * slot));
-    int c1 = static_cast<int>(kitfont_U16(t.fi.loc, 2 * slot + 2));
-    if (c1 <= c0)
+    if (gw <= 0)
         return;
-    int bearing = static_cast<int8_t>(kitfont_U16(t.fi.widths, 2 * slot) >> 8);
     int gx = x + bearing * t.sxNum / t.sxDen;
-    int gw = (c1 - c0) * t.sxNum / t.sxDen;
-    int passes = (t.face & KIT_FACE_BOLD) ? 2 : 1;
+    if (fast) {
+        text_RowsAny(p, t, c0, gw, gx, top, bold);
+        return;
+    }
+    gw = gw * t.sxNum / t.sxDen;
+    int passes = bold ? 2 : 1;
     for (int r = 0; r < t.rows; r++) {
         int y = top + r;
         if (y < p.clip.y0 || y >= p.clip.y1)
@@ -174,6 +315,137 @@ static void text_Glyph(const KitPaint& p, const TextCtx& t, int slot, int x, int
                 kit_PutPx(p.bm, px, y, p.pen, p.op, p.mask);
         }
     }
+}
+
+// Whole text lines a row at a time: each row's glyph bits are ORed into one
+// bit line, which is then written out as pixels (opaque: pen or background
+// for every pixel of the text; transparent: the pen where a bit is set).
+// Used when every glyph goes through text_Rows' case and, opaque, lies
+// inside its cell, so the pixels are those of the glyph-by-glyph path.
+enum { TEXT_LINE_LEFT = 128, TEXT_LINE_RIGHT = 192, TEXT_LINE_MAXCHARS = 256, TEXT_LINE_MAXBITS = 8192 };
+
+struct TextLineGlyph {
+    int c0, gw, pos;  // strike column, columns, bit position in the line
+};
+
+// Four bits of the line from bit b, as the low nibble (first pixel in bit 3).
+static inline unsigned text_Nibble(const uint32_t* line, int b)
+{
+    int w = b >> 5, sh = b & 31;
+    uint32_t v = line[w] << sh;
+    if (sh > 28)
+        v |= line[w + 1] >> (32 - sh);
+    return v >> 28;
+}
+
+__attribute__((target("sse2"), force_align_arg_pointer)) static void text_OpaqueSse2(uint32_t* d, const uint32_t* line,
+                                                                                    int b, int n, uint32_t pen,
+                                                                                    uint32_t back)
+{
+    __m128i tab[16];
+    for (int i = 0; i < 16; i++)
+        tab[i] = _mm_set_epi32(static_cast<int>((i & 1) ? pen : back), static_cast<int>((i & 2) ? pen : back),
+                               static_cast<int>((i & 4) ? pen : back), static_cast<int>((i & 8) ? pen : back));
+    int x = 0;
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), tab[text_Nibble(line, b + x)]);
+    for (; x < n; x++)
+        d[x] = ((line[(b + x) >> 5] << ((b + x) & 31)) >> 31) ? pen : back;
+}
+
+template <typename Px>
+static void text_LineOut(const KitPaint& p, int y, const uint32_t* line, int bit0, int x0, int x1, bool opaque)
+{
+    Px* d = reinterpret_cast<Px*>(p.bm->rows[y]);
+    const Px pen = static_cast<Px>(p.pen), back = static_cast<Px>(p.back);
+    if (opaque) {
+        static const bool sse2 = __builtin_cpu_supports("sse2");
+        if (sizeof(Px) == 4 && sse2) {
+            text_OpaqueSse2(reinterpret_cast<uint32_t*>(d) + x0, line, bit0 + x0, x1 - x0, p.pen, p.back);
+            return;
+        }
+        for (int x = x0; x < x1; x++) {
+            int b = bit0 + x;
+            d[x] = ((line[b >> 5] << (b & 31)) >> 31) ? pen : back;
+        }
+        return;
+    }
+    int b0 = bit0 + x0, b1 = bit0 + x1;
+    for (int w = b0 >> 5; w <= (b1 - 1) >> 5; w++) {
+        uint32_t v = line[w];
+        int lo = w * 32 < b0 ? b0 - w * 32 : 0, hi = w * 32 + 32 > b1 ? b1 - w * 32 : 32;
+        v &= text_Cols(lo, hi);
+        while (v) {
+            int c = __builtin_clz(v);
+            d[w * 32 + c - bit0] = pen;
+            v ^= 0x80000000u >> c;
+        }
+    }
+}
+
+template <typename Ch>
+static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, int bx, int bb, int width,
+                      double slantTan)
+{
+    if (p.transparent || k <= 0 || k > TEXT_LINE_MAXCHARS || width > TEXT_LINE_MAXBITS ||
+        !text_FastCase(p, t, 1, slantTan))
+        return false;
+    const unsigned cmask = sizeof(Ch) == 1 ? 0xFFu : 0xFFFFu;
+    const bool bold = (t.face & KIT_FACE_BOLD) != 0;
+    TextLineGlyph g[TEXT_LINE_MAXCHARS];
+    int cx = 0, n = 0;
+    for (int i = 0; i < k; i++) {
+        int slot = kitfont_Slot(&t.fi, static_cast<unsigned>(s[i]) & cmask);
+        int adv = text_Advance(t, slot);
+        if (slot >= 0) {
+            int c0 = static_cast<int>(kitfont_U16(t.fi.loc, 2 * slot));
+            int gw = static_cast<int>(kitfont_U16(t.fi.loc, 2 * slot + 2)) - c0;
+            int bearing = static_cast<int8_t>(kitfont_U16(t.fi.widths, 2 * slot) >> 8);
+            if (gw > 31)
+                return false;
+            if (!p.transparent && gw > 0 && (bearing < 0 || bearing + gw + (bold ? 1 : 0) > adv))
+                return false;
+            if (gw > 0)
+                g[n++] = {c0, gw, TEXT_LINE_LEFT + cx + bearing};
+        }
+        cx += adv;
+    }
+    const int words = (TEXT_LINE_LEFT + width + TEXT_LINE_RIGHT) / 32 + 2;
+    uint32_t line[(TEXT_LINE_LEFT + TEXT_LINE_MAXBITS + TEXT_LINE_RIGHT) / 32 + 2];
+    int top = bb - t.ascent;
+    int bgRows = t.ascent + t.descent, glyphRows = t.rows < t.fi.cellHeight ? t.rows : t.fi.cellHeight;
+    int rows = bgRows > glyphRows ? bgRows : glyphRows;
+    int r0 = p.clip.y0 - top > 0 ? p.clip.y0 - top : 0, r1 = p.clip.y1 - top < rows ? p.clip.y1 - top : rows;
+    // Pixels the line may touch: the text box, and for ink alone its margins.
+    int ox0 = bx > p.clip.x0 ? bx : p.clip.x0, ox1 = bx + width < p.clip.x1 ? bx + width : p.clip.x1;
+    int tx0 = bx - TEXT_LINE_LEFT > p.clip.x0 ? bx - TEXT_LINE_LEFT : p.clip.x0;
+    int tx1 = bx + width + TEXT_LINE_RIGHT - 32 < p.clip.x1 ? bx + width + TEXT_LINE_RIGHT - 32 : p.clip.x1;
+    const int bit0 = TEXT_LINE_LEFT - bx;
+    for (int r = r0; r < r1; r++) {
+        memset(line, 0, words * sizeof(uint32_t));
+        if (r < glyphRows)
+            for (int i = 0; i < n; i++) {
+                const uint8_t* bits = t.fi.rows[r] + (g[i].c0 >> 3);
+                int sh = g[i].c0 & 7, nb = (sh + g[i].gw + 7) >> 3;
+                uint32_t v = text_Bits(bits, nb, sh) & text_Cols(0, g[i].gw);
+                if (bold)
+                    v |= v >> 1;
+                int w = g[i].pos >> 5, o = g[i].pos & 31;
+                line[w] |= v >> o;
+                if (o)
+                    line[w + 1] |= v << (32 - o);
+            }
+        bool opaque = !p.transparent && r < bgRows;
+        int x0 = opaque ? ox0 : tx0, x1 = opaque ? ox1 : tx1;
+        if (x1 <= x0)
+            continue;
+        switch (p.bm->bits) {
+        case 8: text_LineOut<uint8_t>(p, top + r, line, bit0, x0, x1, opaque); break;
+        case 16: text_LineOut<uint16_t>(p, top + r, line, bit0, x0, x1, opaque); break;
+        default: text_LineOut<uint32_t>(p, top + r, line, bit0, x0, x1, opaque); break;
+        }
+    }
+    return true;
 }
 
 template <typename Ch>
@@ -206,7 +478,7 @@ static int text_Draw(const Ch* text, int start, int n)
             slantTan = tan(port->textSlant * M_PI / 1800.0);
         int bx = x + p.offx, bb = base + p.offy;
         int cx = bx;
-        for (int i = 0; i < k; i++) {
+        for (int i = text_Line(p, t, s, k, bx, bb, width, slantTan) ? k : 0; i < k; i++) {
             int slot = kitfont_Slot(&t.fi, static_cast<unsigned>(s[i]) & cmask);
             int adv = text_Advance(t, slot);
             text_Glyph(p, t, slot, cx, bb, adv, slantTan);

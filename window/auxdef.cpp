@@ -82,3 +82,8 @@ int aux_UserDefault(Win* w, int msg, void* in, void* out)
     int r = common_answer(w, msg, in, out);
     return r == -1 ? 1 : r;
 }
+
+int aux_UserDefault(Common* obj, int msg, void* in, void* out)
+{
+    return aux_UserDefault(static_cast<Win*>(obj), msg, in, out);
+}

@@ -26,6 +26,11 @@ void win_PaintCursorBox(Win* w, winmember m)
     w->GetCursorPixBox(&b);
     if (!opwh_clipbox(w->GetPixWidth(), w->GetPixHeight(), &b) || opbox_empty(&b))
         return;
+    // Where the cursor is part of the paint, a change is shown by repainting its cell.
+    if (m == &Win::DrawCursor && wmgr_CursorRepaint()) {
+        win_ExposePixBox(w, &b, &Win::Paint, nullptr, &Win::Shadow, nullptr);
+        return;
+    }
     win_ExposePixBox(w, &b, m, nullptr, m, nullptr);
 }
 

@@ -2,6 +2,7 @@
 #include "window/fontswitch.h"
 #include <initializer_list>
 #include "draw/fsym.h"
+#include "window/syscolor.h"
 #include "window/wmstart.h"
 #include "window/wmstate.h"
 
@@ -17,7 +18,9 @@ int wmgr_FontSwitch(fsym_font_spec* row, ofont_struct* old)
         for (Win* w = head; w; w = w->next)
             if (!w->GetParent() && w->GetFont() == old && !w->ChangeFont(row, true))
                 r |= FSYM_SWITCH_REFUSED;
-    // The old font stays open while any window still uses it.
+    // The old font stays open while any window or the title bars still use it.
+    if (old && (old == syssettingsstruc.titlefont || old == syssettingsstruc.widetitlefont))
+        r |= FSYM_SWITCH_KEEP;
     for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
         for (Win* w = head; w; w = w->next)
             if (w->GetFont() == old)

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <ctype.h>
 #include <vector>
+#include "display/keys.h"
 #include "window/wmstate.h"
 
 Win* gbl_menutop;
@@ -21,27 +22,36 @@ void menutop_SetFilterScancode(int (*filter)(int key)) { menutop_filter = filter
 void menutop_SetMenuTop(Win* w) { gbl_menutop = w; }
 void menutop_SetTopWin(Win* w) { gbl_topwin = w; }
 
-// Every owner on the way up makes the child leading to w current; the top-most window reached.
-static Win* select_upward(Win* w)
+// Walks from b up through its owners (each with b's place in it) until one
+// has no owner or a negative place, or `visit` answers true; the last reached.
+template <class F>
+static Bob* walk_owners(Bob* b, F visit)
 {
-    Bob* b = w;
     while (b) {
         int n;
         Bob* owner = bob_GetOwner(b, &n);
-        if (!owner || n < 0)
+        if (!owner || n < 0 || visit(static_cast<Win*>(owner), n))
             break;
-        static_cast<Win*>(owner)->SetCurrChild(&n);
         b = owner;
     }
-    return static_cast<Win*>(b);
+    return b;
+}
+
+// Every owner on the way up makes the child leading to w current; the top-most window reached.
+static Win* select_upward(Win* w)
+{
+    return static_cast<Win*>(walk_owners(w, [](Win* owner, int n) {
+        owner->SetCurrChild(&n);
+        return false;
+    }));
 }
 
 int menutop_AceptaScancode(Win*, int key)
 {
     if (menutop_filter && menutop_filter(key))
         return 1;
-    unsigned char c = (unsigned char)(key & 0xFF);
-    bool ok = (key & 0xFFFF) == c && isprint(c) && gbl_menutop && sed_SearchMergeHook(gbl_menutop, c) != -1;
+    unsigned char c = (unsigned char)ascii(key);
+    bool ok = isprint(c) && gbl_menutop && sed_SearchMergeHook(gbl_menutop, c) != -1;
     if (!ok && key != 0x00470000 && key != 0x004F0000 && key != 0x00710000)
         return 0;
     curr_dmgrstruc.pendkey = key;
@@ -82,17 +92,9 @@ void sed_RepaintUnder(Win* s) { sed_RepaintUnder(s, gbl_topwin); }
 
 int win_IsProtectedBob(Win* w)
 {
-    Bob* b = w;
-    while (b) {
-        int n;
-        Bob* owner = bob_GetOwner(b, &n);
-        if (!owner || n < 0)
-            break;
-        if (bob_IsSed(owner) && sed_FieldProtectedHook(static_cast<Win*>(owner), n))
-            return 1;
-        b = owner;
-    }
-    return 0;
+    bool prot = false;
+    walk_owners(w, [&](Win* owner, int n) { return prot = bob_IsSed(owner) && sed_FieldProtectedHook(owner, n); });
+    return prot ? 1 : 0;
 }
 
 void wmgr_DispResizeNotify()

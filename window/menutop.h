@@ -26,3 +26,5 @@ void win_EmployUnder(Win* w);
 void sed_RepaintUnder(Win* s);
 void sed_RepaintUnder(Win* s, Win* under);
 void wmgr_DispResizeNotify();
+// 1 when a screen-editor field on the way up through w's owners is protected.
+int win_IsProtectedBob(Win* w);

@@ -6,6 +6,13 @@
 
 int wmgr_OpenPaintPool();
 void wmgr_ClosePaintPool();
+struct slotarr_struct;
+// One step of an entry's walk and split: 1 when it pushed a child entry, 0 when its piece is final.
+int wmgr_SplitPaintBox(slotarr_struct* pool, int entry, Win* from, Win* stop);
+// A fresh entry (from its parent's walk when parent >= 0); -1 when the pool cannot grow.
+int wmgr_PushPaintEntry(slotarr_struct* pool, int parent);
+// Limit on pool entries in use (0: none); tests inject growth failure with it.
+extern unsigned wmgr_paintpoolmax;
 int wmgr_PaintBox(Win* from, Win* stop, const _opbox* box, winmember paint, void* paintdata, winmember shadow,
                   void* shadowdata);
 

@@ -212,38 +212,36 @@ void Win::cursorStep(_ptd* in, bool drawmode)
                 dig_table.dPmapBox(&d, curimage, &img);
             dig_table.dDrawCursor(in, curtype);
         }
-    } else if (!_GetCurDrawn()) {
+    } else if (!_GetCurDrawn() || (!drawmode && wmgr_CursorRepaint())) {
+        // On a display that paints the cursor with the window, a paint has
+        // just drawn the cell under it.
         dig_table.dDrawCursor(in, curtype);
     }
     _SetCurDrawn(true);
 }
 
-void Win::Paint(_ptd* ptd)
+// One paint pass: the owner's contents (aux message msg), the cursor, then
+// the border's member for the part outside the inner area.
+void Win::paintPass(_ptd* ptd, int msg, void (Border::*frame)(_ptd*))
 {
     _opbox box;
     _ptd in;
     if (ptd_SetInner(ptd, &in, &box)) {
         if ((flags & WF_USERPAINT) && aux)
-            DoAux(auxmsg_Paint, &in, nullptr);
+            DoAux(msg, &in, nullptr);
         cursorStep(&in, false);
     }
     if (!_box_equal(&box, ptd->box) && border)
-        border->Draw(ptd);
+        (border->*frame)(ptd);
 }
+
+void Win::Paint(_ptd* ptd) { paintPass(ptd, auxmsg_Paint, &Border::Draw); }
 
 void Win::Shadow(_ptd* ptd)
 {
     if (!ptd->data)
         dig_table.dClearBox(ptd, disp_GetAttrBgColor(shadowattr));
-    _opbox box;
-    _ptd in;
-    if (ptd_SetInner(ptd, &in, &box)) {
-        if ((flags & WF_USERPAINT) && aux)
-            DoAux(auxmsg_Shadow, &in, nullptr);
-        cursorStep(&in, false);
-    }
-    if (!_box_equal(&box, ptd->box) && border)
-        border->Shadow(ptd);
+    paintPass(ptd, auxmsg_Shadow, &Border::Shadow);
 }
 
 void Win::DrawCursor(_ptd* ptd)

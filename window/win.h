@@ -258,6 +258,8 @@ public:
     bool SetBorder(Border::Maker* maker);
 
     bool ChangeFont(ofont_struct* font, int cw, int ch);
+    // The window was made under the display manager now open.
+    bool Ok() const;
 
     // Text cursor.
     void GetCursorPos(int* row, int* col) const;
@@ -278,6 +280,7 @@ protected:
     Win();
     void setflag(unsigned f, bool on) { flags = on ? (flags | f) : (flags & ~f); }
     void cursorStep(_ptd* inner, bool drawmode);
+    void paintPass(_ptd* ptd, int msg, void (Border::*frame)(_ptd*));
 
     unsigned flags;
     _opbox outer;
@@ -320,7 +323,6 @@ public:
 };
 
 int bob_IsWin(Bob* b);
-int win_IsProtectedBob(Win* w);
 // The window's inner origin in display pixels (the drawing layer's hook).
 void win_OriginHook(const Win* w, int* x, int* y);
 // Installs the drawing layer's three window hooks (origin, font, cursor).

@@ -29,21 +29,6 @@ _opbox visible(const Win* w, int mode)
         b = {0, 0, 0, 0};
     return b;
 }
-bool covered_by_other(Win* w, const _opbox* box)
-{
-    _opbox b = *box;
-    if (opwh_clipbox(wmgr_Width(), wmgr_Height(), &b) != OCLIP_INSIDE || !_box_equal(&b, box))
-        return true;
-    for (Win* from = curr_dmgrstruc.tophead; from;) {
-        Win* x = wmgr_IsObscuredPixBox(from, w, box, 1);
-        if (!x)
-            return false;
-        if (bob_SearchAncestor(x, w, 1))
-            return true;
-        from = x;
-    }
-    return false;
-}
 }  // namespace
 
 bool Win::_ReallySetPixPosition(int x, int y)
@@ -74,7 +59,7 @@ bool Win::_ReallySetPixPosition(int x, int y)
         if (dig_Control(DIG_DC_COPYBOX, nullptr, &can) && can) {
             _opbox nb = outer;
             _box_trans(&nb, dx, dy);
-            copy = !covered_by_other(this, &outer) && !covered_by_other(this, &nb);
+            copy = !wmgr_BoxObscured(this, &outer) && !wmgr_BoxObscured(this, &nb);
         }
     }
     bool cursorout = false;

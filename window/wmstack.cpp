@@ -81,8 +81,11 @@ int win_ReallyPutUnder(Win* win, Win* over)
     if (win == over || over->next == win)
         return 1;
     if (!over->IsEmployed()) {
+        // A no-paint root's UnEmploy does nothing: the stack is left right all the same.
         if (win->IsEmployed())
             win->UnEmploy();
+        if (win->IsEmployed())
+            win_ReallyUnEmploy(win);
         win_Unlink(win);
         win_LinkAbove(over, win);
         return 1;
@@ -267,14 +270,14 @@ Win* wmgr_IsObscuredPixBox(Win* from, Win* stop, const _opbox* box, int mode)
     return nullptr;
 }
 
-bool win_checkobscured(Win* w)
+bool wmgr_BoxObscured(Win* w, const _opbox* box)
 {
-    _opbox b = *w->pixboxp();
+    _opbox b = *box;
     if (opwh_clipbox(wmgr_Width(), wmgr_Height(), &b) != OCLIP_INSIDE)
         return true;
-    b = *w->pixboxp();
+    // Windows held by w through dependent links do not count; look past them.
     for (Win* from = curr_dmgrstruc.tophead; from;) {
-        Win* x = wmgr_IsObscuredPixBox(from, w, &b, 1);
+        Win* x = wmgr_IsObscuredPixBox(from, w, box, 1);
         if (!x)
             return false;
         if (bob_SearchAncestor(x, w, 1))
@@ -283,6 +286,8 @@ bool win_checkobscured(Win* w)
     }
     return false;
 }
+
+bool win_checkobscured(Win* w) { return wmgr_BoxObscured(w, w->pixboxp()); }
 
 Win* wmgr_TopOfFamily(Win* w)
 {

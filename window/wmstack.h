@@ -19,6 +19,9 @@ Win* wmgr_PointWin(int x, int y);
 Win* wmgr_FindBelow(Win* w);
 Win* wmgr_IsObscuredPixBox(Win* from, Win* stop, const _opbox* box, int mode);
 unsigned wmgr_WinVisibleBox(const Win* w, _opbox* out, int mode);
+// The box (display pixels) is not wholly on the display, or a window above w
+// that w does not hold through a dependent link overlaps it.
+bool wmgr_BoxObscured(Win* w, const _opbox* box);
 bool win_checkobscured(Win* w);
 Win* wmgr_TopOfFamily(Win* w);
 void win_CloseIfNotNull(Win** pw);

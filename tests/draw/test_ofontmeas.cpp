@@ -322,6 +322,36 @@ TEST(MeasureTie, ShippedFiles)
                         }
                 EXPECT_GT(ink, 0);
                 EXPECT_EQ(outside, 0);
+                // Opaque, clipped through the text: the background box, then the ink.
+                KitRect clip = {static_cast<int16_t>(10 + w / 3), 12, static_cast<int16_t>(10 + w - 3), 150};
+                std::vector<uint32_t> want;
+                for (int pass = 0; pass < 2; pass++) {
+                    for (int y = 0; y < bm.height; y++)
+                        for (int x = 0; x < bm.width; x++)
+                            reinterpret_cast<uint32_t*>(bm.rows[y])[x] = 0x555555;
+                    kit_ClipRect(&clip);
+                    kit_SetBackColor(0x102030);
+                    kit_MoveTo(10, 10);
+                    if (pass == 0) {
+                        KitRect box = {10, 10, static_cast<int16_t>(10 + w), static_cast<int16_t>(10 + h)};
+                        kit_SetFillPattern(KIT_PATTERN_HOLLOW);
+                        kit_SetRasterOp(KIT_OP_REPLACE);
+                        kit_PaintRect(&box);
+                        kit_SetRasterOp(KIT_OP_TRANSPARENT);
+                    } else {
+                        kit_SetRasterOp(KIT_OP_REPLACE);
+                    }
+                    kit_DrawText(t, 0, -1);
+                    kit_Clip(0);
+                    std::vector<uint32_t> got;
+                    for (int y = 0; y < bm.height; y++)
+                        got.insert(got.end(), reinterpret_cast<uint32_t*>(bm.rows[y]),
+                                   reinterpret_cast<uint32_t*>(bm.rows[y]) + bm.width);
+                    if (pass == 0)
+                        want = got;
+                    else
+                        EXPECT_TRUE(got == want) << "opaque pixels differ";
+                }
                 mgr_CloseFont(&f);
             }
     }

@@ -1,5 +1,6 @@
 // Text cursor: bar lines and boxes of every type, the drawing layer's window hooks, cursor moves.
 #include <gtest/gtest.h>
+#include <vector>
 #include "draw/mgrclip.h"
 #include "draw/ptd.h"
 #include "patwin.h"
@@ -88,6 +89,57 @@ TEST_F(Cursor, BoxOfEveryTypeThroughTheHooks)
     EXPECT_EQ(disp.px(40 + 16, 30 + 1), w->GetCursorColor());
     win_SetCurrent(nullptr, nullptr);
     EXPECT_EQ(disp.px(40 + 16, 30 + 1), PatWin::pattern(1, 16, 1));
+    delete w;
+}
+
+TEST_F(Cursor, HiddenAroundDrawingAndFixedAfterAMove)
+{
+    PatWin* w = open_pat(1, {40, 120, 30, 90}, &font);
+    w->PutUnder(curr_dmgrstruc.winhead);
+    w->SetPixCursorPos(16, 32);
+    win_SetCurrent(w, nullptr);
+    _opbox c;
+    mgr_GetCursorBox(w, 5, &c);
+    ASSERT_EQ(disp.px(40 + c.xmin, 30 + c.ymin), w->GetCursorColor());
+    bool was = w->_cc_hide();
+    EXPECT_TRUE(was);
+    EXPECT_EQ(disp.px(40 + c.xmin, 30 + c.ymin), PatWin::pattern(1, c.xmin, c.ymin));
+    w->_cc_show(was);
+    EXPECT_EQ(disp.px(40 + c.xmin, 30 + c.ymin), w->GetCursorColor());
+    // Contents (with the drawn cursor) moved 8 pixels left by hand: fix the cursor up.
+    for (int y = 0; y < 60; y++)
+        for (int x = 0; x < 72; x++)
+            disp.px(40 + x, 30 + y) = disp.px(48 + x, 30 + y);
+    w->offx += 8;
+    w->_cc_fixafter(8, 32);
+    EXPECT_EQ(disp.px(40 + 8 + 2, 30 + c.ymin), PatWin::pattern(1, 8 + 2 + 8, c.ymin));
+    EXPECT_EQ(disp.px(40 + c.xmin, 30 + c.ymin), w->GetCursorColor());
+    EXPECT_EQ(win_HideCursor(nullptr), 0);
+    win_SetCurrent(nullptr, nullptr);
+    delete w;
+}
+
+TEST_F(Cursor, ScrollingACellBoxKeepsTheCursorWhereItIs)
+{
+    PatWin* w = open_pat(1, {0, 80, 0, 64}, &font);  // 10 by 4 cells
+    w->PutUnder(curr_dmgrstruc.winhead);
+    w->SetPixCursorPos(0, 64);
+    win_SetCurrent(w, nullptr);
+    // Rows 1..2, columns 2..5 scroll up one row; the rest stays.
+    _ocbox cells = {2, 5, 1, 2};
+    std::vector<uint32_t> before = snapshot();
+    win_PaintScrollBox(w, &cells, 1, 0);
+    EXPECT_EQ(w->GetCursorY(), 64);
+    for (int y = 16; y < 32; y++)
+        for (int x = 16; x < 48; x++)
+            ASSERT_EQ(disp.px(x, y), before[(y + 16) * 200 + x]) << x << "," << y;
+    EXPECT_EQ(disp.px(8, 20), before[20 * 200 + 8]);
+    // Outside the window: nothing.
+    _ocbox away = {40, 45, 40, 45};
+    disp.dirty.clear();
+    win_PaintScrollBox(w, &away, 1, 0);
+    EXPECT_TRUE(disp.dirty.empty());
+    win_SetCurrent(nullptr, nullptr);
     delete w;
 }
 

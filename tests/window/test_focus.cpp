@@ -209,14 +209,14 @@ TEST_F(Focus, DefaultAuxKeyAnswersAndLoop)
         for (int which = 0; which < 2; which++) {
             disp.sounds = 0;
             int key = c.key, cell = -7;
-            int r = which ? aux_UserDefault(nullptr, auxmsg_Key, &key, &cell) : aux_WinDefault(nullptr, auxmsg_Key, &key, &cell);
+            int r = which ? aux_UserDefault((Win*)nullptr, auxmsg_Key, &key, &cell) : aux_WinDefault(nullptr, auxmsg_Key, &key, &cell);
             EXPECT_EQ(r, c.answer) << std::hex << c.key;
             EXPECT_EQ(cell, c.cell) << std::hex << c.key;
             EXPECT_EQ(disp.sounds, c.chimes);
         }
     }
     EXPECT_EQ(aux_WinDefault(nullptr, 4, nullptr, nullptr), 600);
-    EXPECT_EQ(aux_UserDefault(nullptr, 4, nullptr, nullptr), 608);
+    EXPECT_EQ(aux_UserDefault((Win*)nullptr, 4, nullptr, nullptr), 608);
     int key = key_Esc;
     EXPECT_EQ(aux_WinDefault(nullptr, auxmsg_Key, &key, nullptr), 0x00FF0001);  // no cell
     // The key loop of Go: Enter chimes and goes on, the quit key ends it.
@@ -232,6 +232,35 @@ TEST_F(Focus, DefaultAuxKeyAnswersAndLoop)
     w->Go(&result);
     EXPECT_EQ(result, key_Quit);
     EXPECT_EQ(disp.sounds, 3);
+    delete w;
+}
+
+TEST_F(Focus, UserDefaultTilesItsName)
+{
+    ofont_struct f = {};
+    f.desc.width = 8;
+    f.desc.height = 12;
+    _opbox b = {20, 180, 20, 100};
+    Win* w = Win::PixOpen(&Userwin::Factory, &b, &f);
+    w->SetAttr(0x1E);
+    w->SetAux(aux_UserDefault);
+    EXPECT_EQ(w->DoAux(auxmsg_GetID, nullptr, nullptr), 608);
+    w->PutUnder(curr_dmgrstruc.winhead);
+    // Rows of "UserWin * " cells: backgrounds and some glyph pixels in the attribute's colours.
+    int fg = 0, bg = 0;
+    for (int y = 20; y < 100; y++)
+        for (int x = 20; x < 180; x++) {
+            fg += disp.px(x, y) == disp.attrfg[0x1E];
+            bg += disp.px(x, y) == disp.attrbg[0x1E];
+        }
+    EXPECT_GT(fg, 100);
+    EXPECT_GT(bg, 2000);
+    // The shadow pass tiles in the shadow attribute.
+    w->SetShadowAttr(0x70);
+    _opbox inner = {0, 160, 0, 80};
+    _ptd p = {w, &inner, (void*)1};
+    w->Shadow(&p);
+    EXPECT_EQ(disp.px(21, 21 + 12), disp.attrbg[0x70]);
     delete w;
 }
 

@@ -4,6 +4,7 @@
 #include "draw/fsym.h"
 #include "draw/ofontcat.h"
 #include "patwin.h"
+#include "window/syscolor.h"
 
 namespace {
 using namespace winfix;
@@ -56,6 +57,16 @@ TEST_F(FontSwitch, TopLevelWindowsFollowAndTheOldFontCloses)
         delete shown;
         delete spare;
         delete child;
+        if (!childKeeps) {
+            // The title font stays open although no window uses it.
+            ofont_struct* title = fsym_Find("HiFont")->font;
+            syssettingsstruc.titlefont = title;
+            int c2 = fonttest_log.closes;
+            EXPECT_TRUE(fsym_SwitchFontSet("HiFont", 1, 1, nullptr, true));
+            EXPECT_EQ(fonttest_log.closes, c2);
+            syssettingsstruc.titlefont = nullptr;
+            disp_CloseFont(title);
+        }
         if (childKeeps)
             disp_CloseFont(old);
         fsym_CloseAll();

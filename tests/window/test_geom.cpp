@@ -1,6 +1,9 @@
 // Window geometry: opening boxes on cell-grid displays, size rounding, grid conversions, border sides.
 #include <gtest/gtest.h>
+#include <vector>
 #include "patwin.h"
+#include "window/dispwin.h"
+#include "window/menutop.h"
 #include "window/winmove.h"
 
 namespace {
@@ -104,6 +107,11 @@ TEST_F(Geom, ConversionsWithARowStepUnlikeTheCell)
     EXPECT_EQ(y, 20);
     EXPECT_EQ(w->GetHeight(), 20);  // 200 / 10
     EXPECT_EQ(w->GetWidth(), 25);
+    EXPECT_EQ(disp_GetHeight(w), 48);  // 480 / 10: the window's row step, not its cell
+    EXPECT_EQ(disp_GetWidth(w), 80);
+    curr_dmgrstruc.restricth = 95;
+    EXPECT_EQ(disp_GetRestrictedHeight(w), 9);
+    curr_dmgrstruc.restricth = 0;
     // Measures in the parent's grid.
     _opbox cb = {100 + 17, 100 + 41, 50 + 23, 50 + 60};
     Win* child = Win::PixOpen(&Userwin::Factory, &cb, &font);
@@ -221,6 +229,61 @@ TEST_F(Geom, BorderSidesKeepTheInnerArea)
     delete w;
 }
 
+TEST_F(Geom, ABorderWithoutWindowClosesQuietly)
+{
+    open_display(0xF);
+    PlainBorder::Maker m;
+    Border* b = m.create();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetWindow(), nullptr);
+    delete b;  // no window: no sides to give back
+}
+
+_opbox limit_box;
+int limit_code = -1;
+int limit_control(_dig_hcmsg code, void* in, void*)
+{
+    limit_code = code;
+    limit_box = in ? *(const _opbox*)in : _opbox{-1, -1, -1, -1};
+    return 7;
+}
+
+TEST_F(Geom, PointerConfinement)
+{
+    open_display(0xF);
+    dig_table.hControl = limit_control;
+    _opbox mb = {0, 640, 0, 30};
+    Win* menu = Win::PixOpen(&Userwin::Factory, &mb, nullptr);
+    gbl_menutop = menu;
+    _opbox pb = {100, 300, 100, 300};
+    Win* parent = Win::PixOpen(&Userwin::Factory, &pb, nullptr);
+    _opbox cb = {120, 140, 120, 140};
+    Win* child = Win::PixOpen(&Userwin::Factory, &cb, nullptr);
+    win_LimitMouseParent(menu);
+    EXPECT_EQ(limit_code, 5);
+    EXPECT_TRUE(_box_equal(&limit_box, &(const _opbox&)_opbox{0, 640, 32, 480}));
+    child->SetParent(parent);
+    child->SetDepend(true);
+    win_LimitMouseParent(child);
+    EXPECT_TRUE(_box_equal(&limit_box, &(const _opbox&)_opbox{100, 300, 100, 300}));
+    win_UnLimitMouseParent();
+    EXPECT_EQ(limit_box.xmin, -1);
+    EXPECT_EQ(wmgr_RestrictMouse(1, 2, 3, 4), 7);
+    EXPECT_EQ(limit_code, 20);
+    EXPECT_TRUE(_box_equal(&limit_box, &(const _opbox&)_opbox{1, 3, 2, 4}));
+    gbl_menutop = nullptr;
+    dig_table.hControl = nullptr;
+    // Centring on the restricted display.
+    curr_dmgrstruc.restrictw = 400;
+    win_Center(parent);
+    EXPECT_EQ(parent->pixboxp()->xmin, 100);
+    EXPECT_EQ(parent->pixboxp()->ymin, 140);
+    curr_dmgrstruc.restrictw = 0;
+    delete child;
+    delete parent;
+    delete menu;
+}
+
 TEST_F(Geom, ChangeFontKeepsColumnsAndRows)
 {
     open_display(0xF);
@@ -236,6 +299,57 @@ TEST_F(Geom, ChangeFontKeepsColumnsAndRows)
     EXPECT_EQ(w->GetPixHeight(), 80u);
     EXPECT_TRUE(w->ChangeFont(&big, 12, -1));
     EXPECT_EQ(w->GetPixWidth(), 120u);
+    delete w;
+}
+
+std::vector<int> movelog;
+int move_aux(Common*, int msg, void* in, void* out)
+{
+    if (msg == auxmsg_Paint || msg == auxmsg_Shadow)
+        return 1;
+    movelog.push_back(msg);
+    if (msg == auxmsg_MoveBegin) {
+        _opoint* p = (_opoint*)in;
+        if (p->x == 999)
+            return 0;  // refused
+        p->y = 77;     // the handler moves the target
+    }
+    if (msg == auxmsg_SizeBegin && ((_opoint*)in)->x == 999)
+        return 0;
+    if (msg == auxmsg_MoveEnd)
+        movelog.push_back(*(int*)out);
+    return 1;
+}
+
+TEST_F(Geom, MoveAndSizeMessages)
+{
+    open_display(0xF);
+    _opbox b = {10, 50, 10, 50};
+    Win* w = Win::PixOpen(&Userwin::Factory, &b, nullptr);
+    w->SetAux(move_aux);
+    movelog.clear();
+    w->SetPixPosition(999, 5);
+    w->SetPixSize(999, 5);
+    EXPECT_EQ(w->GetXmin(), 10);
+    EXPECT_EQ(w->GetPixWidth(), 40u);
+    EXPECT_EQ(movelog, (std::vector<int>{502, 503}));
+    movelog.clear();
+    w->SetPixPosition(20, 5);
+    EXPECT_EQ(w->GetXmin(), 20);
+    EXPECT_EQ(w->GetYmin(), 77);
+    EXPECT_EQ(movelog, (std::vector<int>{502, 509, 0}));  // hidden window: SetPos answers false
+    w->PutUnder(curr_dmgrstruc.winhead);
+    movelog.clear();
+    w->SetPixPosition(30, 5);
+    EXPECT_EQ(movelog, (std::vector<int>{502, 509, 0}));  // copied: false
+    movelog.clear();
+    w->SetPixPosition(0, 5);
+    EXPECT_EQ(movelog, (std::vector<int>{502, 509, 1}));  // on the display's edge: repainted, true
+    movelog.clear();
+    w->SetPixSize(25, 30);
+    EXPECT_EQ(w->GetPixWidth(), 25u);
+    EXPECT_EQ(movelog, (std::vector<int>{503, 510}));
+    w->SetAux(nullptr);
     delete w;
 }
 

@@ -151,3 +151,56 @@ TEST_F(Objects, SearchAncestorAndDependRoot)
     delete top;
 }
 }  // namespace
+
+namespace {
+using namespace winfix;
+
+class FailMaker : public WinMaker {
+public:
+    Win* create() override { return nullptr; }
+};
+
+TEST(Roots, StartWithMainWindowClearAndStop)
+{
+    ASSERT_TRUE(start(100, 80));
+    // The roots: tophead and winhead employed, botwin at winhead, background over the display.
+    EXPECT_TRUE(curr_dmgrstruc.tophead->IsEmployed());
+    EXPECT_FALSE(curr_dmgrstruc.sparehead->IsEmployed());
+    EXPECT_EQ(curr_dmgrstruc.tophead->next, curr_dmgrstruc.winhead);
+    EXPECT_EQ(curr_dmgrstruc.botwin, curr_dmgrstruc.winhead);
+    EXPECT_TRUE(curr_dmgrstruc.bkgwin->Who(OBJID_NPWIN));
+    EXPECT_EQ(curr_dmgrstruc.bkgwin->BordGetPixWidth(), 100u);
+    EXPECT_EQ(curr_dmgrstruc.pendkey, key_Continue);
+    EXPECT_EQ(curr_dmgrstruc.mainwin, nullptr);
+    disp_Clear(0x445566);
+    EXPECT_EQ(disp.px(99, 79), 0x445566u);
+    disp_Repaint();
+    EXPECT_EQ(disp.px(99, 79), disp.attrbg[7]);
+    stop();
+    EXPECT_EQ(curr_dmgrstruc.tophead, nullptr);
+    // A main window from the maker, employed under winhead.
+    disp_SetRateMeasure(fixed_rate);
+    memset(&dig_table, 0, sizeof dig_table);
+    dig_table.pmapControl = mgr_PmapCtl;
+    disp.screen = pmap_OpenBitsPlanes565(100, 80, 32, 1, 0, nullptr);
+    ASSERT_EQ(disp_Init(open, &Userwin::Factory), 1);
+    ASSERT_NE(curr_dmgrstruc.mainwin, nullptr);
+    EXPECT_TRUE(curr_dmgrstruc.mainwin->IsEmployed());
+    EXPECT_EQ(curr_dmgrstruc.winhead->next, curr_dmgrstruc.mainwin);
+    EXPECT_EQ(curr_dmgrstruc.botwin, curr_dmgrstruc.mainwin);
+    stop();
+    // A maker that fails: the display does not open and nothing is left.
+    memset(&dig_table, 0, sizeof dig_table);
+    dig_table.pmapControl = mgr_PmapCtl;
+    disp.screen = pmap_OpenBitsPlanes565(100, 80, 32, 1, 0, nullptr);
+    FailMaker fail;
+    uint32_t counter = dmgr_counter;
+    EXPECT_EQ(disp_Init(open, &fail), 0);
+    EXPECT_EQ(dmgr_counter, counter);
+    EXPECT_EQ(curr_dmgrstruc.tophead, nullptr);
+    EXPECT_EQ(curr_dmgrstruc.paintpool, nullptr);
+    EXPECT_EQ(disp.batch, 0);
+    pmap_Close(disp.screen);
+    disp.screen = nullptr;
+}
+}  // namespace

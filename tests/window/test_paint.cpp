@@ -6,8 +6,6 @@
 #include "window/wmstack.h"
 #include "winfix.h"
 
-extern unsigned wmgr_paintpoolmax;
-
 namespace {
 using namespace winfix;
 
@@ -161,7 +159,7 @@ TEST_F(Paint, RandomStacksMatchModel)
     std::mt19937 rng(1234);
     auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const int pairs[3][2] = {{M_PAINT, M_SHADOW}, {M_SAVE, M_SHSAVE}, {M_PAINT, M_PAINT}};
-    for (int stack = 0; stack < 300; stack++) {
+    for (int stack = 0; stack < 2000; stack++) {
         wins.clear();
         int n = rnd(1, 7);
         for (int i = 0; i < n; i++) {

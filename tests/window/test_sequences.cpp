@@ -15,6 +15,7 @@ struct Rig {
     uint32_t caps;
     bool copy;
     int cellw, cellh;
+    bool cursorrepaint;  // the display draws the cursor as part of the paint (no saved image)
 };
 
 std::string stackdump()
@@ -40,6 +41,7 @@ TEST_P(Sequences, RepaintChangesNothingAndDirtyBoxesCoverChanges)
     const Rig s = GetParam();
     ASSERT_TRUE(start(96, 72, s.caps, s.cellw, s.cellh));
     disp.canCopy = s.copy;
+    disp.info.cursorimage = s.cursorrepaint ? 1 : 0;
     ofont_struct font = {};
     font.desc.width = s.cellw;
     font.desc.height = s.cellh;
@@ -138,7 +140,7 @@ TEST_P(Sequences, RepaintChangesNothingAndDirtyBoxesCoverChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, Sequences,
-                         ::testing::Values(Rig{0xF, true, 8, 16}, Rig{0xF, false, 8, 16},
-                                           Rig{0x3, true, 8, 16}, Rig{0x3, false, 5, 7},
-                                           Rig{0xB, true, 8, 16}));
+                         ::testing::Values(Rig{0xF, true, 8, 16, false}, Rig{0xF, false, 8, 16, false},
+                                           Rig{0x3, true, 8, 16, false}, Rig{0x3, false, 5, 7, false},
+                                           Rig{0xB, true, 8, 16, false}, Rig{0xF, true, 8, 16, true}));
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 #include "patwin.h"
+#include "window/menutop.h"
+#include "window/npwin.h"
 #include "window/wmstack.h"
 
 namespace {
@@ -130,6 +132,90 @@ TEST_F(Stack, Queries)
     win_CloseIfNotNull(&p);
     delete spare;
     delete parent;
+}
+
+TEST_F(Stack, RequestsAndPlacementUnderTheTopWindow)
+{
+    PatWin* a = open(1, {0, 50, 0, 50});
+    PatWin* top = open(2, {60, 90, 0, 30});
+    // PaintReq: a hidden window with flags 1 stays hidden; null flags show it on top.
+    unsigned one = 1;
+    a->PaintReq(&one);
+    EXPECT_FALSE(a->IsEmployed());
+    a->PaintReq(nullptr);
+    EXPECT_TRUE(a->IsEmployed());
+    disp.dirty.clear();
+    unsigned inner = 0;
+    a->PaintReq(&inner);
+    ASSERT_FALSE(disp.dirty.empty());
+    top->PutUnder(curr_dmgrstruc.winhead);
+    menutop_SetTopWin(top);
+    PatWin* b = open(3, {10, 20, 10, 20});
+    win_TopUnder(b);  // hidden: left alone
+    EXPECT_FALSE(b->IsEmployed());
+    win_EmployUnder(b);
+    EXPECT_EQ(top->next, b);
+    a->Top();
+    win_TopUnder(a);
+    EXPECT_EQ(top->next, a);
+    menutop_SetTopWin(nullptr);
+    win_TopUnder(b);
+    EXPECT_EQ(curr_dmgrstruc.winhead->next, b);
+    // An editor stand-in repainted under a window when it was hidden and has no parent.
+    PatWin* ed = open(4, {0, 10, 60, 70});
+    sed_RepaintUnder(ed, a);
+    EXPECT_EQ(a->next, ed);
+    sed_RepaintUnder(ed, b);
+    EXPECT_EQ(a->next, ed);  // already shown: not restacked
+    // Rows and columns of cells, negative counts to the left and up.
+    ofont_struct f = {};
+    f.desc.width = 4;
+    f.desc.height = 5;
+    a->SetFont(&f);
+    disp.dirty.clear();
+    win_PaintRow(a, 6, 5, -3);
+    ASSERT_EQ(disp.dirty.size(), 1u);
+    EXPECT_TRUE(_box_equal(&disp.dirty[0], &(const _opbox&)_opbox{8, 20, 30, 35}));
+    disp.dirty.clear();
+    win_PaintCol(a, 4, 1, 2);
+    ASSERT_EQ(disp.dirty.size(), 1u);
+    EXPECT_TRUE(_box_equal(&disp.dirty[0], &(const _opbox&)_opbox{4, 8, 20, 30}));
+    disp.dirty.clear();
+    win_PaintRow(a, 0, 0, 0);
+    EXPECT_TRUE(disp.dirty.empty());
+    delete ed;
+    delete a;
+    delete b;
+    delete top;
+}
+
+TEST_F(Stack, CursorImagesAreReleased)
+{
+    ofont_struct f = {};
+    f.desc.width = 8;
+    f.desc.height = 16;
+    int opens = disp.pmopens, closes = disp.pmcloses;  // the background window holds one
+    for (int i = 0; i < 5; i++) {
+        PatWin* w = open_pat(i + 1, {0, 40, 0, 40}, &f);
+        w->SetFont(&f);
+        delete w;
+    }
+    EXPECT_EQ(disp.pmopens - opens, 10);
+    EXPECT_EQ(disp.pmcloses - closes, 10);
+}
+
+TEST_F(Stack, ANoPaintWindowLeavesTheStackCleanly)
+{
+    _opbox b = {0, 20, 0, 20};
+    Win* n = Win::PixOpen(&Npwin::Factory, &b, nullptr);
+    win_ReallyPutUnder(n, curr_dmgrstruc.winhead);
+    EXPECT_TRUE(n->IsEmployed());
+    EXPECT_EQ(curr_dmgrstruc.botwin, n);
+    win_ReallyPutUnder(n, curr_dmgrstruc.sparehead);
+    EXPECT_FALSE(n->IsEmployed());
+    EXPECT_EQ(curr_dmgrstruc.sparehead->next, n);
+    EXPECT_EQ(curr_dmgrstruc.botwin, curr_dmgrstruc.winhead);
+    delete n;
 }
 
 TEST_F(Stack, ExistsChecksTheManagerStamp)

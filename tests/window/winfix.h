@@ -2,6 +2,8 @@
 #pragma once
 #include <stdint.h>
 #include <string.h>
+#include <emmintrin.h>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 #include "util/err.h"
@@ -30,6 +32,7 @@ struct Display {
     unsigned attrbg[256], attrfg[256];
     int sounds = 0;
     int copies = 0;                 // boxes copied by control 22
+    int pmopens = 0, pmcloses = 0;  // pixel maps made and released through the control
     disp_moderec mode;
     disp_infohead info;             // its font is the default font
     uint32_t& px(int x, int y) { return ((uint32_t*)pmap_Row(screen, y))[x]; }
@@ -48,6 +51,24 @@ inline bool clip_screen(_opbox* b)
     return opwh_clipbox(disp.w, disp.h, b) && !opbox_empty(b);
 }
 
+// One row of a box fill, four pixels a store where the processor allows.
+__attribute__((target("sse2"))) inline void fill_row_sse2(uint32_t* p, int n, uint32_t v)
+{
+    __m128i x = _mm_set1_epi32((int)v);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128((__m128i*)(p + i), x);
+    for (; i < n; i++)
+        p[i] = v;
+}
+inline void fill_row(uint32_t* p, int n, uint32_t v)
+{
+    if (__builtin_cpu_supports("sse2"))
+        fill_row_sse2(p, n, v);
+    else
+        std::fill_n(p, n, v);
+}
+
 inline int clear_box(_ptd* p, unsigned pv)
 {
     _opbox b;
@@ -55,8 +76,7 @@ inline int clear_box(_ptd* p, unsigned pv)
     if (!clip_screen(&b))
         return 1;
     for (int y = b.ymin; y < b.ymax; y++)
-        for (int x = b.xmin; x < b.xmax; x++)
-            disp.px(x, y) = pv;
+        fill_row(&disp.px(b.xmin, y), b.xmax - b.xmin, pv);
     return 1;
 }
 
@@ -76,32 +96,56 @@ inline int draw_cursor(_ptd* p, unsigned char type)
     return 1;
 }
 
-// Screen under the descriptor's box into the map at `box` (map coordinates), and back.
-inline int pmap_box(_ptd* p, pmap_struct* pm, const _opbox* box)
+// Screen under the descriptor's box into the map at `box` (map coordinates), or back (tomap false).
+inline int pmap_move(_ptd* p, pmap_struct* pm, const _opbox* box, bool tomap)
 {
     _opbox d;
     to_display(p, &d);
     for (int y = d.ymin; y < d.ymax; y++)
         for (int x = d.xmin; x < d.xmax; x++) {
             int mx = box->xmin + x - d.xmin, my = box->ymin + y - d.ymin;
-            if (x >= 0 && y >= 0 && x < (int)disp.w && y < (int)disp.h && mx >= 0 && my >= 0 &&
-                mx < (int)pm->width && my < (int)pm->height)
-                ((uint32_t*)pmap_Row(pm, my))[mx] = disp.px(x, y);
+            if (x < 0 || y < 0 || x >= (int)disp.w || y >= (int)disp.h || mx < 0 || my < 0 ||
+                mx >= (int)pm->width || my >= (int)pm->height)
+                continue;
+            uint32_t& m = ((uint32_t*)pmap_Row(pm, my))[mx];
+            if (tomap)
+                m = disp.px(x, y);
+            else
+                disp.px(x, y) = m;
         }
     return 1;
 }
+inline int pmap_box(_ptd* p, pmap_struct* pm, const _opbox* box) { return pmap_move(p, pm, box, true); }
+inline int pmap_trans(_ptd* p, pmap_struct* pm, const _opbox* box) { return pmap_move(p, pm, box, false); }
 
-inline int pmap_trans(_ptd* p, pmap_struct* pm, const _opbox* box)
+// Text of the attribute slot: cell backgrounds in the attribute's background, glyphs of the kit's
+// font in its foreground; y is the bottom edge of the cells, cut to the descriptor's box.
+inline int plot_attr(_ptd* p, int x, int y, const char* text, char fill, unsigned char attr, int count, int width)
 {
-    _opbox d;
-    to_display(p, &d);
-    for (int y = d.ymin; y < d.ymax; y++)
-        for (int x = d.xmin; x < d.xmax; x++) {
-            int mx = box->xmin + x - d.xmin, my = box->ymin + y - d.ymin;
-            if (x >= 0 && y >= 0 && x < (int)disp.w && y < (int)disp.h && mx >= 0 && my >= 0 &&
-                mx < (int)pm->width && my < (int)pm->height)
-                disp.px(x, y) = ((uint32_t*)pmap_Row(pm, my))[mx];
-        }
+    (void)width;
+    const ofont_struct* f = p->win ? p->win->GetFont() : nullptr;
+    int cw = f && f->desc.width > 0 ? f->desc.width : 8, ch = f && f->desc.height > 0 ? f->desc.height : 16;
+    _opbox clip;
+    to_display(p, &clip);
+    int ox = p->win ? p->win->GetXmin() : 0, oy = p->win ? p->win->GetYmin() : 0;
+    kit_PushState();
+    kit_SetPort(disp.screen->port);
+    KitRect cr = {(int16_t)clip.xmin, (int16_t)clip.ymin, (int16_t)clip.xmax, (int16_t)clip.ymax};
+    kit_ClipRect(&cr);
+    kit_SetRasterOp(KIT_OP_REPLACE);
+    kit_SetFillPattern(1);
+    kit_SetPenColor(disp.attrbg[attr]);
+    KitRect cells = {(int16_t)(ox + x), (int16_t)(oy + y - ch), (int16_t)(ox + x + count * cw), (int16_t)(oy + y)};
+    kit_PaintRect(&cells);
+    kit_SetPenColor(disp.attrfg[attr]);
+    kit_SetRasterOp(KIT_OP_TRANSPARENT);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BOTTOM);
+    for (int i = 0; i < count; i++) {
+        char c = text && text[i] ? text[i] : fill;
+        kit_MoveTo(ox + x + i * cw, oy + y - 1);
+        kit_DrawText(&c, 0, 1);
+    }
+    kit_PopState();
     return 1;
 }
 
@@ -177,16 +221,24 @@ inline int control(_dig_dcmsg code, void* in, void* out)
         disp.copies++;
         _opbox s = *(const _opbox*)in;
         const _opoint* d = (const _opoint*)out;
-        std::vector<uint32_t> copy(disp.w * disp.h);
-        for (unsigned i = 0; i < disp.w * disp.h; i++)
-            copy[i] = ((uint32_t*)pmap_Row(disp.screen, i / disp.w))[i % disp.w];
-        for (int y = s.ymin; y < s.ymax; y++)
-            for (int x = s.xmin; x < s.xmax; x++) {
-                int tx = x + d->x, ty = y + d->y;
-                if (x >= 0 && y >= 0 && x < (int)disp.w && y < (int)disp.h && tx >= 0 && ty >= 0 &&
-                    tx < (int)disp.w && ty < (int)disp.h)
-                    disp.px(tx, ty) = copy[(size_t)y * disp.w + x];
-            }
+        // Source rows cut to the screen and to where they land on it.
+        _opbox src = s;
+        if (!clip_screen(&src))
+            return 1;
+        _opbox dst = src;
+        _box_trans(&dst, d->x, d->y);
+        if (!clip_screen(&dst))
+            return 1;
+        src = dst;
+        _box_trans(&src, -d->x, -d->y);
+        int w = src.xmax - src.xmin;
+        auto row = [&](int y) { memmove(&disp.px(dst.xmin, y + d->y), &disp.px(src.xmin, y), (size_t)w * 4); };
+        if (d->y > 0)
+            for (int y = src.ymax - 1; y >= src.ymin; y--)
+                row(y);
+        else
+            for (int y = src.ymin; y < src.ymax; y++)
+                row(y);
         _opbox t = s;
         _box_trans(&t, d->x, d->y);
         disp.dirty.push_back(t);
@@ -203,6 +255,16 @@ inline int control(_dig_dcmsg code, void* in, void* out)
 }
 
 inline void sound(unsigned, unsigned) { disp.sounds++; }
+
+inline int pmap_control(_dig_pcmsg code, void* in, void* out)
+{
+    int r = mgr_PmapCtl(code, in, out);
+    if ((code == PMC_OPEN_ONBOARD || code == PMC_OPEN_FORMAT) && r)
+        disp.pmopens++;
+    if (code == PMC_CLOSE && in)
+        disp.pmcloses++;
+    return r;
+}
 
 inline uint32_t fake_caps;
 inline int fake_cellw, fake_cellh;
@@ -235,6 +297,7 @@ inline bool start(unsigned w = 64, unsigned h = 48, uint32_t caps = 0xF, int cel
     disp.xorCursor = false;
     disp.sounds = 0;
     disp.copies = 0;
+    disp.pmopens = disp.pmcloses = 0;
     for (int a = 0; a < 256; a++) {
         disp.attrfg[a] = 0x010101u * (a & 15) + 0x100000u;
         disp.attrbg[a] = 0x010101u * (a >> 4) + 0x200000u + (unsigned)a;
@@ -260,10 +323,11 @@ inline int open(_dig_struct* t)
     disp.info.font.desc.height = fake_cellh;
     t->drvdata = &disp.info;
     t->drvsize = 0;
-    t->pmapControl = mgr_PmapCtl;
+    t->pmapControl = pmap_control;
     dig_screen.pmap = disp.screen;
     t->dControl = control;
     t->dClearBox = clear_box;
+    t->dPlotAttr = plot_attr;
     t->dDrawCursor = draw_cursor;
     t->dPmapBox = pmap_box;
     t->dPmapTrans = pmap_trans;

@@ -1,0 +1,345 @@
+// Unicode fonts under Wine: GDI faces, advances and pixels against the test's own GDI glyphs, sharing,
+// surrogates, the dotted i, the skip character, right-to-left and top alignment, the baseline offset,
+// the glyph size limit and private font files.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include "tests/draw/fonttest.h"
+#include "draw/alpha.h"
+#include "draw/mgrtext.h"
+#include "draw/ofontmeas.h"
+#include "kit/kit.h"
+
+namespace {
+
+// The test's own rasterisation: GDI glyph metrics and 8-bit coverage.
+struct RefGlyph {
+    GLYPHMETRICS gm;
+    std::vector<uint8_t> cover;  // gmBlackBoxX * gmBlackBoxY, 0..255
+};
+
+struct RefFont {
+    HDC dc = nullptr;
+    HFONT font = nullptr;
+    HGDIOBJ old = nullptr;
+    TEXTMETRICW tm;
+
+    RefFont(const wchar_t* face, int height, bool bold = false)
+    {
+        LOGFONTW lf;
+        memset(&lf, 0, sizeof lf);
+        lf.lfHeight = height;
+        lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+        lf.lfOutPrecision = OUT_TT_PRECIS;
+        lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+        lf.lfQuality = 6;
+        wcscpy(lf.lfFaceName, face);
+        font = CreateFontIndirectW(&lf);
+        dc = CreateCompatibleDC(nullptr);
+        old = SelectObject(dc, font);
+        GetTextMetricsW(dc, &tm);
+    }
+    ~RefFont()
+    {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(font);
+    }
+    RefGlyph glyph(wchar_t c)
+    {
+        RefGlyph g;
+        MAT2 m = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        DWORD n = GetGlyphOutlineW(dc, c, GGO_GRAY8_BITMAP, &g.gm, 0, nullptr, &m);
+        std::vector<uint8_t> buf(n ? n : 1);
+        if (n && n != GDI_ERROR)
+            GetGlyphOutlineW(dc, c, GGO_GRAY8_BITMAP, &g.gm, n, buf.data(), &m);
+        unsigned w = n ? g.gm.gmBlackBoxX : 0, h = n ? g.gm.gmBlackBoxY : 0, pitch = (w + 3) & ~3u;
+        g.cover.resize(w * h);
+        for (unsigned y = 0; y < h; y++)
+            for (unsigned x = 0; x < w; x++)
+                g.cover[y * w + x] = static_cast<uint8_t>(std::min(64u, static_cast<unsigned>(buf[y * pitch + x])) * 255 / 64);
+        if (!n)
+            g.gm.gmBlackBoxX = g.gm.gmBlackBoxY = 0;
+        return g;
+    }
+};
+
+// Coverage a over d in colour c, per channel (a * c + (255 - a) * d) / 255.
+uint32_t blend(uint32_t d, uint32_t colour, unsigned a)
+{
+    uint32_t out = 0;
+    for (int sh = 0; sh <= 16; sh += 8) {
+        int dc = (d >> sh) & 0xFF, cc = (colour >> sh) & 0xFF;
+        int v = (cc * static_cast<int>(a) + dc * (255 - static_cast<int>(a))) / 255;
+        out |= static_cast<uint32_t>(v) << sh;
+    }
+    return out;
+}
+
+class Unicode : public ::testing::Test {
+protected:
+    KitBitmap bm;
+    KitPort port;
+    std::vector<uint32_t> pix;
+    const uint32_t kBack = 0x00203040, kPen = 0x00F0C010;
+
+    void SetUp() override
+    {
+        fonttest_Up();
+        memset(&bm, 0, sizeof bm);
+        bm.width = 400;
+        bm.height = 120;
+        bm.bits = 32;
+        bm.planes = 1;
+        ASSERT_TRUE(kit_BitmapOpen(&bm, KIT_OPEN_KIT));
+        kit_InitPort(&port, &bm);
+        fill();
+        kit_SetPenColor(kPen);
+        ASSERT_NE(alpha_BlendTable(), nullptr);
+    }
+    void TearDown() override
+    {
+        kit_BitmapClose(&bm);
+        ufm_Destroy();
+        fonttest_Down();
+    }
+    void fill()
+    {
+        for (int y = 0; y < bm.height; y++)
+            for (int x = 0; x < bm.width; x++)
+                reinterpret_cast<uint32_t*>(bm.rows[y])[x] = kBack;
+    }
+    std::vector<uint32_t> pixels()
+    {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < bm.height; y++)
+            v.insert(v.end(), reinterpret_cast<uint32_t*>(bm.rows[y]), reinterpret_cast<uint32_t*>(bm.rows[y]) + bm.width);
+        return v;
+    }
+    // Draws a wide text at (x, y) with the port's alignment; returns the pixels.
+    std::vector<uint32_t> draw(ofont_struct* f, const wchar_t* text, int x, int y, int n = -1)
+    {
+        fill();
+        kit_MoveTo(x, y);
+        mgr_DrawTextBlockW(f, &port, text, 0, n < 0 ? static_cast<int>(wcslen(text)) : n);
+        return pixels();
+    }
+};
+
+_fontdesc uniDesc(int face, int height, uint32_t extra = 0)
+{
+    _fontdesc d = {0, height, static_cast<uint32_t>(face) | extra, 0, OFONT_UNICODE};
+    return d;
+}
+
+}  // namespace
+
+TEST_F(Unicode, TahomaAdvancesAndPixelsMatchGdi)
+{
+    _fontdesc d = uniDesc(780, 14);
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    EXPECT_LT(f.index, -1);
+    UnicodeFont* uf = ufm_GetFont(&f);
+    ASSERT_NE(uf, nullptr);
+    EXPECT_EQ(wcscmp(uf->face, L"Tahoma"), 0);
+    const wchar_t* text = L"Install VARN: \x00e9t\x00e9 \x0416\x03a9 \x2554";
+    RefFont ref(L"Tahoma", 14);
+    int sum = 0;
+    for (const wchar_t* p = text; *p; p++)
+        sum += ref.glyph(*p).gm.gmCellIncX;
+    EXPECT_EQ(ofont_GetStringSize(&f, text, -1, nullptr, nullptr), sum);
+    EXPECT_EQ(f.desc.width, ref.tm.tmAveCharWidth);
+    // Pixels: the pen on the baseline (alignment 0); glyph boxes one row below
+    // the GDI origin (the baseline offset 1).
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    // The clip leaves out the right part of the text: nothing changes there.
+    KitRect clip = {0, 0, 150, 120};
+    kit_ClipRect(&clip);
+    std::vector<uint32_t> got = draw(&f, text, 20, 50);
+    std::vector<uint32_t> want(bm.width * bm.height, kBack);
+    int pen = 20;
+    for (const wchar_t* p = text; *p; p++) {
+        RefGlyph g = ref.glyph(*p);
+        int left = pen + g.gm.gmptGlyphOrigin.x, top = 50 + 1 - g.gm.gmptGlyphOrigin.y;
+        for (unsigned y = 0; y < g.gm.gmBlackBoxY; y++)
+            for (unsigned x = 0; x < g.gm.gmBlackBoxX; x++) {
+                int px = left + static_cast<int>(x), py = top + static_cast<int>(y);
+                unsigned a = g.cover[y * g.gm.gmBlackBoxX + x];
+                if (a && px >= 0 && px < 150 && py >= 0 && py < bm.height)
+                    want[py * bm.width + px] = blend(kBack, kPen, a);
+            }
+        pen += g.gm.gmCellIncX;
+    }
+    int diff = 0, inked = 0;
+    for (size_t i = 0; i < want.size(); i++) {
+        diff += (got[i] & 0xFFFFFF) != want[i];
+        inked += want[i] != kBack;
+    }
+    EXPECT_EQ(diff, 0);
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(port.penPos.X, 20 + sum);  // the pen moves past the text
+    ufm_CloseFont(&f);
+    EXPECT_EQ(f.index, -1);
+    EXPECT_EQ(f.desc.width, 1);
+}
+
+TEST_F(Unicode, SharingAndUseCounts)
+{
+    _fontdesc d = uniDesc(780, 16);
+    ofont_struct a, b;
+    ASSERT_TRUE(ufm_OpenFont(&d, &a));
+    ASSERT_TRUE(ufm_OpenFont(&d, &b));
+    EXPECT_EQ(a.index, b.index);
+    UnicodeFont* uf = ufm_GetFont(&a);
+    EXPECT_EQ(uf->useCount, 2);
+    EXPECT_GT(uf->bytesUsed, static_cast<int32_t>(sizeof(UnicodeFont)));
+    ofont_struct c;
+    _fontdesc bold = uniDesc(780, 16, OFONT_BOLD);
+    ASSERT_TRUE(ufm_OpenFont(&bold, &c));
+    EXPECT_NE(c.index, a.index);
+    EXPECT_TRUE(ufm_GetFont(&c)->bold);
+    ufm_CloseFont(&a);
+    EXPECT_NE(ufm_GetFont(&b), nullptr);
+    ufm_CloseFont(&b);
+    EXPECT_EQ(ufm_FontAt(ufm_Instance(), -2 - a.index), nullptr);
+    ufm_CloseFont(&b);  // released: nothing
+    ufm_CloseFont(&c);
+    // Without sharing each open makes a permanent font of its own.
+    ufm_SetSharing(ufm_Instance(), false);
+    ASSERT_TRUE(ufm_OpenFont(&d, &a));
+    ASSERT_TRUE(ufm_OpenFont(&d, &b));
+    EXPECT_NE(a.index, b.index);
+    EXPECT_EQ(ufm_GetFont(&a)->useCount, static_cast<int32_t>(UFONT_PERMANENT));
+    ufm_CloseFont(&a);
+    ufm_CloseFont(&b);
+}
+
+TEST_F(Unicode, FaceTable)
+{
+    UnicodeFontMgr* m = ufm_Instance();
+    EXPECT_EQ(wcscmp(ufm_FaceFor(m, 700, 0), L"Lucida Console"), 0);
+    EXPECT_EQ(wcscmp(ufm_FaceFor(m, 750, 136), L"Noto Sans T Chinese Regular"), 0);
+    EXPECT_EQ(wcscmp(ufm_FaceFor(m, 750, 0), L"Arial"), 0);
+    EXPECT_EQ(wcscmp(ufm_FaceFor(m, 761, 136), L"Noto Sans T Chinese Medium"), 0);
+    EXPECT_EQ(wcscmp(ufm_FaceFor(m, 780, 204), L"Tahoma"), 0);
+    EXPECT_EQ(wcscmp(ufm_FaceFor(m, 12, 0), L"Noto Sans CJK Regular"), 0);
+    EXPECT_EQ(wcscmp(ufm_FaceFor(m, 0, 0), L"Noto Sans CJK Regular"), 0);
+}
+
+TEST_F(Unicode, SurrogatesDottedISkipAndNul)
+{
+    ufm_SetSkipChar(ufm_Instance(), 0x7C);  // '|'
+    _fontdesc d = uniDesc(780, 18);
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    UnicodeFont* uf = ufm_GetFont(&f);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    // A surrogate draws the default glyph.
+    std::vector<uint32_t> sur = draw(&f, L"\xd801", 10, 40);
+    EXPECT_EQ(uf->glyphs[0xD801], uf->defaultGlyph);
+    EXPECT_EQ(sur, draw(&f, L"\xdfff", 10, 40));
+    EXPECT_NE(sur, draw(&f, L"a", 10, 40));
+    // The Cyrillic dotted i looks like the Latin one and keeps its own slot.
+    std::vector<uint32_t> i1 = draw(&f, L"\x0456", 10, 40);
+    EXPECT_EQ(i1, draw(&f, L"i", 10, 40));
+    EXPECT_NE(uf->glyphs[0x0456], uf->glyphs[L'i']);
+    EXPECT_NE(uf->glyphs[0x0456], uf->defaultGlyph);
+    // The skip character is neither drawn nor measured.
+    EXPECT_EQ(draw(&f, L"a|b", 10, 40), draw(&f, L"ab", 10, 40));
+    EXPECT_EQ(ofont_GetStringSize(&f, L"a|b", -1, nullptr, nullptr), ofont_GetStringSize(&f, L"ab", -1, nullptr, nullptr));
+    // A run never reads past the NUL, whatever the count.
+    const wchar_t cut[] = L"ab\0cd";
+    EXPECT_EQ(draw(&f, cut, 10, 40, 5), draw(&f, L"ab", 10, 40));
+    int size[2] = {0, 0};
+    EXPECT_TRUE(ufont_MeasureW(uf, cut, 0, 5, size));
+    int ab[2] = {0, 0};
+    ufont_MeasureW(uf, L"ab", 0, 2, ab);
+    EXPECT_EQ(size[0], ab[0]);
+    // 8-bit text through the identity map.
+    int s8[2] = {0, 0};
+    EXPECT_TRUE(ufont_Measure(uf, "ab", 0, 2, s8));
+    EXPECT_EQ(s8[0], ab[0]);
+    ufm_CloseFont(&f);
+}
+
+TEST_F(Unicode, RightToLeftAndTopAlignment)
+{
+    _fontdesc d = uniDesc(780, 16);
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    int w = ofont_GetStringSize(&f, L"Abc", -1, nullptr, nullptr);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    std::vector<uint32_t> ltr = draw(&f, L"Abc", 100, 50);
+    // Path 2: drawn from the last character, ending at the pen.
+    kit_SetTextAlign(KIT_ALIGN_RIGHT, KIT_ALIGN_BASELINE);
+    EXPECT_EQ(draw(&f, L"Abc", 100 + w, 50), ltr);
+    EXPECT_EQ(port.penPos.X, 100);
+    // Centred: half the width to the left.
+    kit_SetTextAlign(KIT_ALIGN_CENTER, KIT_ALIGN_BASELINE);
+    EXPECT_EQ(draw(&f, L"Abc", 100 + w / 2, 50), ltr);
+    // Alignment 3: the top of the ascent at the pen.
+    UnicodeFont* uf = ufm_GetFont(&f);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_TOP);
+    EXPECT_EQ(draw(&f, L"Abc", 100, 50 - (uf->tmAscent - 1)), ltr);
+    // Alignment 1: the pen at the bottom of the descent.
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BOTTOM);
+    EXPECT_EQ(draw(&f, L"Abc", 100, 50 + uf->tmDescent), ltr);
+    EXPECT_EQ(port.penPos.Y, 50 + uf->tmDescent);
+    ufm_CloseFont(&f);
+}
+
+TEST_F(Unicode, Number759SitsOnePixelHigher)
+{
+    _fontdesc d759 = uniDesc(759, 16), d758 = uniDesc(758, 16);  // both the default face
+    ofont_struct a, b;
+    ASSERT_TRUE(ufm_OpenFont(&d759, &a));
+    ASSERT_TRUE(ufm_OpenFont(&d758, &b));
+    EXPECT_NE(a.index, b.index);
+    EXPECT_EQ(ufm_GetFont(&a)->baselineOffset, 0);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    std::vector<uint32_t> high = draw(&a, L"Hg", 30, 40);
+    EXPECT_EQ(high, draw(&b, L"Hg", 30, 39));
+    ufm_CloseFont(&a);
+    ufm_CloseFont(&b);
+}
+
+TEST_F(Unicode, GlyphOverTheSizeLimitIsTheDefault)
+{
+    _fontdesc d = uniDesc(780, 1600);
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    UnicodeFont* uf = ufm_GetFont(&f);
+    RefFont ref(L"Tahoma", 1600);
+    RefGlyph big = ref.glyph(L'W');
+    ASSERT_GT(((big.gm.gmBlackBoxX + 3) & ~3u) * big.gm.gmBlackBoxY, 1000000u);
+    RefGlyph small = ref.glyph(L'.');
+    ASSERT_LT(((small.gm.gmBlackBoxX + 3) & ~3u) * small.gm.gmBlackBoxY, 1000000u);
+    EXPECT_EQ(uf->glyphs[L'W'], uf->defaultGlyph);
+    EXPECT_NE(uf->glyphs[L'.'], uf->defaultGlyph);
+    ufm_CloseFont(&f);
+}
+
+TEST_F(Unicode, PrivateFontFile)
+{
+    std::string dejavu = fonttest_WinPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_TRUE(ufm_AddFontFile(dejavu.c_str()));
+    EXPECT_FALSE(ufm_AddFontFile("T:\\no\\such.ttf"));
+    EXPECT_FALSE(ufm_AddFontFile(nullptr));
+    UnicodeFontMgr* m = ufm_Instance();
+    ufm_SetDefaultFace(m, L"DejaVu Sans");
+    _fontdesc d = uniDesc(12, 20);  // not in the face table: the default face
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    RefFont ref(L"DejaVu Sans", 20);
+    wchar_t face[64] = {0};
+    GetTextFaceW(ref.dc, 64, face);
+    EXPECT_EQ(wcscmp(face, L"DejaVu Sans"), 0);
+    const wchar_t* text = L"\x0416\x0436 \x00e6\x0192";
+    int sum = 0;
+    for (const wchar_t* p = text; *p; p++)
+        sum += ref.glyph(*p).gm.gmCellIncX;
+    EXPECT_EQ(ofont_GetStringSize(&f, text, -1, nullptr, nullptr), sum);
+    ufm_CloseFont(&f);
+}
