@@ -36,11 +36,10 @@ inline uint32_t alpha_Mix(unsigned a, uint32_t s, uint32_t d)
     return alpha_Div255x2(rb) | alpha_Div255x2(g) << 8;
 }
 
-// The colour of s (alpha in its top byte) over d, as the table gives it; alpha byte 0.
-// The table is not read: its entries equal the arithmetic form above.
-inline uint32_t alpha_BlendPixel(const unsigned char* t, uint32_t s, uint32_t d)
+// The colour of s (alpha in its top byte) over d, as the blend table gives it
+// (by the arithmetic form above); alpha byte 0.
+inline uint32_t alpha_BlendPixel(uint32_t s, uint32_t d)
 {
-    (void)t;
     unsigned a = s >> 24;
     if (a == 0)
         return d & 0x00FFFFFF;  // T[0][s][d] = d

@@ -141,6 +141,18 @@ void bfile_Free(bfile_struct* h)
     ofree(BFILE_TAG, h);
 }
 
+// Walks the free list once: every link valid and no block met twice (more
+// steps than the file has blocks is a loop).
+bool bfile_FreeListOk(bfile_struct* h)
+{
+    int limit = bfile_BlockCount(h), used;
+    int n = h->freehead;
+    for (int steps = 0; n != BFILE_NONE; steps++) {
+        if (steps >= limit || !bfile_ReadFields(h, n, &used, &n) || !bfile_ValidLink(h, n)) return false;
+    }
+    return true;
+}
+
 // Reads the directory lines into the name list; false for a damaged line.
 bool bfile_ReadDir(bfile_struct* h)
 {
@@ -224,7 +236,7 @@ bfile_struct* bfile_Open(const char* name, int blockSize, const char* headerText
     }
     h->blocksize = bs;
     h->freehead = fh;
-    if ((fh != BFILE_NONE && (fh < 1 || fh >= bfile_BlockCount(h))) || !bfile_ReadDir(h)) {
+    if ((fh != BFILE_NONE && (fh < 1 || fh >= bfile_BlockCount(h))) || !bfile_FreeListOk(h) || !bfile_ReadDir(h)) {
         bfile_Free(h);
         return nullptr;
     }
@@ -382,7 +394,9 @@ unsigned bfile_ReadLine(bfile_struct* h, char* buf, unsigned max, char endChar, 
     return n;
 }
 
-long bfile_Remaining(bfile_struct* h)
+// Bytes of the open entry from the read position on; a damaged link ends the
+// walk with -1, or with the bytes before it when `toDamage`.
+static long bfile_Walk(bfile_struct* h, bool toDamage)
 {
     if (!h || h->curblock < 0) return 0;
     long here = ftell(h->file);
@@ -390,13 +404,30 @@ long bfile_Remaining(bfile_struct* h)
     int next = h->nextblock, limit = bfile_BlockCount(h), used;
     for (int steps = h->hops; next != BFILE_NONE; steps++) {
         if (steps + 1 >= limit || !bfile_ReadFields(h, next, &used, &next) || !bfile_ValidLink(h, next)) {
-            total = -1;
+            if (!toDamage) total = -1;
             break;
         }
         total += used;
     }
     if (here >= 0) fseek(h->file, here, SEEK_SET);
     return total;
+}
+
+long bfile_Remaining(bfile_struct* h)
+{
+    return bfile_Walk(h, false);
+}
+
+long bfile_Holds(bfile_struct* h)
+{
+    return bfile_Walk(h, true);
+}
+
+// A seek writes out the stream's buffer and drops a failure of that write;
+// the stream's error mark keeps it.
+int bfile_Flush(bfile_struct* h)
+{
+    return h && h->file && fflush(h->file) == 0 && !ferror(h->file) ? 1 : 0;
 }
 
 void bfile_Close(bfile_struct* h)
@@ -468,8 +499,7 @@ int bfile_WriteDir(bfile_struct* h)
         ok = len > 0 && len <= BFILE_DIRLINE && bfile_Write(h, line, (unsigned)len);
     }
     if (!bfile_PopPos(h)) return 0;
-    if (ok) fflush(h->file);
-    return ok;
+    return ok && bfile_Flush(h);
 }
 
 int bfile_PushPos(bfile_struct* h)

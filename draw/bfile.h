@@ -38,9 +38,15 @@ int bfile_OpenBlock(bfile_struct* h, const char* name, int value);
 int bfile_Write(bfile_struct* h, const void* data, unsigned n);
 unsigned bfile_Read(bfile_struct* h, void* buf, unsigned n);
 unsigned bfile_ReadLine(bfile_struct* h, char* buf, unsigned max, char endChar, bool allowWide);
+// Writes out what the file's stream still holds; 0 when that or any earlier
+// write of the stream failed (a full disk).
+int bfile_Flush(bfile_struct* h);
 void bfile_Close(bfile_struct* h);
 // Bytes still to be read from the open entry; -1 when its chain is damaged.
 long bfile_Remaining(bfile_struct* h);
+// Bytes the open entry's chain holds from the read position up to its end or
+// its first damaged link: reads can deliver no more than this.
+long bfile_Holds(bfile_struct* h);
 
 // Internal steps, exposed for tests.
 int bfile_NewBlock(bfile_struct* h);

@@ -98,6 +98,49 @@ static uint32_t blend_Pixel(const _pmapreq_blend* r, uint32_t s, uint32_t d)
     return A << 24 | C[2] << 16 | C[1] << 8 | C[0];
 }
 
+enum BlendKind { BLEND_OVER, BLEND_COPY, BLEND_PIXEL };
+
+// n pixels of one row.
+static void blend_Span(BlendKind kind, const _pmapreq_blend* r, const uint32_t* sp, uint32_t* dp, int n,
+                       const unsigned char* table)
+{
+    switch (kind) {
+    case BLEND_OVER:
+        alpha_BlendRowOver(sp, sp + n, dp, table);
+        break;
+    case BLEND_COPY:
+        memmove(dp, sp, (size_t)n * 4);
+        break;
+    case BLEND_PIXEL:
+        for (int x = 0; x < n; x++) {
+            uint32_t sv = sp[x], dv = dp[x];
+            if (r->src_key && (sv | 0xFF000000u) <= r->src_key)
+                continue;
+            if (r->dst_limit && (dv | 0xFF000000u) > r->dst_limit)
+                continue;
+            dp[x] = blend_Pixel(r, sv, dv);
+        }
+        break;
+    }
+}
+
+// A row that is its own source, shifted by dx: its source is read before it is
+// written, in chunks taken from the end the destination moves away from.
+static void blend_SpanInRow(BlendKind kind, const _pmapreq_blend* r, const uint32_t* sp, uint32_t* dp, int n,
+                            const unsigned char* table)
+{
+    enum { CHUNK = 256 };
+    uint32_t buf[CHUNK];
+    bool fromRight = dp > sp;
+    for (int done = 0; done < n;) {
+        int m = n - done < CHUNK ? n - done : CHUNK;
+        int at = fromRight ? n - done - m : done;
+        memcpy(buf, sp + at, (size_t)m * 4);
+        blend_Span(kind, r, buf, dp + at, m, table);
+        done += m;
+    }
+}
+
 int pmap_Blend(const _pmapreq_blend* r)
 {
     if (!r || !r->src)
@@ -118,33 +161,30 @@ int pmap_Blend(const _pmapreq_blend* r)
     _opbox slim = {0, (int)r->src->width, 0, (int)r->src->height};
     if (!blend_Clip(&s, slim, &d, blend_Limit(dst, !r->dst)))
         return 1;
-    int w = s.xmax - s.xmin;
+    int w = s.xmax - s.xmin, rows = s.ymax - s.ymin;
     bool plain = !r->src_key && !r->dst_limit && r->global_alpha == 255 && r->unpremultiply;
+    BlendKind kind = BLEND_PIXEL;
+    const unsigned char* table = nullptr;
     if (plain && r->op == 3 && r->use_src_alpha && !r->use_dst_alpha) {
-        const unsigned char* table = alpha_BlendTable();
-        for (int y = 0; y < s.ymax - s.ymin; y++) {
-            const uint32_t* sp = (const uint32_t*)pmap_Row(r->src, s.ymin + y) + s.xmin;
-            alpha_BlendRowOver(sp, sp + w, (uint32_t*)pmap_Row(dst, d.ymin + y) + d.xmin, table);
-        }
-        return 1;
+        kind = BLEND_OVER;
+        table = alpha_BlendTable();
+    } else if (plain && r->op == 0 && !r->use_src_alpha && !r->use_dst_alpha) {
+        kind = BLEND_COPY;
     }
-    if (plain && r->op == 0 && !r->use_src_alpha && !r->use_dst_alpha) {
-        for (int y = 0; y < s.ymax - s.ymin; y++)
-            memmove((uint32_t*)pmap_Row(dst, d.ymin + y) + d.xmin,
-                    (const uint32_t*)pmap_Row(r->src, s.ymin + y) + s.xmin, (size_t)w * 4);
-        return 1;
-    }
-    for (int y = 0; y < s.ymax - s.ymin; y++) {
+    // Boxes overlapping inside one pixel map give what a copy in the right
+    // direction gives: every source pixel is read before it is written.
+    _opbox both = s;
+    bool overlap = r->src == dst && opbox_clipbox(&d, &both) && !opbox_empty(&both);
+    bool upward = overlap && d.ymin > s.ymin;
+    bool inRow = overlap && d.ymin == s.ymin && d.xmin != s.xmin && kind != BLEND_COPY;
+    for (int i = 0; i < rows; i++) {
+        int y = upward ? rows - 1 - i : i;
         const uint32_t* sp = (const uint32_t*)pmap_Row(r->src, s.ymin + y) + s.xmin;
         uint32_t* dp = (uint32_t*)pmap_Row(dst, d.ymin + y) + d.xmin;
-        for (int x = 0; x < w; x++) {
-            uint32_t sv = sp[x], dv = dp[x];
-            if (r->src_key && (sv | 0xFF000000u) <= r->src_key)
-                continue;
-            if (r->dst_limit && (dv | 0xFF000000u) > r->dst_limit)
-                continue;
-            dp[x] = blend_Pixel(r, sv, dv);
-        }
+        if (inRow)
+            blend_SpanInRow(kind, r, sp, dp, w, table);
+        else
+            blend_Span(kind, r, sp, dp, w, table);
     }
     return 1;
 }

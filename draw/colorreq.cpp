@@ -136,9 +136,7 @@ static int colorreq_Computed(_dig_dcmsg code, const void* in, void* out, uint32_
 
 static uint32_t pack16(const _orgb* c)
 {
-    if (screen_Is565())
-        return (uint32_t)((c->r >> 3) << 11 | (c->g >> 2) << 5 | c->b >> 3);
-    return (uint32_t)((c->r >> 3) << 10 | (c->g >> 3) << 5 | c->b >> 3);
+    return screen_Is565() ? kit_Pack565(c->r, c->g, c->b) : kit_Pack555(c->r, c->g, c->b);
 }
 
 static uint32_t pack32(const _orgb* c) { return (uint32_t)c->r << 16 | (uint32_t)c->g << 8 | c->b; }
@@ -161,6 +159,9 @@ void mgr_ColormapFromPixvals16(ocolmap_type* map)
     for (unsigned i = 0; i < map->count; i++) {
         uint32_t p = map->entry[i].pixval;
         _orgb& c = map->entry[i].rgb;
+        // Not the kit's unpacking (which repeats a channel's top bits): the
+        // missing low bits are filled with ones, so 0x1F comes back as 0xFF
+        // and 0x10 as 0x87; only the pixel value 0 is black.
         if (p == 0) {
             c = {0, 0, 0};
         } else if (is565) {

@@ -52,7 +52,9 @@ bool frw_Flush(frw_struct* f)
             return false;
         }
     }
-    if (!(f->flags & FRW_BFILE) && f->file && fflush(f->file) != 0) {
+    bool flushed = (f->flags & FRW_BFILE) ? (!f->bfile || bfile_Flush(f->bfile))
+                                          : (!f->file || fflush(f->file) == 0);
+    if (!flushed) {
         f->flags |= FRW_FAILED;
         return false;
     }
@@ -125,7 +127,9 @@ long frw_Remaining(frw_struct* f)
     if (frw_Buffered(f) && f->fill != f->size) return buffered;   // the stream has ended
     long rest;
     if (f->flags & FRW_BFILE) {
+        // a damaged chain: what it holds before the damage is the most a read delivers
         rest = f->bfile ? bfile_Remaining(f->bfile) : 0;
+        if (rest < 0) rest = bfile_Holds(f->bfile);
     } else {
         if (!f->file) return buffered;
         long here = ftell(f->file);

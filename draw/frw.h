@@ -30,11 +30,14 @@ extern size_t (*frw_FileWrite)(const void* src, size_t size, size_t count, FILE*
 bool frw_OpenBuffer(frw_struct* f, int size, unsigned writing);
 void frw_CloseBuffer(frw_struct* f);
 // Writes out pending bytes of a writer; false when the stream took fewer
-// (the writer is then marked failed). A FILE is flushed too.
+// (the writer is then marked failed). The FILE, or the block file's, is
+// flushed too.
 bool frw_Flush(frw_struct* f);
 unsigned frw_Read(frw_struct* f, void* dst, unsigned n);
 int frw_GetByte(frw_struct* f);
-// Bytes a reader can still deliver; -1 when the stream cannot tell.
+// Bytes a reader can still deliver (a block-file entry with a damaged chain:
+// the most it can, what the chain holds before the damage); -1 when the
+// stream cannot tell.
 long frw_Remaining(frw_struct* f);
 int frw_Write(frw_struct* f, const void* src, unsigned n);
 int frw_PutByte(frw_struct* f, int c);

@@ -62,7 +62,7 @@ int pmap_SaveToPCX(frw_struct* f, pmap_struct* pm, ocolmap_type* map, pcx_rowwri
     return ok ? 1 : 0;
 }
 
-static void pcx_Load(frw_struct* f, pmap_struct** out, ocolmap_type** outMap, pcx_rowreader reader, bool format,
+static void pcx_LoadPmap(frw_struct* f, pmap_struct** out, ocolmap_type** outMap, pcx_rowreader reader, bool format,
                      unsigned bits, unsigned planes, int is565)
 {
     *out = nullptr;
@@ -93,11 +93,11 @@ static void pcx_Load(frw_struct* f, pmap_struct** out, ocolmap_type** outMap, pc
 
 void pmap_ReadPCXOnboard(frw_struct* f, pmap_struct** out, ocolmap_type** outMap, pcx_rowreader reader)
 {
-    pcx_Load(f, out, outMap, reader, false, 0, 0, 0);
+    pcx_LoadPmap(f, out, outMap, reader, false, 0, 0, 0);
 }
 
 void pmap_ReadPCX565(frw_struct* f, pmap_struct** out, ocolmap_type** outMap, pcx_rowreader reader,
                      unsigned bits, unsigned planes, int is565)
 {
-    pcx_Load(f, out, outMap, reader, true, bits, planes, is565);
+    pcx_LoadPmap(f, out, outMap, reader, true, bits, planes, is565);
 }

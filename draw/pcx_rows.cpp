@@ -41,14 +41,14 @@ int pcx_ReadRowsPlain(frw_struct* f, const pcx_header* h, pmap_struct* pm)
     return 1;
 }
 
-void pcx_Store(uint8_t* row, int bits, unsigned x, uint32_t v)
+void pcx_PutRowPixel(uint8_t* row, int bits, unsigned x, uint32_t v)
 {
     if (bits == 8) row[x] = (uint8_t)v;
     else if (bits == 16) memcpy(row + 2 * x, &v, 2);   // little-endian words
     else memcpy(row + 4 * x, &v, 4);
 }
 
-uint32_t pcx_Load(const uint8_t* row, int bits, unsigned x)
+uint32_t pcx_GetRowPixel(const uint8_t* row, int bits, unsigned x)
 {
     if (bits == 8) return row[x];
     uint32_t v = 0;
@@ -84,7 +84,7 @@ int pcx_ReadRowsIndex(frw_struct* f, const pcx_header* h, pmap_struct* pm)
             for (unsigned x = 0; x < w; x++) {
                 unsigned bit = x * b;
                 unsigned v = (unsigned)(tmp[bit >> 3] >> (8 - b - (bit & 7))) & mask;
-                pcx_Store(row, bits, x, pcx_Load(row, bits, x) | v << (p * b));
+                pcx_PutRowPixel(row, bits, x, pcx_GetRowPixel(row, bits, x) | v << (p * b));
             }
         }
     }
@@ -122,7 +122,7 @@ int pcx_ReadRowsRGB(frw_struct* f, const pcx_header* h, pmap_struct* pm)
             uint32_t v;
             if (bits == 32) v = r << 16 | g << 8 | bl;
             else v = is565 ? kit_Pack565(r, g, bl) : kit_Pack555(r, g, bl);
-            pcx_Store(row, bits, x, v);
+            pcx_PutRowPixel(row, bits, x, v);
         }
     }
     ofree(PCX_TMPTAG, tmp);
@@ -165,7 +165,7 @@ static int pcx_WriteRowsRGB(frw_struct* f, pmap_struct* pm, bool sixteen)
     for (unsigned y = 0; ok && y < pm->height; y++) {
         const uint8_t* row = pcx_PlaneRow(bm, 0, y);
         for (unsigned x = 0; x < w; x++) {
-            uint32_t p = pcx_Load(row, sixteen ? 16 : 32, x);
+            uint32_t p = pcx_GetRowPixel(row, sixteen ? 16 : 32, x);
             unsigned r, g, b;
             if (!sixteen) {
                 r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;

@@ -80,6 +80,8 @@ int pmap_SaveBfile(bfile_struct* bf, const char* name, pmap_struct* pm, pmap_fil
     m.pmap = pm;
     int result = 0;
     hook(PFL_SAVE, &m, &result);
+    // the bytes must have left the stream for the save to count
+    if (result == 1 && !bfile_Flush(bf)) result = 0;
     return result;
 }
 

@@ -9,9 +9,7 @@ enum scale_kind { SCALE_RGB, SCALE_ALPHA, SCALE_BLEND };
 static inline uint16_t pack16(uint32_t v, bool is565)
 {
     unsigned r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
-    if (is565)
-        return (uint16_t)((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3);
-    return (uint16_t)((r & 0xF8) << 7 | (g & 0xF8) << 2 | b >> 3);
+    return (uint16_t)(is565 ? kit_Pack565(r, g, b) : kit_Pack555(r, g, b));
 }
 
 // Whether the destination rows may share memory with the source rows.
@@ -82,7 +80,7 @@ static void scale_Run(scale_kind kind, const uint8_t* src, int src_w, int src_h,
                 if (!inside)
                     continue;
                 uint32_t* dp = (uint32_t*)drow + i;
-                *dp = alpha_BlendPixel(table, v, *dp);
+                *dp = alpha_BlendPixel(v, *dp);
             } else if (out32) {
                 ((uint32_t*)drow)[i] = kind == SCALE_ALPHA ? v : (v & 0x00FFFFFF);
             } else {

@@ -44,7 +44,7 @@ static bool zoom_RowSource(KitBitmap* sbm, const _opbox& r, int64_t Y, uint32_t*
 
 // The own path when source and destination are one picture: pixel by pixel.
 static void zoom_OwnInPlace(KitBitmap* bm, const _opbox& r, const _opbox& d, int64_t X0, int64_t step_x, int64_t Y,
-                            int64_t step_y, int mode, const unsigned char* table)
+                            int64_t step_y, int mode)
 {
     int rw = r.xmax - r.xmin;
     const int64_t xlim = (int64_t)rw << 16, xlast = (int64_t)(rw - 1) << 16;
@@ -66,7 +66,7 @@ static void zoom_OwnInPlace(KitBitmap* bm, const _opbox& r, const _opbox& d, int
             if (mode == 1)
                 drow[i] = v;
             else if (mode == 2)
-                drow[i] = alpha_BlendPixel(table, v, drow[i]);
+                drow[i] = alpha_BlendPixel(v, drow[i]);
             else
                 drow[i] = v & 0x00FFFFFF;
         }
@@ -133,7 +133,7 @@ static void zoom_Own(const _pmapreq_blit* req, const _opbox* clip, bool fill, ui
     int n = d.xmax - d.xmin;
     // Drawing into its own picture reads each source pixel as it is at that moment.
     if (sbm == db) {
-        zoom_OwnInPlace(sbm, r, d, x0 - offx, step_x, y0 - offy, step_y, mode, table);
+        zoom_OwnInPlace(sbm, r, d, x0 - offx, step_x, y0 - offy, step_y, mode);
         return;
     }
     bl_Rows cols(n, x0 - offx, step_x, rw);

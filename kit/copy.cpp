@@ -103,8 +103,10 @@ int kit_BlitBitmap(const KitBitmap* src, const KitRect* srcRect, KitBitmap* dst,
     if (!src || !dst || !srcRect)
         return 1;
     KitBox clip = {0, 0, dst->width, dst->height};
-    return blit_Core(src, srcRect->Xmin, srcRect->Ymin, srcRect->Xmax - srcRect->Xmin, srcRect->Ymax - srcRect->Ymin,
-                     dst, dx, dy, clip, rasterOp, planeMask, backColor);
+    return kit_NoThrow([&] {
+        return blit_Core(src, srcRect->Xmin, srcRect->Ymin, srcRect->Xmax - srcRect->Xmin,
+                         srcRect->Ymax - srcRect->Ymin, dst, dx, dy, clip, rasterOp, planeMask, backColor);
+    }, 0);
 }
 
 // Source limits of a port in bitmap pixels: its port rectangle within the bitmap.
@@ -190,7 +192,7 @@ int kit_CopyRectScaled(const KitPort* src, const KitPort* dst, const KitRect* sr
     if (!src || !dst || !srcRect || !dstRect || !src->bitmap || !dst->bitmap || !src->bitmap->rows ||
         !dst->bitmap->rows)
         return 1;
-    return copy_Scaled(src, dst, srcRect, dstRect);
+    return kit_NoThrow([&] { return copy_Scaled(src, dst, srcRect, dstRect); }, 0);
 }
 
 int kit_CopyRect(const KitPort* src, const KitPort* dst, const KitRect* srcRect, const KitRect* dstRect)
@@ -215,6 +217,8 @@ int kit_CopyRect(const KitPort* src, const KitPort* dst, const KitRect* srcRect,
     if (sy + h > sb.y1) h = sb.y1 - sy;
     if (w <= 0 || h <= 0)
         return copy_FormatsOk(src->bitmap, dst->bitmap) ? 1 : 0;
-    return blit_Core(src->bitmap, sx, sy, w, h, dst->bitmap, dx, dy, kit_PortClip(dst), dst->rasterOp,
-                     dst->planeMask, dst->backColor);
+    return kit_NoThrow([&] {
+        return blit_Core(src->bitmap, sx, sy, w, h, dst->bitmap, dx, dy, kit_PortClip(dst), dst->rasterOp,
+                         dst->planeMask, dst->backColor);
+    }, 0);
 }

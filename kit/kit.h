@@ -324,7 +324,8 @@ void kit_FrameArc(const KitRect* r, int a0, int a1);
 void kit_PaintArc(const KitRect* r, int a0, int a1); // filled pie
 // Polygons (points in local coordinates). The fill covers the pixels whose
 // centres lie inside by the even-odd rule; the outline joins the points and
-// closes back to the first.
+// closes back to the first. Polygons and curves need memory for their points;
+// when it runs out nothing is drawn.
 void kit_FramePolygon(int n, const KitPoint* pts);
 void kit_PaintPolygon(int n, const KitPoint* pts);
 // Cubic Bezier curves through points 0,1,2,3 then 3,4,5,6 ... (n = 3k + 1).
@@ -344,7 +345,8 @@ void kit_ReadRow(int x, int y, int n, uint32_t* out);
 // Unscaled copies copy every plane both bitmaps have; a destination of
 // another size than the source makes a scaled copy. Transparent modes skip
 // source pixels equal to the destination port's background colour.
-// Returns 1, or 0 when the formats cannot be converted.
+// Returns 1, or 0 when the formats cannot be converted or memory for the
+// copy's row buffers runs out (nothing is then copied).
 int kit_CopyRect(const KitPort* src, const KitPort* dst, const KitRect* srcRect, const KitRect* dstRect);
 // Scaled copy: srcRect is stretched to dstRect (nearest pixel centre).
 int kit_CopyRectScaled(const KitPort* src, const KitPort* dst, const KitRect* srcRect, const KitRect* dstRect);

@@ -3,6 +3,21 @@
 
 #include "kit/kit.h"
 
+#include <new>
+
+// Runs a step that allocates through the standard library: running out of
+// memory comes back as `failed` instead of an exception through the kit's C
+// interface. Steps allocate before they draw, so nothing is half drawn.
+template <typename Step>
+inline int kit_NoThrow(Step step, int failed)
+{
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        return failed;
+    }
+}
+
 // Box in bitmap pixels, half-open.
 struct KitBox {
     int x0, y0, x1, y1;

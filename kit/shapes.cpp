@@ -332,23 +332,22 @@ static bool poly_Points(const KitPaint& p, int n, const KitPoint* pts, std::vect
     return true;
 }
 
-void kit_FramePolygon(int n, const KitPoint* pts)
+// A polygon outline or fill from the local points, nothing when memory runs out.
+static void poly_Draw(int n, const KitPoint* pts, void (*draw)(const KitPaint*, int, const int*, const int*))
 {
     KitPaint p;
-    std::vector<int> xs, ys;
-    if (!kit_PaintBegin(&p) || !poly_Points(p, n, pts, &xs, &ys))
+    if (!kit_PaintBegin(&p))
         return;
-    poly_Frame(&p, n, xs.data(), ys.data());
+    kit_NoThrow([&] {
+        std::vector<int> xs, ys;
+        if (poly_Points(p, n, pts, &xs, &ys))
+            draw(&p, n, xs.data(), ys.data());
+        return 1;
+    }, 0);
 }
 
-void kit_PaintPolygon(int n, const KitPoint* pts)
-{
-    KitPaint p;
-    std::vector<int> xs, ys;
-    if (!kit_PaintBegin(&p) || !poly_Points(p, n, pts, &xs, &ys))
-        return;
-    poly_Fill(&p, n, xs.data(), ys.data());
-}
+void kit_FramePolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, poly_Frame); }
+void kit_PaintPolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, poly_Fill); }
 
 // Flattens cubic segments 0-1-2-3, 3-4-5-6 ... into points (bitmap pixels).
 static void bezier_Flatten(const KitPaint& p, int n, const KitPoint* pts, std::vector<int>* xs, std::vector<int>* ys)
@@ -383,12 +382,15 @@ void kit_FrameBezier(int n, const KitPoint* pts)
     KitPaint p;
     if (n < 4 || !pts || !kit_PaintBegin(&p))
         return;
-    std::vector<int> xs, ys;
-    bezier_Flatten(p, n, pts, &xs, &ys);
-    for (size_t i = 1; i < xs.size(); i++)
-        kitline_Draw(&p, xs[i - 1], ys[i - 1], xs[i], ys[i], i + 1 < xs.size());
-    if (xs.size() == 1)
-        kit_PaintDot(&p, xs[0], ys[0]);
+    kit_NoThrow([&] {
+        std::vector<int> xs, ys;
+        bezier_Flatten(p, n, pts, &xs, &ys);
+        for (size_t i = 1; i < xs.size(); i++)
+            kitline_Draw(&p, xs[i - 1], ys[i - 1], xs[i], ys[i], i + 1 < xs.size());
+        if (xs.size() == 1)
+            kit_PaintDot(&p, xs[0], ys[0]);
+        return 1;
+    }, 0);
 }
 
 void kit_PaintBezier(int n, const KitPoint* pts)
@@ -396,7 +398,10 @@ void kit_PaintBezier(int n, const KitPoint* pts)
     KitPaint p;
     if (n < 4 || !pts || !kit_PaintBegin(&p))
         return;
-    std::vector<int> xs, ys;
-    bezier_Flatten(p, n, pts, &xs, &ys);
-    poly_Fill(&p, static_cast<int>(xs.size()), xs.data(), ys.data());
+    kit_NoThrow([&] {
+        std::vector<int> xs, ys;
+        bezier_Flatten(p, n, pts, &xs, &ys);
+        poly_Fill(&p, static_cast<int>(xs.size()), xs.data(), ys.data());
+        return 1;
+    }, 0);
 }

@@ -59,7 +59,7 @@ TEST_F(Alpha, ArithmeticEqualsTheTableEverywhere)
             for (unsigned d = 0; d < 256; d++) {
                 uint32_t dv = (d ^ 0x33) << 24 | (d ^ 0xC3) << 16 | d << 8 | (255 - d);
                 uint32_t want = alpha_T(t, a, s, d ^ 0xC3) << 16 | alpha_T(t, a, s1, d) << 8 | alpha_T(t, a, s2, 255 - d);
-                ASSERT_EQ(alpha_BlendPixel(t, src[d], dv), want) << a << " " << s << " " << d;
+                ASSERT_EQ(alpha_BlendPixel(src[d], dv), want) << a << " " << s << " " << d;
                 ASSERT_EQ(row[d], want) << a << " " << s << " " << d;
                 if (a != 0) {
                     ASSERT_EQ(box[d], want) << a << " " << s << " " << d;
@@ -208,6 +208,58 @@ TEST_F(Alpha, BlendCode13Edges)
     pmap_Close(p16);
     pmap_Close(s);
     pmap_Close(d);
+}
+
+// Blend boxes overlapping inside one pixel map give what blending from a copy
+// of the source taken first gives, for every direction and on every path
+// (source over, plain copy, the general operator with a key).
+TEST_F(Alpha, BlendWithinOnePixelMapReadsTheSourceFirst)
+{
+    const int W = 320, H = 12;
+    struct Mode { const char* what; uint8_t op, src_alpha, dst_alpha, unpremultiply; uint32_t key, global; } modes[] = {
+        {"over", 3, 1, 0, 1, 0, 255},
+        {"copy", 0, 0, 0, 1, 0, 255},
+        {"xor with both alphas", 11, 1, 1, 0, 0, 255},
+        {"atop, keyed, half opaque", 9, 1, 1, 1, 0xFF202020, 128},
+    };
+    const int shifts[][2] = {{-3, 0}, {3, 0}, {1, 0}, {-1, 0}, {0, 2}, {0, -2}, {4, 1},
+                             {-4, -1}, {5, -1}, {-2, 3}, {0, 0}, {260, 0}};
+    pmap_struct* pm = pmap_OpenBitsPlanes(W, H, 32, 1);
+    pmap_struct* copy = pmap_OpenBitsPlanes(W, H, 32, 1);
+    pmap_struct* want = pmap_OpenBitsPlanes(W, H, 32, 1);
+    ASSERT_TRUE(pm && copy && want);
+    for (const Mode& m : modes)
+        for (const auto& sh : shifts) {
+            uint32_t seed = 12345;
+            for (int y = 0; y < H; y++)
+                for (int x = 0; x < W; x++) {
+                    seed = seed * 1103515245u + 12345u;
+                    uint32_t v = seed ^ (seed >> 13);
+                    px32(pm, x, y) = px32(copy, x, y) = px32(want, x, y) = v;
+                }
+            _pmapreq_blend b = {};
+            b.src_box = {10, 310, 3, 9};
+            b.dst_box = {10 + sh[0], 310 + sh[0], 3 + sh[1], 9 + sh[1]};
+            b.global_alpha = m.global;
+            b.src_key = m.key;
+            b.op = m.op;
+            b.use_src_alpha = m.src_alpha;
+            b.use_dst_alpha = m.dst_alpha;
+            b.unpremultiply = m.unpremultiply;
+            b.src = copy;
+            b.dst = want;
+            ASSERT_EQ(mgr_PmapCtl(PMC_BLEND, &b, nullptr), 1);
+            b.src = pm;
+            b.dst = pm;
+            ASSERT_EQ(mgr_PmapCtl(PMC_BLEND, &b, nullptr), 1);
+            int bad = 0;
+            for (int y = 0; y < H; y++)
+                for (int x = 0; x < W; x++) bad += px32(pm, x, y) != px32(want, x, y);
+            EXPECT_EQ(bad, 0) << m.what << " shifted " << sh[0] << "," << sh[1];
+        }
+    pmap_Close(pm);
+    pmap_Close(copy);
+    pmap_Close(want);
 }
 
 // The screen's port rectangle is cut first: a box wholly off the screen is

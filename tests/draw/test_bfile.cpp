@@ -357,18 +357,35 @@ TEST(Bfile, DamagedFilesAreRefused)
         bfile_Close(h);
     }
 
-    // a free list whose next link points outside: no block is handed out from it
+    // a free list that points outside or loops: the file is refused, so no
+    // block still in use is ever handed out from it
     Spit(bad, good);
     h = bfile_Open(bad.c_str(), B, nullptr, 0);
     ASSERT_NE(h, nullptr);
-    ASSERT_TRUE(Put(h, "a", "x"));   // blocks 2 and 3 become free
+    ASSERT_TRUE(Put(h, "a", "x"));   // blocks 2 and 3 become free: 2 -> 3
     EXPECT_EQ(h->freehead, 2);
     bfile_Close(h);
-    std::string f = setField(Slurp(bad), hdr(2) + 12, 60);
-    Spit(bad, f);
+    const std::string freed = Slurp(bad);
+    const struct { const char* what; std::string file; bool opens; } lists[] = {
+        {"next outside", setField(freed, hdr(2) + 12, 60), false},
+        {"two-block loop", setField(freed, hdr(3) + 12, 2), false},
+        {"one-block loop", setField(freed, hdr(2) + 12, 2), false},
+        {"into the directory", setField(freed, hdr(3) + 12, 0), false},
+        {"intact", freed, true},
+    };
+    for (const auto& c : lists) {
+        Spit(bad, c.file);
+        for (int ro = 0; ro < 2; ro++) {
+            h = bfile_Open(bad.c_str(), B, nullptr, ro);
+            EXPECT_EQ(h != nullptr, c.opens) << c.what;
+            if (h) bfile_Close(h);
+        }
+    }
+    // the intact list hands out 2 then 3, then grows the file
     h = bfile_Open(bad.c_str(), B, nullptr, 0);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(bfile_NewBlock(h), -1);
-    EXPECT_EQ(bfile_OpenBlock(h, "c", 0), 0);
+    EXPECT_EQ(bfile_NewBlock(h), 2);
+    EXPECT_EQ(bfile_NewBlock(h), 3);
+    EXPECT_EQ(h->freehead, BFILE_NONE);
     bfile_Close(h);
 }

@@ -1,6 +1,8 @@
 // PCX codec and pixel-map IO hooks: line coding, palettes, formats, damaged files, failed saves, masks, conversion.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstring>
@@ -545,6 +547,51 @@ TEST_F(Pcx, FailedSavesAreReported)
     pmap_Close(pm);
 }
 
+// A block file whose stream takes every write into its buffer and fails when
+// it is written out, as on a full disk: the stream is swapped for one over a
+// read-only handle of the same file, opened for update.
+TEST_F(Pcx, BlockFileSaveReportsAFailedFlush)
+{
+    pmap_struct* pm = pmap_OpenBitsPlanes565(3, 2, 32, 1, 0, nullptr);
+    ASSERT_NE(pm, nullptr);
+    std::string path = Scratch("full.blk");
+    bfile_struct* bf = bfile_Open(path.c_str(), 512, nullptr, 0);
+    ASSERT_NE(bf, nullptr);
+    ASSERT_EQ(pmap_SaveBfile(bf, "pic", pm, mgr_PmapIoReq), 1);
+    bfile_Close(bf);
+    Bytes before = Slurp(path);
+    auto openFull = [&]() -> bfile_struct* {
+        bfile_struct* b = bfile_Open(path.c_str(), 0, nullptr, 0);
+        if (!b) return nullptr;
+        fclose(b->file);
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        int fd = h == INVALID_HANDLE_VALUE ? -1 : _open_osfhandle((intptr_t)h, _O_BINARY);
+        b->file = fd < 0 ? nullptr : _fdopen(fd, "r+b");
+        if (!b->file) {
+            b->file = fopen(path.c_str(), "rb");
+            bfile_Close(b);
+            return nullptr;
+        }
+        setvbuf(b->file, nullptr, _IOFBF, 1 << 16);
+        return b;
+    };
+    for (const char* name : {"pic", "fresh"}) {   // an entry rewritten; a new one with its directory line
+        bf = openFull();
+        ASSERT_NE(bf, nullptr);
+        EXPECT_EQ(pmap_SaveBfile(bf, name, pm, mgr_PmapIoReq), 0) << name;
+        bfile_Close(bf);
+        EXPECT_EQ(Slurp(path), before) << name;
+    }
+    // The directory line of a new entry alone.
+    bf = openFull();
+    ASSERT_NE(bf, nullptr);
+    EXPECT_EQ(bfile_OpenBlock(bf, "new", 1), 0);
+    bfile_Close(bf);
+    EXPECT_EQ(Slurp(path), before);
+    pmap_Close(pm);
+}
+
 TEST_F(Pcx, BlockFileRoundTrip)
 {
     pmap_struct* pm = pmap_OpenBitsPlanes565(37, 21, 32, 1, 0, nullptr);
@@ -571,6 +618,51 @@ TEST_F(Pcx, BlockFileRoundTrip)
     EXPECT_EQ(pmap_LoadBfile(bf, "absent", mgr_PmapIoReq), nullptr);
     bfile_Close(bf);
     pmap_Close(pm);
+}
+
+// A block-file entry whose chain loops back on itself cannot tell its length;
+// a header claiming more rows than the chain holds makes no pixel map. (A
+// small one does, and its reading then fails at the damage.)
+TEST_F(Pcx, DamagedChainCapsTheHeaderSize)
+{
+    struct Case { int width, height, opens; } cases[] = {
+        {30000, 30000, 0}, {2000, 2000, 0}, {300, 400, 0}, {4, 2, 1},
+    };
+    for (const Case& c : cases) {
+        PcxSpec spec;
+        spec.width = c.width;
+        spec.height = c.height;
+        if (c.opens)
+            for (int y = 0; y < c.height; y++) spec.lines.push_back(Bytes(4, (unsigned char)(y + 1)));
+        Bytes file = MakePcx(spec);
+        file.push_back(0x0C);
+        for (int i = 0; i < 768; i++) file.push_back((unsigned char)i);
+        // blocks of 64: block 0 the directory, the entry's chain 1 -> 2 -> ... -> last
+        std::string path = Scratch("loop.blk");
+        bfile_struct* bf = bfile_Open(path.c_str(), 64, nullptr, 0);
+        ASSERT_NE(bf, nullptr);
+        ASSERT_EQ(bfile_OpenBlock(bf, "pic", 666), 1);
+        ASSERT_EQ(bfile_Write(bf, file.data(), (unsigned)file.size()), 1);
+        bfile_Close(bf);
+        int last = (int)((file.size() + 63) / 64);
+        Bytes raw = Slurp(path);
+        size_t at = 61 + (size_t)last * (64 + 18) + 12;   // next field of the last block
+        ASSERT_LT(at + 5, raw.size());
+        ASSERT_EQ(std::string(raw.begin() + at, raw.begin() + at + 5), "   -3");
+        memcpy(&raw[at], "    1", 5);                   // back to the first block
+        Spit(path, raw);
+        bf = bfile_Open(path.c_str(), 0, nullptr, 1);
+        ASSERT_NE(bf, nullptr);
+        ASSERT_EQ(bfile_OpenBlock(bf, "pic", 0), 1);
+        EXPECT_EQ(bfile_Remaining(bf), -1);
+        // the walk stops after as many blocks as the file has, one of them twice
+        EXPECT_GE(bfile_Holds(bf), (long)file.size());
+        EXPECT_LE(bfile_Holds(bf), (long)file.size() + 64);
+        opens = 0;
+        EXPECT_EQ(pmap_LoadBfile(bf, "pic", mgr_PmapIoReq), nullptr);
+        EXPECT_EQ(opens, c.opens) << c.width << "x" << c.height;
+        bfile_Close(bf);
+    }
 }
 
 TEST_F(Pcx, LoadFromPcxConvertsToDisplayValues)

@@ -236,25 +236,17 @@ TEST(KitText, BuiltinFontIs8x9)
 // The 8 x 9 cell of one code of the built-in font as drawn: cell[y][x].
 struct Cell {
     bool px[9][8];
-    std::set<int> FullRows() const
+    // Rows (or columns) whose pixels are all set.
+    std::set<int> Full(bool rows) const
     {
-        std::set<int> r;
-        for (int y = 0; y < 9; y++) {
+        std::set<int> out;
+        int across = rows ? 8 : 9;
+        for (int i = 0; i < (rows ? 9 : 8); i++) {
             int n = 0;
-            for (int x = 0; x < 8; x++) n += px[y][x];
-            if (n == 8) r.insert(y);
+            for (int j = 0; j < across; j++) n += rows ? px[i][j] : px[j][i];
+            if (n == across) out.insert(i);
         }
-        return r;
-    }
-    std::set<int> FullColumns() const
-    {
-        std::set<int> c;
-        for (int x = 0; x < 8; x++) {
-            int n = 0;
-            for (int y = 0; y < 9; y++) n += px[y][x];
-            if (n == 9) c.insert(x);
-        }
-        return c;
+        return out;
     }
 };
 
@@ -273,46 +265,49 @@ static Cell DrawBuiltin(unsigned char code)
     return c;
 }
 
+// Pixels of the cell that differ from want(x, y).
+template <typename F>
+static int Mismatches(const Cell& c, F want)
+{
+    int bad = 0;
+    for (int y = 0; y < 9; y++)
+        for (int x = 0; x < 8; x++)
+            bad += c.px[y][x] != want(x, y);
+    return bad;
+}
+
 TEST(KitText, BuiltinFontIsCodePage437)
 {
     // 0xC4 is a horizontal line across the cell and nothing else.
     Cell h = DrawBuiltin(0xC4);
-    std::set<int> hrows = h.FullRows();
+    std::set<int> hrows = h.Full(true);
     ASSERT_FALSE(hrows.empty());
-    for (int y = 0; y < 9; y++)
-        for (int x = 0; x < 8; x++)
-            EXPECT_EQ(h.px[y][x], hrows.count(y) != 0) << "0xC4 " << x << "," << y;
+    EXPECT_EQ(Mismatches(h, [&](int, int y) { return hrows.count(y) != 0; }), 0) << "0xC4";
     // 0xB3 is a vertical line through every row of the cell and nothing else.
     Cell v = DrawBuiltin(0xB3);
-    std::set<int> vcols = v.FullColumns();
+    std::set<int> vcols = v.Full(false);
     ASSERT_FALSE(vcols.empty());
-    for (int y = 0; y < 9; y++)
-        for (int x = 0; x < 8; x++)
-            EXPECT_EQ(v.px[y][x], vcols.count(x) != 0) << "0xB3 " << x << "," << y;
+    EXPECT_EQ(Mismatches(v, [&](int x, int) { return vcols.count(x) != 0; }), 0) << "0xB3";
     // 0xDA is the top-left corner joining both: the line's rows from its
     // column to the right edge, its column from those rows to the bottom.
     Cell k = DrawBuiltin(0xDA);
     int top = *hrows.begin(), left = *vcols.begin();
-    for (int y = 0; y < 9; y++)
-        for (int x = 0; x < 8; x++) {
-            bool want = (hrows.count(y) && x >= left) || (vcols.count(x) && y >= top);
-            EXPECT_EQ(k.px[y][x], want) << "0xDA " << x << "," << y;
-        }
+    EXPECT_EQ(Mismatches(k, [&](int x, int y) {
+                  return (hrows.count(y) && x >= left) || (vcols.count(x) && y >= top);
+              }), 0) << "0xDA";
     // 0xA2 is "ó": the "o" with an acute accent above it, rising to the right.
     Cell o = DrawBuiltin('o'), oa = DrawBuiltin(0xA2);
     int otop = 9, atop = 9, abottom = -1;
     for (int y = 0; y < 9; y++)
         for (int x = 0; x < 8; x++)
             if (o.px[y][x] && y < otop) otop = y;
-    for (int y = 0; y < 9; y++)
-        for (int x = 0; x < 8; x++) {
-            if (y >= otop) {
-                EXPECT_EQ(oa.px[y][x], o.px[y][x]) << "0xA2 " << x << "," << y;
-            } else if (oa.px[y][x]) {
+    EXPECT_EQ(Mismatches(oa, [&](int x, int y) { return y >= otop ? o.px[y][x] : oa.px[y][x]; }), 0) << "0xA2";
+    for (int y = 0; y < otop; y++)
+        for (int x = 0; x < 8; x++)
+            if (oa.px[y][x]) {
                 atop = std::min(atop, y);
                 abottom = std::max(abottom, y);
             }
-        }
     ASSERT_LT(atop, abottom) << "no accent above the o";
     auto leftmost = [&](int y) { int x = 0; while (x < 8 && !oa.px[y][x]) x++; return x; };
     EXPECT_GT(leftmost(atop), leftmost(abottom)) << "the accent does not rise to the right";
