@@ -91,6 +91,22 @@ TEST_F(MgrDD, Controls)
     uint32_t pv = 0;
     EXPECT_EQ(dig_Control(DIG_DC_FINDPV, &fr, &pv), 0);
     EXPECT_EQ(pv, 0x123456u);
+    // 7 fills a map's colours from its pixel values.
+    ocolmap_type* map = ocolmap_Open(1);
+    map->entry[0].pixval = 0xA0B0C0;
+    EXPECT_EQ(dig_Control(DIG_DC_READRGB, nullptr, map), 1);
+    EXPECT_EQ(map->entry[0].rgb.r, 0xA0);
+    EXPECT_EQ(map->entry[0].rgb.b, 0xC0);
+    ocolmap_Close(map);
+    // 12 opens a catalogue font, 13 closes it.
+    _fontdesc d = {};
+    d.width = 8;
+    d.height = 16;
+    ofont_struct font = {};
+    EXPECT_EQ(dig_Control(DIG_DC_OPENFONT, &d, &font), 1);
+    EXPECT_GE(font.index, 0);
+    EXPECT_GT(font.desc.height, 0);
+    EXPECT_EQ(dig_Control(DIG_DC_CLOSEFONT, &font, nullptr), 1);
 }
 
 TEST_F(MgrDD, NestedBeginPaintLocksOnceAndKeepsTheDirtyList)
