@@ -393,6 +393,25 @@ TEST_F(MgrDD, ShiftedOriginWithoutDoubleBuffer)
         for (int x = -c.left; x < -c.left + 2 * mgr_dd.head.font.desc.width; x++)
             drawn += at(x, y) == 0x000080u;
     EXPECT_GT(drawn, 0);
+    // Unicode text across the edge: its glyph context stays inside the surface
+    // (nothing lands at the ends of the rows above).
+    _fontdesc ud = {0, 14, 780, 0, OFONT_UNICODE};
+    ofont_struct uf;
+    ASSERT_EQ(dig_Control(DIG_DC_OPENFONT, &ud, &uf), 1);
+    ofont_struct kept = mgr_dd.head.font;  // the display font stands in for a window's
+    mgr_dd.head.font = uf;
+    dig_table.dPlotW(&p, -c.left - 20, 100, L"WWWWWW", 0, 0x000080, 0xFFFFFF, 6, 120, -1, 0, 0, 0, 0, 0);
+    mgr_dd.head.font = kept;
+    int white = 0, stray = 0;
+    for (int y = 100 - uf.desc.height; y < 100; y++) {
+        for (int x = -c.left; x < -c.left + 100; x++)
+            white += at(x, y) == 0xFFFFFFu;
+        for (int bx = s->width - 64; bx < s->width; bx++)
+            stray += (s->px32(bx, y + c.top) & 0xFFFFFF) != 0;
+    }
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(stray, 0);
+    dig_Control(DIG_DC_CLOSEFONT, &uf, nullptr);
     dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
     pmap_Close(pm);
     _putenv("DBLBUFF=");

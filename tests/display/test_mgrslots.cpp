@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <vector>
+#include "draw/ptd.h"
 #include "tests/display/mgrdd_fixture.h"
 
 namespace {
@@ -210,4 +211,37 @@ TEST_F(MgrSlots, CopyBoxControl)
     _opbox out = {-50, -40, 0, 10};  // outside the display: nothing
     EXPECT_EQ(dig_Control(DIG_DC_COPYBOX, &out, &off), 1);
     EXPECT_EQ(dd_state.dirtycount, dirty);
+}
+
+namespace {
+ofont_struct* win_font;
+ofont_struct* font_of(const Win*) { return win_font; }
+}  // namespace
+
+// Text in a Unicode font (Tahoma through the Unicode font manager): drawn through a glyph context at 32
+// bits after the box is erased; the run is highlighted in its own colours.
+TEST_F(MgrSlots, UnicodeText)
+{
+    _fontdesc d = {0, 14, 780, 0, OFONT_UNICODE};
+    ofont_struct f;
+    ASSERT_EQ(dig_Control(DIG_DC_OPENFONT, &d, &f), 1);
+    ASSERT_LT(f.index, -1);
+    win_font = &f;
+    ptd_WinFontFunc = font_of;
+    _ptd p = {reinterpret_cast<Win*>(1), &all, nullptr};
+    const wchar_t* t = L"VARN \x0416\x03a9";
+    dig_table.dPlotW(&p, 20, 60, t, 0, 0x000080, 0xFFFFFF, 7, 200, 5, 0x000080, 0xFF0000, 2, 0, 0);
+    int white = 0, red = 0, back = 0;
+    for (uint32_t v : Area(20, 60 - f.desc.height, 220, 60)) {
+        white += v == 0xFFFFFF;
+        red += (v & 0xFF0000) && !(v & 0x00FFFF);
+        back += v == 0x000080;
+    }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(red, 0);   // the highlighted run
+    EXPECT_GT(back, 0);  // the erased box
+    EXPECT_EQ(At(19, 55), 0x0F0F0Fu);
+    EXPECT_EQ(At(220, 55), 0x0F0F0Fu);
+    ptd_WinFontFunc = nullptr;
+    dig_Control(DIG_DC_CLOSEFONT, &f, nullptr);
 }
