@@ -7,15 +7,10 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ddcheck import check, finish, wine_run  # noqa: E402
+
 prog = sys.argv[1]
-wine_run = os.path.join(os.environ["VARN_SOURCE"], "scripts", "wine-run")
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 # (mode, environment, box title, box text, expected child lines, exit status)
@@ -47,5 +42,4 @@ for mode, env, title, text, lines, status in CASES:
     check(got == lines, "%s: child said %r" % (mode, got))
     check(child.returncode == status, "%s: exit status %s" % (mode, child.returncode))
 
-print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
-sys.exit(1 if failures else 0)
+finish(len(CASES))

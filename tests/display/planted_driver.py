@@ -6,17 +6,11 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ddcheck import check, finish, wine_run  # noqa: E402
+
 prog, objdump = sys.argv[1], sys.argv[2]
 folder = os.path.dirname(prog)
-wine_run = os.path.join(os.environ["VARN_SOURCE"], "scripts", "wine-run")
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-
 
 imports = subprocess.run([objdump, "-p", prog], capture_output=True, text=True).stdout.lower()
 check("dll name: user32.dll" in imports, "the import table is read")
@@ -37,5 +31,4 @@ child.stdin.flush()
 child.wait(timeout=60)
 check(not os.path.exists(mark), "the planted ddraw.dll was not loaded")
 
-print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
-sys.exit(1 if failures else 0)
+finish(1)
