@@ -417,3 +417,43 @@ TEST_F(MgrDD, ShiftedOriginWithoutDoubleBuffer)
     _putenv("DBLBUFF=");
     dd_ReadDblBuff();
 }
+
+// The screen's pixel map stays right when a lock finds the surface memory moved with another pitch.
+TEST_F(MgrDD, ScreenPixelMapFollowsMovedMemory)
+{
+    Open(32);
+    FakeSurface* s = static_cast<FakeSurface*>(dd_state.drawing);
+    s->pitch += 256;
+    s->mem.assign(static_cast<size_t>(s->pitch) * s->height, 0);
+    dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
+    EXPECT_EQ(dig_screen.pmap, &mgr_dd.screenpmap);
+    EXPECT_EQ(pmap_BytesPerRow(dig_screen.pmap), s->pitch);
+    EXPECT_EQ(pmap_Row(dig_screen.pmap, 3), s->bits() + 3 * s->pitch);
+    _pmapreq_fill f = {nullptr, {10, 20, 5, 15}, 0x20, 0x40, 0x60, 255};
+    EXPECT_EQ(dig_PmapControl(PMC_ALPHAFILL, &f, nullptr), 1);
+    EXPECT_EQ(s->px32(15, 10) & 0xFFFFFF, 0x204060u);
+    pmap_struct* pm = pmap_OpenBitsPlanes(2, 2, 32, 1);
+    ASSERT_NE(pm, nullptr);
+    KitPort* was = kit_GetPort();
+    kit_SetPort(pm->port);
+    uint32_t row[2] = {0xFF0A0B0C, 0xFF0A0B0C};
+    kit_WriteRow(0, 0, 2, row);
+    kit_WriteRow(0, 1, 2, row);
+    kit_SetPort(was);
+    _pmapreq_blend b = {};
+    b.src = pm;
+    b.src_box = {0, 2, 0, 2};
+    b.dst_box = {30, 32, 5, 7};
+    b.global_alpha = 255;
+    b.unpremultiply = 1;
+    EXPECT_EQ(dig_PmapControl(PMC_BLEND, &b, nullptr), 1);
+    EXPECT_EQ(s->px32(31, 6) & 0xFFFFFF, 0x0A0B0Cu);
+    _opbox all = {0, mgr_dd.screen.mode.width, 0, mgr_dd.screen.mode.height};
+    _ptd p = {nullptr, &all, nullptr};
+    _opbox src = {0, 2, 0, 2}, dst = {40, 48, 5, 13};
+    dig_table.dPmapZoom(&p, pm, &src, &dst, 0, nullptr, nullptr);
+    EXPECT_EQ(s->px32(47, 12) & 0xFFFFFF, 0x0A0B0Cu);
+    EXPECT_EQ(s->px32(48, 12) & 0xFFFFFF, 0u);
+    dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
+    pmap_Close(pm);
+}
