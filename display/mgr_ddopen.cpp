@@ -195,7 +195,8 @@ static bool palette_state(DDMgrState& m)
 static void close_all(_dig_struct* table, bool input)
 {
     DDMgrState& m = mgr_dd;
-    mgr_CloseFont(&m.head.font);
+    if (m.head.font.desc.height > 0)  // opened
+        mgr_CloseFont(&m.head.font);
     mgr_CloseFonts();
     if (curr_dmgrstruc.ufontmgr)
         ufm_Destroy();

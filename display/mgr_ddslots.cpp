@@ -184,43 +184,33 @@ int mgr_dDrawCursor(_ptd* ptd, unsigned char type)
     return 1;
 }
 
-int mgr_dScrollVt(_ptd* ptd, int n)
+// Moves the box's contents by n along one axis (n > 0 towards the top or the
+// left); the strip that opens is left as it is.
+static int scroll(_ptd* ptd, int n, bool vertical)
 {
     _opbox b = display_box(ptd);
     if (n == 0 || opbox_empty(&b))
         return 1;
     int m = n > 0 ? n : -n;
     _opbox src = b, dst = b;
+    int& smin = vertical ? src.ymin : src.xmin;
+    int& smax = vertical ? src.ymax : src.xmax;
+    int& dmin = vertical ? dst.ymin : dst.xmin;
+    int& dmax = vertical ? dst.ymax : dst.xmax;
     if (n > 0) {
-        src.ymin += m;
-        dst.ymax -= m;
+        smin += m;
+        dmax -= m;
     } else {
-        src.ymax -= m;
-        dst.ymin += m;
+        smax -= m;
+        dmin += m;
     }
-    if (src.ymin < src.ymax)
+    if (smin < smax)
         mgr_ScreenCopy(&src, &dst);
     return 1;
 }
 
-int mgr_dScrollHz(_ptd* ptd, int n)
-{
-    _opbox b = display_box(ptd);
-    if (n == 0 || opbox_empty(&b))
-        return 1;
-    int m = n > 0 ? n : -n;
-    _opbox src = b, dst = b;
-    if (n > 0) {
-        src.xmin += m;
-        dst.xmax -= m;
-    } else {
-        src.xmax -= m;
-        dst.xmin += m;
-    }
-    if (src.xmin < src.xmax)
-        mgr_ScreenCopy(&src, &dst);
-    return 1;
-}
+int mgr_dScrollVt(_ptd* ptd, int n) { return scroll(ptd, n, true); }
+int mgr_dScrollHz(_ptd* ptd, int n) { return scroll(ptd, n, false); }
 
 int mgr_dPlot(_ptd* ptd, int x, int y, const char* text, char fill, unsigned bg, unsigned fg, int count, int width,
               int hstart, unsigned hbg, unsigned hfg, int hcount, int justify, int transparent)

@@ -47,15 +47,8 @@ void runs(const C* text, int count, int hstart, int hcount, Draw draw)
         draw(text, hstart + hcount, count - hstart - hcount, false);
 }
 
-int justified_x(ofont_struct* font, const char* text, int count, int x, int width, int justify)
-{
-    if (justify == 1)
-        return x + center(font, text, count, width);
-    if (justify == 2)
-        return x + width - ofont_GetStringSize(font, text, count, nullptr, nullptr);
-    return x;
-}
-int justified_x(ofont_struct* font, const wchar_t* text, int count, int x, int width, int justify)
+template <class C>
+int justified_x(ofont_struct* font, const C* text, int count, int x, int width, int justify)
 {
     if (justify == 1)
         return x + center(font, text, count, width);

@@ -6,11 +6,13 @@ surface dump; checks the dump against a model of the scene."""
 import os
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ddcheck import check, finish, wine_run  # noqa: E402
 import tempfile
 
 prog = sys.argv[1]
 build = os.environ["VARN_BUILD"]
-wine_run = os.path.join(os.environ["VARN_SOURCE"], "scripts", "wine-run")
 with open(os.path.join(build, "testenv", "display")) as f:
     xenv = dict(os.environ, DISPLAY=f.read().strip())
 CONVERT = "/usr/bin/convert"
@@ -26,14 +28,6 @@ CASES = [
 ]
 DROPPED = ["DBLBUFF", "USEGDI", "FULLSCREEN", "SYSTEMMEMORY", "DDRAW_PIXBITS"]
 
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-    return cond
 
 
 def read_ppm(path):
@@ -73,6 +67,10 @@ def model_checks(name, img):
     masked = all(px(img, 340 + x, 20 + y) == (x * 4, y * 5, 128)
                  for y in range(48) for x in range(32))
     check(masked, name + ": masked copy")
+    # Zoomed twice: each source pixel becomes two by two.
+    zoom = all(px(img, 260 + x, 90 + y) == ((x // 2) * 4, (y // 2) * 5, 128)
+               for y in range(0, 96, 5) for x in range(0, 128, 3))
+    check(zoom, name + ": zoomed copy")
     # Stripes scrolled up by 15; the opened strip keeps its old rows.
     def stripe(y):
         i = (y - 150) // 10
@@ -133,5 +131,4 @@ with tempfile.TemporaryDirectory() as tmp:
         child.stdin.flush()
         check(child.wait(timeout=60) == 0, name + ": clean exit")
 
-print("%d passed, %d failed" % (len(CASES) if not failures else 0, 1 if failures else 0))
-sys.exit(1 if failures else 0)
+finish(len(CASES))

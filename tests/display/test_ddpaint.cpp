@@ -152,3 +152,21 @@ TEST_F(DDPaint, CoverWindowsOverTheCoveredParts)
     ddemu_SetCoverBox = nullptr;
     disp_SetWmHooks(nullptr);
 }
+
+TEST_F(DDPaint, DumpClipListLines)
+{
+    Surfaces(0, 0, 1024, 768);
+    fake.clipper = true;
+    SetRect(&p->client, 10, 20, 110, 220);
+    fake.clip = {{10, 20, 60, 220}, {70, 20, 110, 220}};
+    testing::internal::CaptureStdout();
+    int r = dd_DumpClipList(&dd_state.ps);
+    fflush(stdout);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(out, "Bnd:10 20 110 220\n   Cliplist:\n   10 20 60 220\n   70 20 110 220\n\n");
+    RECT b;
+    dd_GetClipBounds(&dd_state.ps, &b);
+    RECT want = {10, 20, 110, 220};
+    EXPECT_TRUE(EqualRect(&b, &want));
+}

@@ -7,50 +7,9 @@
 #include "display/mgr_dd.h"
 #include "draw/colorreq.h"
 #include "draw/disppix.h"
-#include "tests/display/ddfake_fixture.h"
+#include "draw/pmap.h"
+#include "tests/display/mgrdd_fixture.h"
 
-namespace {
-
-struct MgrDD : ::testing::Test {
-    FakeApi fake;
-    void Open(int depth, int is565 = 0)
-    {
-        fake.depth = depth;
-        fake.is565 = is565;
-        dd_SetApi(&fake);
-        curr_dprefwstruc.instance = GetModuleHandleW(nullptr);
-        curr_dprefwstruc.depth = depth;
-        curr_dprefwstruc.left = 10;
-        curr_dprefwstruc.right = 410;
-        curr_dprefwstruc.top = 10;
-        curr_dprefwstruc.bottom = 310;
-        disp_SetRateMeasure([](unsigned) { return 1e9; });
-        ASSERT_EQ(disp_InitTable(win_ModeArg), 1);
-    }
-    void TearDown() override
-    {
-        if (mgr_dd.name[0]) {
-            dig_Control(DIG_DC_STOP, nullptr, nullptr);
-            dig_table.dClose(&dig_table);
-        }
-        dd_SetApi(nullptr);
-        curr_dprefwstruc.depth = 0;
-    }
-    uint32_t fg(unsigned char a)
-    {
-        uint32_t v = 0;
-        dig_Control(DIG_DC_ATTRFG, &a, &v);
-        return v;
-    }
-    uint32_t bg(unsigned char a)
-    {
-        uint32_t v = 0;
-        dig_Control(DIG_DC_ATTRBG, &a, &v);
-        return v;
-    }
-};
-
-}  // namespace
 
 TEST_F(MgrDD, OpenFillsTheRecordAndCloseZeroesIt)
 {
@@ -132,6 +91,22 @@ TEST_F(MgrDD, Controls)
     uint32_t pv = 0;
     EXPECT_EQ(dig_Control(DIG_DC_FINDPV, &fr, &pv), 0);
     EXPECT_EQ(pv, 0x123456u);
+    // 7 fills a map's colours from its pixel values.
+    ocolmap_type* map = ocolmap_Open(1);
+    map->entry[0].pixval = 0xA0B0C0;
+    EXPECT_EQ(dig_Control(DIG_DC_READRGB, nullptr, map), 1);
+    EXPECT_EQ(map->entry[0].rgb.r, 0xA0);
+    EXPECT_EQ(map->entry[0].rgb.b, 0xC0);
+    ocolmap_Close(map);
+    // 12 opens a catalogue font, 13 closes it.
+    _fontdesc d = {};
+    d.width = 8;
+    d.height = 16;
+    ofont_struct font = {};
+    EXPECT_EQ(dig_Control(DIG_DC_OPENFONT, &d, &font), 1);
+    EXPECT_GE(font.index, 0);
+    EXPECT_GT(font.desc.height, 0);
+    EXPECT_EQ(dig_Control(DIG_DC_CLOSEFONT, &font, nullptr), 1);
 }
 
 TEST_F(MgrDD, NestedBeginPaintLocksOnceAndKeepsTheDirtyList)
@@ -273,4 +248,212 @@ TEST(MgrMode, PackAndUnpack)
     EXPECT_EQ(d, 32);
     mgr_UnpackMode(mgr_PackMode(8191, 8191, 63), &w, &h, &d);
     EXPECT_EQ(w + h + d, 8191 + 8191 + 63);
+}
+
+namespace {
+int paints, resizes;
+_opbox painted;
+int paint_hook(const _opbox* b)
+{
+    paints++;
+    painted = *b;
+    return 1;
+}
+void resize_hook() { resizes++; }
+}  // namespace
+
+TEST_F(MgrDD, MessagesToTheWindow)
+{
+    disp_wmhooks h = {};
+    h.paintbox = paint_hook;
+    h.resize = resize_hook;
+    disp_SetWmHooks(&h);
+    Open(32);
+    HWND w = dd_GetEmuPaintPtr()->window;
+    EXPECT_EQ(SendMessageW(w, WM_QUERYENDSESSION, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(w, WM_ERASEBKGND, 0, 0), 1);
+    MINMAXINFO mm = {};
+    SendMessageW(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    EXPECT_EQ(mm.ptMinTrackSize.x, 100);
+    EXPECT_EQ(mm.ptMinTrackSize.y, 50);
+    EXPECT_EQ(mm.ptMaxTrackSize.x, dd_state.screenw);
+    // Minimized: the display keeps its size.
+    int width = mgr_dd.screen.mode.width;
+    resizes = 0;
+    SendMessageW(w, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
+    EXPECT_EQ(mgr_dd.screen.mode.width, width);
+    EXPECT_EQ(resizes, 0);
+    SendMessageW(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
+    EXPECT_EQ(mgr_dd.screen.mode.width, 200);
+    EXPECT_EQ(mgr_dd.screen.mode.height, 150);
+    EXPECT_EQ(resizes, 1);
+    SendMessageW(w, WM_ACTIVATEAPP, 1, 0);
+    EXPECT_EQ(gbl_appactive, 1);
+    SendMessageW(w, WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(gbl_appactive, 0);
+    // WM_PAINT repaints the update box through the window system, inside a paint batch.
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&m);
+    paints = 0;
+    RECT r = {5, 6, 25, 36};
+    InvalidateRect(w, &r, FALSE);
+    UpdateWindow(w);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(painted.xmin, 5);
+    EXPECT_EQ(painted.ymax, 36);
+    EXPECT_EQ(mgr_dd.paintnest, 0);
+    // WM_CLOSE quits.
+    SendMessageW(w, WM_CLOSE, 0, 0);
+    bool quit = false;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+        quit |= m.message == WM_QUIT;
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(IsWindow(w));
+    disp_SetWmHooks(nullptr);
+}
+
+// Code 1 makes the window again: the old one goes first, the screen port takes the new bitmap.
+TEST_F(MgrDD, RecreateReleasesTheOldWindowFirst)
+{
+    Open(32);
+    HWND old = dd_GetEmuPaintPtr()->window;
+    KitBitmap* oldbm = mgr_dd.bitmap;
+    size_t surfaces = fake.surfaces.size();
+    EXPECT_EQ(dig_Control(DIG_DC_RECREATE, nullptr, nullptr), 1);
+    EXPECT_FALSE(IsWindow(old));
+    HWND now = dd_GetEmuPaintPtr()->window;
+    EXPECT_TRUE(IsWindow(now));
+    EXPECT_EQ(fake.surfaces.size(), surfaces);  // the old ones were released
+    EXPECT_EQ(mgr_dd.bitmap, &dd_state.emu->bm);
+    EXPECT_EQ(mgr_dd.port.bitmap, &dd_state.emu->bm);
+    EXPECT_EQ(dig_screen.pmap, &mgr_dd.screenpmap);
+    EXPECT_NE(mgr_dd.modeword, -1);
+    (void)oldbm;
+    // Drawing lands in the new surface.
+    dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
+    _opbox b = {0, 4, 0, 4};
+    _ptd p = {nullptr, &b, nullptr};
+    dig_table.dClearBox(&p, 0xABCDEF);
+    dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
+    FakeSurface* s = static_cast<FakeSurface*>(dd_state.drawing);
+    EXPECT_EQ(s->px32(2, 2) & 0xFFFFFF, 0xABCDEFu);
+}
+
+// Windowed without a double buffer the screen port's origin is shifted to the
+// client area of the screen-wide surface: the pixel code and the clips follow it.
+TEST_F(MgrDD, ShiftedOriginWithoutDoubleBuffer)
+{
+    _putenv("DBLBUFF=0");
+    dd_ReadDblBuff();
+    Open(32, 0, -60);  // partly off the screen
+    const RECT c = dd_GetEmuPaintPtr()->client;
+    ASSERT_LT(c.left, 0);
+    dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
+    EXPECT_EQ(mgr_dd.port.origin.X, -c.left);
+    FakeSurface* s = static_cast<FakeSurface*>(dd_state.drawing);
+    auto at = [&](int x, int y) { return s->px32(x + c.left, y + c.top) & 0xFFFFFF; };
+    // Alpha fill (code 14) and an opaque blend (code 13) of the screen, in display coordinates.
+    _pmapreq_fill f = {nullptr, {70, 80, 20, 30}, 0x11, 0x22, 0x33, 255};
+    EXPECT_EQ(dig_PmapControl(PMC_ALPHAFILL, &f, nullptr), 1);
+    EXPECT_EQ(at(75, 25), 0x112233u);
+    EXPECT_EQ(at(69, 25), 0u);
+    pmap_struct* pm = pmap_OpenBitsPlanes(4, 4, 32, 1);
+    ASSERT_NE(pm, nullptr);
+    KitPort* was = kit_GetPort();
+    kit_SetPort(pm->port);
+    uint32_t row[4] = {0xFF445566, 0xFF445566, 0xFF445566, 0xFF445566};
+    for (int y = 0; y < 4; y++)
+        kit_WriteRow(0, y, 4, row);
+    kit_SetPort(was);
+    _pmapreq_blend b = {};
+    b.src = pm;
+    b.src_box = {0, 4, 0, 4};
+    b.dst_box = {90, 94, 20, 24};
+    b.global_alpha = 255;
+    b.unpremultiply = 1;
+    EXPECT_EQ(dig_PmapControl(PMC_BLEND, &b, nullptr), 1);
+    EXPECT_EQ(at(91, 21), 0x445566u);
+    // Pixel-map copy and zoom slots.
+    _opbox all = {0, mgr_dd.screen.mode.width, 0, mgr_dd.screen.mode.height};
+    _ptd p = {nullptr, &all, nullptr};
+    _opbox src = {0, 4, 0, 4}, dst = {100, 108, 40, 48};
+    dig_table.dPmapRop(&p, pm, &src, 70, 40);
+    EXPECT_EQ(at(72, 42), 0x445566u);
+    dig_table.dPmapZoom(&p, pm, &src, &dst, 0, nullptr, nullptr);
+    EXPECT_EQ(at(107, 47), 0x445566u);
+    EXPECT_EQ(at(108, 47), 0u);
+    // Text crossing the surface's left edge: the clip is cut to the bitmap.
+    int tx = -c.left - mgr_dd.head.font.desc.width;
+    dig_table.dPlot(&p, tx, 60, "abc", 0, 0x000080, 0xFFFFFF, 3, (int)0x80000000u, -1, 0, 0, 0, 0, 0);
+    int left = mgr_dd.port.clipRect.Xmin + mgr_dd.port.portRect.Xmin - mgr_dd.port.origin.X;
+    EXPECT_GE(left, 0);
+    int drawn = 0;  // the visible cells were drawn
+    for (int y = 60 - mgr_dd.head.font.desc.height; y < 60; y++)
+        for (int x = -c.left; x < -c.left + 2 * mgr_dd.head.font.desc.width; x++)
+            drawn += at(x, y) == 0x000080u;
+    EXPECT_GT(drawn, 0);
+    // Unicode text across the edge: its glyph context stays inside the surface
+    // (nothing lands at the ends of the rows above).
+    _fontdesc ud = {0, 14, 780, 0, OFONT_UNICODE};
+    ofont_struct uf;
+    ASSERT_EQ(dig_Control(DIG_DC_OPENFONT, &ud, &uf), 1);
+    ofont_struct kept = mgr_dd.head.font;  // the display font stands in for a window's
+    mgr_dd.head.font = uf;
+    dig_table.dPlotW(&p, -c.left - 20, 100, L"WWWWWW", 0, 0x000080, 0xFFFFFF, 6, 120, -1, 0, 0, 0, 0, 0);
+    mgr_dd.head.font = kept;
+    int white = 0, stray = 0;
+    for (int y = 100 - uf.desc.height; y < 100; y++) {
+        for (int x = -c.left; x < -c.left + 100; x++)
+            white += at(x, y) == 0xFFFFFFu;
+        for (int bx = s->width - 64; bx < s->width; bx++)
+            stray += (s->px32(bx, y + c.top) & 0xFFFFFF) != 0;
+    }
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(stray, 0);
+    dig_Control(DIG_DC_CLOSEFONT, &uf, nullptr);
+    dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
+    pmap_Close(pm);
+    _putenv("DBLBUFF=");
+    dd_ReadDblBuff();
+}
+
+// The screen's pixel map stays right when a lock finds the surface memory moved with another pitch.
+TEST_F(MgrDD, ScreenPixelMapFollowsMovedMemory)
+{
+    Open(32);
+    FakeSurface* s = static_cast<FakeSurface*>(dd_state.drawing);
+    s->pitch += 256;
+    s->mem.assign(static_cast<size_t>(s->pitch) * s->height, 0);
+    dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
+    EXPECT_EQ(dig_screen.pmap, &mgr_dd.screenpmap);
+    EXPECT_EQ(pmap_BytesPerRow(dig_screen.pmap), s->pitch);
+    EXPECT_EQ(pmap_Row(dig_screen.pmap, 3), s->bits() + 3 * s->pitch);
+    _pmapreq_fill f = {nullptr, {10, 20, 5, 15}, 0x20, 0x40, 0x60, 255};
+    EXPECT_EQ(dig_PmapControl(PMC_ALPHAFILL, &f, nullptr), 1);
+    EXPECT_EQ(s->px32(15, 10) & 0xFFFFFF, 0x204060u);
+    pmap_struct* pm = pmap_OpenBitsPlanes(2, 2, 32, 1);
+    ASSERT_NE(pm, nullptr);
+    KitPort* was = kit_GetPort();
+    kit_SetPort(pm->port);
+    uint32_t row[2] = {0xFF0A0B0C, 0xFF0A0B0C};
+    kit_WriteRow(0, 0, 2, row);
+    kit_WriteRow(0, 1, 2, row);
+    kit_SetPort(was);
+    _pmapreq_blend b = {};
+    b.src = pm;
+    b.src_box = {0, 2, 0, 2};
+    b.dst_box = {30, 32, 5, 7};
+    b.global_alpha = 255;
+    b.unpremultiply = 1;
+    EXPECT_EQ(dig_PmapControl(PMC_BLEND, &b, nullptr), 1);
+    EXPECT_EQ(s->px32(31, 6) & 0xFFFFFF, 0x0A0B0Cu);
+    _opbox all = {0, mgr_dd.screen.mode.width, 0, mgr_dd.screen.mode.height};
+    _ptd p = {nullptr, &all, nullptr};
+    _opbox src = {0, 2, 0, 2}, dst = {40, 48, 5, 13};
+    dig_table.dPmapZoom(&p, pm, &src, &dst, 0, nullptr, nullptr);
+    EXPECT_EQ(s->px32(47, 12) & 0xFFFFFF, 0x0A0B0Cu);
+    EXPECT_EQ(s->px32(48, 12) & 0xFFFFFF, 0u);
+    dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
+    pmap_Close(pm);
 }
