@@ -1,5 +1,6 @@
 // Registration of the window system with the display back end.
 #include "window/wmreg.h"
+#include "display/ddwin.h"
 #include "display/wmhooks.h"
 #include "draw/tsk.h"
 #include "window/fontswitch.h"
@@ -35,8 +36,29 @@ static Win* cover(int open, Win* w)
     return c;
 }
 
+// The back end places each cover window over a covered part of the program's
+// window (display coordinates); an empty box takes it out of the way. A cover
+// window has no border and paints nothing: the part it leaves is repainted.
+static void cover_box(Win* w, const _opbox* b)
+{
+    if (!w || !b)
+        return;
+    tsk_Guard lock;
+    _opbox old = *w->pixboxp();
+    _opbox nb = *b;
+    if (nb.xmax < nb.xmin)
+        nb.xmax = nb.xmin;
+    if (nb.ymax < nb.ymin)
+        nb.ymax = nb.ymin;
+    *w->pixboxp() = nb;
+    *w->inboxp() = nb;
+    if (old.xmin < old.xmax && old.ymin < old.ymax)
+        paint_box(&old);
+}
+
 void wmgr_Install()
 {
+    ddemu_SetCoverBox = cover_box;
     win_InstallDrawHooks();
     fsym_SetSwitchHook(wmgr_FontSwitch);
     static const disp_wmhooks hooks = {wmgr_Start, wmgr_Stop, disp_Repaint, paint_box, cover,

@@ -6,6 +6,8 @@
 #include "window/menutop.h"
 #include "window/npwin.h"
 #include "window/wmstack.h"
+#include "display/ddwin.h"
+#include "display/wmhooks.h"
 
 namespace {
 using namespace winfix;
@@ -228,3 +230,33 @@ TEST_F(Stack, ExistsChecksTheManagerStamp)
     delete a;
 }
 }  // namespace
+
+// A cover window the back end places over a covered part of the program's
+// window keeps the windows under it from painting there; an empty box gives
+// the part back.
+TEST_F(Stack, CoverWindowsHideWhatTheyCover)
+{
+    PatWin* a = open(1, {0, 100, 0, 100});
+    a->PutUnder(curr_dmgrstruc.winhead);
+    Win* c = disp_GetWmHooks()->cover(1, nullptr);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(ddemu_SetCoverBox, nullptr);
+    _opbox box = {20, 60, 10, 30};
+    ddemu_SetCoverBox(c, &box);
+    EXPECT_EQ(c->pixboxp()->xmin, 20);
+    EXPECT_EQ(c->pixboxp()->ymax, 30);
+    // Paint the whole window again over a cleared screen: the covered part stays clear.
+    for (int y = 0; y < 100; y++)
+        for (int x = 0; x < 100; x++)
+            disp.px(x, y) = 0x123456;
+    disp_Repaint();
+    EXPECT_EQ(disp.px(25, 15), 0x123456u);
+    EXPECT_EQ(disp.px(59, 29), 0x123456u);
+    EXPECT_EQ(disp.px(60, 29), PatWin::pattern(1, 60, 29));
+    EXPECT_EQ(disp.px(19, 15), PatWin::pattern(1, 19, 15));
+    _opbox none = {0, 0, 0, 0};
+    ddemu_SetCoverBox(c, &none);
+    EXPECT_EQ(disp.px(25, 15), PatWin::pattern(1, 25, 15));
+    disp_GetWmHooks()->cover(0, c);
+    delete a;
+}
