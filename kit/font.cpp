@@ -76,6 +76,26 @@ int kitfont_Slot(const KitFontInfo* fi, unsigned code)
     return c;
 }
 
+// Byte spans [a, b) of a record's tables.
+struct FontSpan {
+    uint64_t a, b;
+};
+
+// Each table after the header (whose tail the kit and the paging write) and
+// apart from every other: a record whose tables share bytes with the row
+// table or the paging state would rewrite its own tables once prepared.
+static bool font_TablesApart(const FontSpan* t, int n)
+{
+    for (int i = 0; i < n; i++) {
+        if (t[i].a < KIT_FONT_HEADER_SIZE)
+            return false;
+        for (int j = 0; j < i; j++)
+            if (t[i].a < t[j].b && t[j].a < t[i].b)
+                return false;
+    }
+    return true;
+}
+
 int kit_FontPrepare(void* record, uint32_t size)
 {
     uint8_t* r = static_cast<uint8_t*>(record);
@@ -103,9 +123,9 @@ int kit_FontPrepare(void* record, uint32_t size)
         return 0;
     // Pages: one unless the range table names more.
     uint64_t pages = 1;
-    uint32_t nranges = kitfont_U16(r, 194);
-    if (kitfont_U16(r, 190) != 0 && nranges != 0) {
-        uint32_t rt = kitfont_U32(r, 196);
+    uint32_t nranges = kitfont_U16(r, 194), rt = kitfont_U32(r, 196);
+    bool paged = kitfont_U16(r, 190) != 0 && nranges != 0;
+    if (paged) {
         if (rt + static_cast<uint64_t>(nranges) * 8 > size)
             return 0;
         for (uint32_t i = 0; i < nranges; i++) {
@@ -114,7 +134,18 @@ int kit_FontPrepare(void* record, uint32_t size)
                 pages = pg + 1;
         }
     }
-    if (dataOfs + extra + pages * h * bpr > size)
+    uint64_t data = dataOfs + extra;
+    if (data + pages * h * bpr > size)
+        return 0;
+    const FontSpan tables[] = {
+        {locOfs, locOfs + (slots + 1) * 2},
+        {widOfs, widOfs + slots * 2},
+        {sh, sh + static_cast<uint64_t>(KIT_FONT_STRIKEHDR_SIZE)},
+        {rowOfs, rowOfs + static_cast<uint64_t>(h) * sizeof(uint8_t*)},
+        {data, data + pages * h * bpr},
+        {rt, paged ? rt + static_cast<uint64_t>(nranges) * 8 : rt},
+    };
+    if (!font_TablesApart(tables, paged ? 6 : 5))
         return 0;
     uint64_t cols = bpr * 8;
     for (uint64_t s = 0; s <= slots; s++)

@@ -448,6 +448,44 @@ TEST(KitText, CopiedRecordsAreUsedOnlyOncePreparedAgain)
     }
 }
 
+TEST(KitText, PrepareRefusesTablesOverTheHeaderOrEachOther)
+{
+    // Records whose every table lies inside the bytes held, but in the header
+    // (where preparing and paging write) or over another table.
+    TestFont f;
+    const size_t held = f.rec.size(), guard = 64;
+    auto get32 = [&](int o) { uint32_t v; memcpy(&v, &f.rec[o], 4); return v; };
+    const uint32_t loc = get32(110), rows = get32(130);
+    struct Set { int ofs, width; uint32_t value; };
+    struct Case { const char* what; std::vector<Set> sets; } cases[] = {
+        {"location table in the paging state", {{110, 4, 200}}},
+        {"width table over the location table", {{114, 4, loc + 2}}},
+        {"strike header in the header", {{126, 4, 24}, {32, 2, 2}}},
+        {"row table in the header", {{130, 4, 200}}},
+        {"strike data under the row table", {{134, 4, rows}}},
+        {"strike data in the header", {{134, 4, 100}}},
+        {"range table in the row table", {{190, 2, 1}, {194, 2, 1}, {196, 4, rows}}},
+        {"range table in the header", {{190, 2, 1}, {194, 2, 1}, {196, 4, 160}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> block(held + guard, 0xA5);
+        memcpy(block.data(), f.rec.data(), held);
+        memset(&block[208], 0, 12);                   // not prepared here
+        memset(&block[rows], 0, 5 * sizeof(uint8_t*));  // no row pointers yet
+        for (const Set& s : c.sets)
+            memcpy(&block[s.ofs], &s.value, s.width);
+        const std::vector<uint8_t> before = block;
+        EXPECT_EQ(kit_FontPrepare(block.data(), static_cast<uint32_t>(held)), 0) << c.what;
+        EXPECT_TRUE(block == before) << c.what << ": the block was written";
+        TestCanvas cv(10, 8, 32);
+        kit_SetFont(block.data());
+        EXPECT_EQ(kit_GetFont(), kit_BuiltinFont()) << c.what;
+    }
+    // The same block with its own tables is taken.
+    std::vector<uint8_t> block(f.rec);
+    EXPECT_EQ(kit_FontPrepare(block.data(), static_cast<uint32_t>(held)), 1);
+}
+
 TEST(KitText, UnpreparedRecordWithALyingSizeIsRefusedWithoutWrites)
 {
     // A real block holding a record whose size field and row table name bytes
