@@ -25,11 +25,6 @@ static uint32_t font_Mark(const uint8_t* r)
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(r)) ^ font_Key();
 }
 
-uint32_t kitfont_U16(const uint8_t* r, uint32_t ofs) { return r[ofs] | (r[ofs + 1] << 8); }
-uint32_t kitfont_U32(const uint8_t* r, uint32_t ofs)
-{
-    return r[ofs] | (r[ofs + 1] << 8) | (r[ofs + 2] << 16) | (static_cast<uint32_t>(r[ofs + 3]) << 24);
-}
 static int s16(const uint8_t* r, uint32_t ofs) { return static_cast<int16_t>(kitfont_U16(r, ofs)); }
 static void put16(uint8_t* r, uint32_t ofs, uint32_t v) { r[ofs] = v & 0xFF; r[ofs + 1] = (v >> 8) & 0xFF; }
 static void put32(uint8_t* r, uint32_t ofs, uint32_t v)
@@ -57,23 +52,6 @@ bool kitfont_Info(const uint8_t* r, KitFontInfo* fi)
     fi->strikeBpr = static_cast<int>(kitfont_U16(r, kitfont_U32(r, 126) + 8));
     fi->slots = fi->mode8 ? fi->last8 - fi->first8 + 2 : fi->last - fi->first + 1;
     return fi->slots > 0;
-}
-
-int kitfont_Slot(const KitFontInfo* fi, unsigned code)
-{
-    int c;
-    if (fi->mode8) {
-        c = static_cast<int>(code) - fi->first8;
-        if (c < 0 || c > fi->last8 - fi->first8 || kitfont_U16(fi->widths, 2 * c) == 0xFFFF)
-            c = fi->last8 + 1 - fi->first8;
-    } else {
-        c = static_cast<int>(code) - fi->first;
-        if (c < 0 || c > fi->last - fi->first || kitfont_U16(fi->widths, 2 * c) == 0xFFFF)
-            c = fi->defaultChar - fi->first;
-    }
-    if (c < 0 || c >= fi->slots || kitfont_U16(fi->widths, 2 * c) == 0xFFFF)
-        return -1;
-    return c;
 }
 
 // Byte spans [a, b) of a record's tables.
