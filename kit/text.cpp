@@ -326,7 +326,7 @@ static void text_Glyph(const KitPaint& p, const TextCtx& t, int slot, int x, int
 enum { TEXT_LINE_LEFT = 128, TEXT_LINE_RIGHT = 192, TEXT_LINE_MAXCHARS = 256, TEXT_LINE_MAXBITS = 8192 };
 // The row words of each distinct glyph of a line are taken once (slots below
 // TEXT_LINE_SLOTS, glyphs up to TEXT_LINE_WORDROWS rows).
-enum { TEXT_LINE_SLOTS = 1024, TEXT_LINE_DISTINCT = 128, TEXT_LINE_WORDROWS = 48 };
+enum { TEXT_LINE_SLOTS = 1024, TEXT_LINE_DISTINCT = 128, TEXT_LINE_WORDROWS = 48, TEXT_LINE_STRIP = 8 };
 
 struct TextLineGlyph {
     int c0, gw, pos;  // strike column, columns, bit position in the line
@@ -468,7 +468,8 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
         g[i].words = seen[slot];
     }
     const int words = (TEXT_LINE_LEFT + width + TEXT_LINE_RIGHT) / 32 + 2;
-    uint32_t line[(TEXT_LINE_LEFT + TEXT_LINE_MAXBITS + TEXT_LINE_RIGHT) / 32 + 2];
+    // Bit lines of up to TEXT_LINE_STRIP rows at a time, filled glyph after glyph.
+    uint32_t lines[TEXT_LINE_STRIP * ((TEXT_LINE_LEFT + TEXT_LINE_MAXBITS + TEXT_LINE_RIGHT) / 32 + 2)];
     int top = bb - t.ascent;
     int bgRows = t.ascent + t.descent;
     int rows = bgRows > glyphRows ? bgRows : glyphRows;
@@ -485,42 +486,32 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
         text_NibblesFill(&nibbles, p.pen, p.back);
         tab = &nibbles;
     }
-    for (int r = r0; r < r1; r++) {
-        memset(line, 0, words * sizeof(uint32_t));
-        if (r < glyphRows && n > 0) {
-            // Glyphs lie left to right, each within two line words: the two
-            // words from `cur` are gathered in hi, lo and stored once.
-            int cur = g[0].pos >> 5;
-            uint32_t hi = 0, lo = 0;
-            const uint32_t* rowWords = table + r * TEXT_LINE_DISTINCT;
-            for (int i = 0; i < n; i++) {
-                uint32_t v = g[i].words >= 0 ? rowWords[g[i].words] : text_GlyphWord(t, r, g[i].c0, g[i].gw, bold);
-                int w = g[i].pos >> 5, o = g[i].pos & 31;
-                if (w != cur) {
-                    line[cur] = hi;
-                    if (w == cur + 1) {
-                        hi = lo;
-                    } else {
-                        line[cur + 1] = lo;
-                        hi = 0;
-                    }
-                    lo = 0;
-                    cur = w;
-                }
-                hi |= v >> o;
-                lo |= (v << 1) << (31 - o);
+    for (int s0 = r0; s0 < r1; s0 += TEXT_LINE_STRIP) {
+        int s1 = s0 + TEXT_LINE_STRIP < r1 ? s0 + TEXT_LINE_STRIP : r1;
+        memset(lines, 0, static_cast<size_t>(s1 - s0) * words * sizeof(uint32_t));
+        int g1 = s1 < glyphRows ? s1 : glyphRows;
+        for (int i = 0; i < n && s0 < g1; i++) {
+            // Each glyph row word lies within two line words.
+            uint32_t* l = lines + (g[i].pos >> 5);
+            const int o = g[i].pos & 31;
+            for (int r = s0; r < g1; r++, l += words) {
+                uint32_t v = g[i].words >= 0 ? table[r * TEXT_LINE_DISTINCT + g[i].words]
+                                             : text_GlyphWord(t, r, g[i].c0, g[i].gw, bold);
+                l[0] |= v >> o;
+                l[1] |= (v << 1) << (31 - o);
             }
-            line[cur] = hi;
-            line[cur + 1] = lo;
         }
-        bool opaque = !p.transparent && r < bgRows;
-        int x0 = opaque ? ox0 : tx0, x1 = opaque ? ox1 : tx1;
-        if (x1 <= x0)
-            continue;
-        switch (p.bm->bits) {
-        case 8: text_LineOut<uint8_t>(p, top + r, line, bit0, x0, x1, opaque, nullptr); break;
-        case 16: text_LineOut<uint16_t>(p, top + r, line, bit0, x0, x1, opaque, nullptr); break;
-        default: text_LineOut<uint32_t>(p, top + r, line, bit0, x0, x1, opaque, tab); break;
+        for (int r = s0; r < s1; r++) {
+            const uint32_t* line = lines + (r - s0) * words;
+            bool opaque = !p.transparent && r < bgRows;
+            int x0 = opaque ? ox0 : tx0, x1 = opaque ? ox1 : tx1;
+            if (x1 <= x0)
+                continue;
+            switch (p.bm->bits) {
+            case 8: text_LineOut<uint8_t>(p, top + r, line, bit0, x0, x1, opaque, nullptr); break;
+            case 16: text_LineOut<uint16_t>(p, top + r, line, bit0, x0, x1, opaque, nullptr); break;
+            default: text_LineOut<uint32_t>(p, top + r, line, bit0, x0, x1, opaque, tab); break;
+            }
         }
     }
     return true;
