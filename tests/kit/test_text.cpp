@@ -84,6 +84,51 @@ TEST(KitText, OpaqueTextFillsTheCellBackground)
         }
 }
 
+TEST(KitText, LongOpaqueLinesAreTheBackgroundBoxAndTheInk)
+{
+    // Lines of many glyphs, clipped at odd columns and rows: opaque text
+    // gives the pixels of its background box with the ink drawn over it.
+    TestFont f;
+    std::string text;
+    for (int i = 0; i < 90; i++)
+        text += static_cast<char>('A' + (i * 7 + i / 5) % 4);
+    for (int bits : {8, 16, 32})
+        for (int face : {int(KIT_FACE_PROPORTIONAL), 0, KIT_FACE_PROPORTIONAL | KIT_FACE_BOLD}) {
+            TestCanvas cv(420, 12, bits);
+            kit_SetFont(f.p());
+            kit_SetTextFace(face);
+            int w = kit_TextWidth(text.c_str(), -1);
+            ASSERT_GT(w, 300);
+            const KitRect clips[] = {{0, 0, 420, 12}, {37, 3, 331, 12}, {5, 0, 70, 5}};
+            for (const KitRect& clip : clips) {
+                std::vector<uint32_t> want, got;
+                for (int pass = 0; pass < 2; pass++) {
+                    cv.Fill(0x55);
+                    kit_ClipRect(&clip);
+                    kit_SetPenColor(0x3C);
+                    kit_SetBackColor(0xA1);
+                    kit_MoveTo(3, 6);
+                    if (pass == 0) {
+                        KitRect box = {3, 2, static_cast<int16_t>(3 + w), 7};  // ascent 4, descent 1
+                        kit_SetFillPattern(KIT_PATTERN_HOLLOW);
+                        kit_SetRasterOp(KIT_OP_REPLACE);
+                        kit_PaintRect(&box);
+                        kit_SetRasterOp(KIT_OP_TRANSPARENT);
+                    } else {
+                        kit_SetRasterOp(KIT_OP_REPLACE);
+                    }
+                    kit_DrawText(text.c_str(), 0, -1);
+                    kit_Clip(0);
+                    std::vector<uint32_t>& v = pass ? got : want;
+                    for (int y = 0; y < 12; y++)
+                        for (int x = 0; x < 420; x++)
+                            v.push_back(cv.Px(x, y));
+                }
+                EXPECT_TRUE(got == want) << bits << " bits, face " << face << ", clip " << clip.Xmin;
+            }
+        }
+}
+
 TEST(KitText, FixedPitchAdvancesByCellWidth)
 {
     TestFont f;
