@@ -341,6 +341,24 @@ static inline uint32_t text_GlyphWord(const TextCtx& t, int r, int c0, int gw, b
     return bold ? v | v >> 1 : v;
 }
 
+// The row words of a glyph's first `rows` rows, every `stride` words of out.
+// Four strike bytes are read at once where the row holds them.
+static void text_GlyphWords(const TextCtx& t, int rows, int c0, int gw, bool bold, uint32_t* out, int stride)
+{
+    const int b0 = c0 >> 3, sh = c0 & 7;
+    if (sh + gw > 32 || b0 + 4 > t.fi.strikeBpr) {
+        for (int r = 0; r < rows; r++)
+            out[r * stride] = text_GlyphWord(t, r, c0, gw, bold);
+        return;
+    }
+    const uint32_t glyph = text_Cols(0, gw);
+    for (int r = 0; r < rows; r++) {
+        const uint8_t* b = t.fi.rows[r] + b0;
+        uint32_t v = ((static_cast<uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3]) << sh) & glyph;
+        out[r * stride] = bold ? v | v >> 1 : v;
+    }
+}
+
 // 32 bits of the line from bit b (the first pixel in bit 31).
 static inline uint32_t text_Word(const uint32_t* line, int b)
 {
@@ -461,8 +479,7 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
             continue;
         if (seen[slot] < 0 && distinct < TEXT_LINE_DISTINCT) {
             seen[slot] = static_cast<int16_t>(distinct);
-            for (int r = 0; r < glyphRows; r++)
-                table[r * TEXT_LINE_DISTINCT + distinct] = text_GlyphWord(t, r, g[i].c0, g[i].gw, bold);
+            text_GlyphWords(t, glyphRows, g[i].c0, g[i].gw, bold, table + distinct, TEXT_LINE_DISTINCT);
             distinct++;
         }
         g[i].words = seen[slot];
