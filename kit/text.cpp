@@ -447,6 +447,10 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
         return false;
     const unsigned cmask = sizeof(Ch) == 1 ? 0xFFu : 0xFFFFu;
     const bool bold = (t.face & KIT_FACE_BOLD) != 0;
+    // Pixels the line may touch: the text box, and for ink alone its margins.
+    int ox0 = bx > p.clip.x0 ? bx : p.clip.x0, ox1 = bx + width < p.clip.x1 ? bx + width : p.clip.x1;
+    int tx0 = bx - TEXT_LINE_LEFT > p.clip.x0 ? bx - TEXT_LINE_LEFT : p.clip.x0;
+    int tx1 = bx + width + TEXT_LINE_RIGHT - 32 < p.clip.x1 ? bx + width + TEXT_LINE_RIGHT - 32 : p.clip.x1;
     TextLineGlyph g[TEXT_LINE_MAXCHARS];
     int cx = 0, n = 0;
     for (int i = 0; i < k; i++) {
@@ -460,7 +464,9 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
                 return false;
             if (!p.transparent && gw > 0 && (bearing < 0 || bearing + gw + (bold ? 1 : 0) > adv))
                 return false;
-            if (gw > 0)
+            // Glyphs wholly outside those pixels add nothing.
+            int gx = bx + cx + bearing;
+            if (gw > 0 && gx < tx1 && gx + gw + (bold ? 1 : 0) > tx0)
                 g[n++] = {c0, gw, TEXT_LINE_LEFT + cx + bearing, slot};
         }
         cx += adv;
@@ -491,10 +497,6 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
     int bgRows = t.ascent + t.descent;
     int rows = bgRows > glyphRows ? bgRows : glyphRows;
     int r0 = p.clip.y0 - top > 0 ? p.clip.y0 - top : 0, r1 = p.clip.y1 - top < rows ? p.clip.y1 - top : rows;
-    // Pixels the line may touch: the text box, and for ink alone its margins.
-    int ox0 = bx > p.clip.x0 ? bx : p.clip.x0, ox1 = bx + width < p.clip.x1 ? bx + width : p.clip.x1;
-    int tx0 = bx - TEXT_LINE_LEFT > p.clip.x0 ? bx - TEXT_LINE_LEFT : p.clip.x0;
-    int tx1 = bx + width + TEXT_LINE_RIGHT - 32 < p.clip.x1 ? bx + width + TEXT_LINE_RIGHT - 32 : p.clip.x1;
     const int bit0 = TEXT_LINE_LEFT - bx;
     static const bool sse2 = __builtin_cpu_supports("sse2");
     TextNibbles nibbles;
