@@ -23,19 +23,25 @@ static double now_s()
     return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-// Best of five runs of fn(); seconds.
-template <typename F>
-static double best(F fn)
+static const int RUNS = 9;
+
+// Best of RUNS runs of each of a() and b(), taken in turn so both see the same
+// load of the machine; seconds.
+template <typename A, typename B>
+static void bestOfEach(A a, B b, double* ta, double* tb)
 {
-    double b = 1e30;
-    for (int run = 0; run < 5; run++) {
+    *ta = *tb = 1e30;
+    for (int run = 0; run < RUNS; run++) {
         double t0 = now_s();
-        fn();
-        double t = now_s() - t0;
-        if (t < b)
-            b = t;
+        a();
+        double t1 = now_s();
+        b();
+        double t2 = now_s();
+        if (t1 - t0 < *ta)
+            *ta = t1 - t0;
+        if (t2 - t1 < *tb)
+            *tb = t2 - t1;
     }
-    return b;
 }
 
 static const int W = 1024, H = 768, LINES = 400, CHARS = 127;
@@ -50,27 +56,31 @@ static std::string line127()
 }
 
 struct Result {
-    double seconds, bytes;
+    double seconds, bytes, memcpySeconds;
 };
 
 // Draws LINES lines down the bitmap; bytes covered = visible width x line height x 4.
-template <typename Draw>
-static Result run(int lineHeight, int width, Draw draw)
+// The floor copies as many bytes (copy(bytes)) in the same run.
+template <typename Draw, typename Copy>
+static Result run(int lineHeight, int width, Draw draw, Copy copy)
 {
     int visible = width < W ? width : W;
     double bytes = static_cast<double>(visible) * lineHeight * 4 * LINES;
-    double t = best([&] {
-        for (int i = 0; i < LINES; i++)
-            draw((i * lineHeight) % (H - lineHeight));
-    });
-    return {t, bytes};
+    Result r = {0, bytes, 0};
+    bestOfEach(
+        [&] {
+            for (int i = 0; i < LINES; i++)
+                draw((i * lineHeight) % (H - lineHeight));
+        },
+        [&] { copy(bytes); }, &r.seconds, &r.memcpySeconds);
+    return r;
 }
 
-static void report(const char* what, const Result& r, double memcpyRate)
+static void report(const char* what, const Result& r)
 {
-    double cps = LINES * CHARS / r.seconds, bps = r.bytes / r.seconds;
+    double cps = LINES * CHARS / r.seconds, bps = r.bytes / r.seconds, mps = r.bytes / r.memcpySeconds;
     printf("%-44s %9.0f chars/s %7.1f MB/s covered, memcpy %7.1f MB/s: %.3f of memcpy\n", what, cps, bps / 1e6,
-           memcpyRate / 1e6, bps / memcpyRate);
+           mps / 1e6, bps / mps);
 }
 
 int main()
@@ -105,15 +115,12 @@ int main()
 
     // Floor: memcpy of as many bytes as a run covers, between two buffers of the bitmap's size.
     std::vector<uint8_t> a(static_cast<size_t>(W) * H * 4), b(a.size());
-    auto memcpyRate = [&](double bytes) {
-        double t = best([&] {
-            for (double left = bytes; left > 0; left -= static_cast<double>(a.size())) {
-                size_t n = left < a.size() ? static_cast<size_t>(left) : a.size();
-                memcpy(b.data(), a.data(), n);
-                a[0] = b[n - 1];
-            }
-        });
-        return bytes / t;
+    auto copy = [&](double bytes) {
+        for (double left = bytes; left > 0; left -= static_cast<double>(a.size())) {
+            size_t n = left < a.size() ? static_cast<size_t>(left) : a.size();
+            memcpy(b.data(), a.data(), n);
+            a[0] = b[n - 1];
+        }
     };
 
     std::string text = line127();
@@ -140,10 +147,10 @@ int main()
         Result r = run(f.desc.height, width, [&](int y) {
             kit_MoveTo(0, y);
             mgr_KitDrawString(text.c_str(), 0, CHARS);
-        });
+        }, copy);
         char what[64];
         snprintf(what, sizeof what, "%s (%s)", c.what, fontcat.entries[f.index]->name);
-        report(what, r, memcpyRate(r.bytes));
+        report(what, r);
         mgr_CloseFont(&f);
     }
 
@@ -156,8 +163,8 @@ int main()
         Result r = run(uf.desc.height, width, [&](int y) {
             kit_MoveTo(0, y);
             mgr_DrawTextBlock(&uf, &port, text.c_str(), 0, CHARS);
-        });
-        report("Unicode 780 (Tahoma) at 14", r, memcpyRate(r.bytes));
+        }, copy);
+        report("Unicode 780 (Tahoma) at 14", r);
         ufm_CloseFont(&uf);
     } else {
         printf("Unicode face 780 does not open\n");

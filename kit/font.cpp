@@ -25,11 +25,6 @@ static uint32_t font_Mark(const uint8_t* r)
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(r)) ^ font_Key();
 }
 
-uint32_t kitfont_U16(const uint8_t* r, uint32_t ofs) { return r[ofs] | (r[ofs + 1] << 8); }
-uint32_t kitfont_U32(const uint8_t* r, uint32_t ofs)
-{
-    return r[ofs] | (r[ofs + 1] << 8) | (r[ofs + 2] << 16) | (static_cast<uint32_t>(r[ofs + 3]) << 24);
-}
 static int s16(const uint8_t* r, uint32_t ofs) { return static_cast<int16_t>(kitfont_U16(r, ofs)); }
 static void put16(uint8_t* r, uint32_t ofs, uint32_t v) { r[ofs] = v & 0xFF; r[ofs + 1] = (v >> 8) & 0xFF; }
 static void put32(uint8_t* r, uint32_t ofs, uint32_t v)
@@ -59,21 +54,24 @@ bool kitfont_Info(const uint8_t* r, KitFontInfo* fi)
     return fi->slots > 0;
 }
 
-int kitfont_Slot(const KitFontInfo* fi, unsigned code)
+// Byte spans [a, b) of a record's tables.
+struct FontSpan {
+    uint64_t a, b;
+};
+
+// Each table after the header (whose tail the kit and the paging write) and
+// apart from every other: a record whose tables share bytes with the row
+// table or the paging state would rewrite its own tables once prepared.
+static bool font_TablesApart(const FontSpan* t, int n)
 {
-    int c;
-    if (fi->mode8) {
-        c = static_cast<int>(code) - fi->first8;
-        if (c < 0 || c > fi->last8 - fi->first8 || kitfont_U16(fi->widths, 2 * c) == 0xFFFF)
-            c = fi->last8 + 1 - fi->first8;
-    } else {
-        c = static_cast<int>(code) - fi->first;
-        if (c < 0 || c > fi->last - fi->first || kitfont_U16(fi->widths, 2 * c) == 0xFFFF)
-            c = fi->defaultChar - fi->first;
+    for (int i = 0; i < n; i++) {
+        if (t[i].a < KIT_FONT_HEADER_SIZE)
+            return false;
+        for (int j = 0; j < i; j++)
+            if (t[i].a < t[j].b && t[j].a < t[i].b)
+                return false;
     }
-    if (c < 0 || c >= fi->slots || kitfont_U16(fi->widths, 2 * c) == 0xFFFF)
-        return -1;
-    return c;
+    return true;
 }
 
 int kit_FontPrepare(void* record, uint32_t size)
@@ -103,9 +101,9 @@ int kit_FontPrepare(void* record, uint32_t size)
         return 0;
     // Pages: one unless the range table names more.
     uint64_t pages = 1;
-    uint32_t nranges = kitfont_U16(r, 194);
-    if (kitfont_U16(r, 190) != 0 && nranges != 0) {
-        uint32_t rt = kitfont_U32(r, 196);
+    uint32_t nranges = kitfont_U16(r, 194), rt = kitfont_U32(r, 196);
+    bool paged = kitfont_U16(r, 190) != 0 && nranges != 0;
+    if (paged) {
         if (rt + static_cast<uint64_t>(nranges) * 8 > size)
             return 0;
         for (uint32_t i = 0; i < nranges; i++) {
@@ -114,7 +112,18 @@ int kit_FontPrepare(void* record, uint32_t size)
                 pages = pg + 1;
         }
     }
-    if (dataOfs + extra + pages * h * bpr > size)
+    uint64_t data = dataOfs + extra;
+    if (data + pages * h * bpr > size)
+        return 0;
+    const FontSpan tables[] = {
+        {locOfs, locOfs + (slots + 1) * 2},
+        {widOfs, widOfs + slots * 2},
+        {sh, sh + static_cast<uint64_t>(KIT_FONT_STRIKEHDR_SIZE)},
+        {rowOfs, rowOfs + static_cast<uint64_t>(h) * sizeof(uint8_t*)},
+        {data, data + pages * h * bpr},
+        {rt, paged ? rt + static_cast<uint64_t>(nranges) * 8 : rt},
+    };
+    if (!font_TablesApart(tables, paged ? 6 : 5))
         return 0;
     uint64_t cols = bpr * 8;
     for (uint64_t s = 0; s <= slots; s++)

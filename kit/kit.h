@@ -394,8 +394,8 @@ enum {
     KIT_FONT_STRIKEHDR_SIZE = 204,
 };
 
-// Checks a font record of `size` bytes (all tables inside it, a sane header)
-// and fills its strike row table for page 0. Returns 1, or 0 for a record the
+// Checks a font record of `size` bytes (all tables inside it, after the
+// header and apart from each other, a sane header) and fills its strike row table for page 0. Returns 1, or 0 for a record the
 // kit cannot draw from (it is then not touched).
 int kit_FontPrepare(void* record, uint32_t size);
 

@@ -96,7 +96,8 @@ static int text_Advance(const TextCtx& t, int slot)
         adv = kitfont_U16(t.fi.widths, 2 * slot) & 0xFF;
     else
         adv = t.fi.cellWidth;
-    adv = adv * t.sxNum / t.sxDen;
+    if (t.sxNum != t.sxDen)
+        adv = adv * t.sxNum / t.sxDen;
     if (t.face & KIT_FACE_BOLD)
         adv += 1;
     return adv;
@@ -325,11 +326,11 @@ static void text_Glyph(const KitPaint& p, const TextCtx& t, int slot, int x, int
 enum { TEXT_LINE_LEFT = 128, TEXT_LINE_RIGHT = 192, TEXT_LINE_MAXCHARS = 256, TEXT_LINE_MAXBITS = 8192 };
 // The row words of each distinct glyph of a line are taken once (slots below
 // TEXT_LINE_SLOTS, glyphs up to TEXT_LINE_WORDROWS rows).
-enum { TEXT_LINE_SLOTS = 1024, TEXT_LINE_DISTINCT = 128, TEXT_LINE_WORDROWS = 48 };
+enum { TEXT_LINE_SLOTS = 1024, TEXT_LINE_DISTINCT = 128, TEXT_LINE_WORDROWS = 48, TEXT_LINE_STRIP = 8 };
 
 struct TextLineGlyph {
     int c0, gw, pos;  // strike column, columns, bit position in the line
-    int words;        // first of its row words in the line's table, -1: taken row by row
+    int words;        // its column in the line's table of row words, -1: taken row by row
 };
 
 // One row word of a glyph: its columns from the strike, bold ORed in.
@@ -340,45 +341,87 @@ static inline uint32_t text_GlyphWord(const TextCtx& t, int r, int c0, int gw, b
     return bold ? v | v >> 1 : v;
 }
 
-// Four bits of the line from bit b, as the low nibble (first pixel in bit 3).
-static inline unsigned text_Nibble(const uint32_t* line, int b)
+// The row words of a glyph's first `rows` rows, every `stride` words of out.
+// Four strike bytes are read at once where the row holds them.
+static void text_GlyphWords(const TextCtx& t, int rows, int c0, int gw, bool bold, uint32_t* out, int stride)
 {
-    int w = b >> 5, sh = b & 31;
-    uint32_t v = line[w] << sh;
-    if (sh > 28)
-        v |= line[w + 1] >> (32 - sh);
-    return v >> 28;
+    const int b0 = c0 >> 3, sh = c0 & 7;
+    if (sh + gw > 32 || b0 + 4 > t.fi.strikeBpr) {
+        for (int r = 0; r < rows; r++)
+            out[r * stride] = text_GlyphWord(t, r, c0, gw, bold);
+        return;
+    }
+    const uint32_t glyph = text_Cols(0, gw);
+    for (int r = 0; r < rows; r++) {
+        const uint8_t* b = t.fi.rows[r] + b0;
+        uint32_t v = ((static_cast<uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3]) << sh) & glyph;
+        out[r * stride] = bold ? v | v >> 1 : v;
+    }
 }
 
-__attribute__((target("sse2"), force_align_arg_pointer)) static void text_OpaqueSse2(uint32_t* d, const uint32_t* line,
-                                                                                    int b, int n, uint32_t pen,
-                                                                                    uint32_t back)
+// 32 bits of the line from bit b (the first pixel in bit 31).
+static inline uint32_t text_Word(const uint32_t* line, int b)
 {
-    __m128i tab[16];
+    int w = b >> 5, sh = b & 31;
+    return line[w] << sh | (line[w + 1] >> 1) >> (31 - sh);
+}
+
+// Pen/background expansions of the 16 nibbles, 4 pixels each (first pixel in bit 3).
+struct TextNibbles {
+    uint32_t px[16][4];
+};
+
+static void text_NibblesFill(TextNibbles* n, uint32_t pen, uint32_t back)
+{
     for (int i = 0; i < 16; i++)
-        tab[i] = _mm_set_epi32(static_cast<int>((i & 1) ? pen : back), static_cast<int>((i & 2) ? pen : back),
-                               static_cast<int>((i & 4) ? pen : back), static_cast<int>((i & 8) ? pen : back));
+        for (int k = 0; k < 4; k++)
+            n->px[i][k] = (i & (8 >> k)) ? pen : back;
+}
+
+// n opaque pixels from bit b: eight nibble stores per line word.
+__attribute__((target("sse2"))) static void text_OpaqueSse2(uint32_t* d, const uint32_t* line, int b, int n,
+                                                           const TextNibbles& tab, uint32_t pen, uint32_t back)
+{
+    const __m128i* t = reinterpret_cast<const __m128i*>(tab.px);
     int x = 0;
-    for (; x + 4 <= n; x += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), tab[text_Nibble(line, b + x)]);
-    for (; x < n; x++)
-        d[x] = ((line[(b + x) >> 5] << ((b + x) & 31)) >> 31) ? pen : back;
+    for (; x + 32 <= n; x += 32) {
+        uint32_t v = text_Word(line, b + x);
+        __m128i* o = reinterpret_cast<__m128i*>(d + x);
+        _mm_storeu_si128(o + 0, _mm_loadu_si128(t + (v >> 28)));
+        _mm_storeu_si128(o + 1, _mm_loadu_si128(t + ((v >> 24) & 15)));
+        _mm_storeu_si128(o + 2, _mm_loadu_si128(t + ((v >> 20) & 15)));
+        _mm_storeu_si128(o + 3, _mm_loadu_si128(t + ((v >> 16) & 15)));
+        _mm_storeu_si128(o + 4, _mm_loadu_si128(t + ((v >> 12) & 15)));
+        _mm_storeu_si128(o + 5, _mm_loadu_si128(t + ((v >> 8) & 15)));
+        _mm_storeu_si128(o + 6, _mm_loadu_si128(t + ((v >> 4) & 15)));
+        _mm_storeu_si128(o + 7, _mm_loadu_si128(t + (v & 15)));
+    }
+    if (x < n) {
+        uint32_t v = text_Word(line, b + x);
+        for (; x + 4 <= n; x += 4, v <<= 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_loadu_si128(t + (v >> 28)));
+        for (; x < n; x++, v <<= 1)
+            d[x] = (v >> 31) ? pen : back;
+    }
 }
 
 template <typename Px>
-static void text_LineOut(const KitPaint& p, int y, const uint32_t* line, int bit0, int x0, int x1, bool opaque)
+static void text_LineOut(const KitPaint& p, int y, const uint32_t* line, int bit0, int x0, int x1, bool opaque,
+                         const TextNibbles* tab)
 {
     Px* d = reinterpret_cast<Px*>(p.bm->rows[y]);
     const Px pen = static_cast<Px>(p.pen), back = static_cast<Px>(p.back);
     if (opaque) {
-        static const bool sse2 = __builtin_cpu_supports("sse2");
-        if (sizeof(Px) == 4 && sse2) {
-            text_OpaqueSse2(reinterpret_cast<uint32_t*>(d) + x0, line, bit0 + x0, x1 - x0, p.pen, p.back);
+        if (sizeof(Px) == 4 && tab) {
+            text_OpaqueSse2(reinterpret_cast<uint32_t*>(d) + x0, line, bit0 + x0, x1 - x0, *tab, p.pen, p.back);
             return;
         }
-        for (int x = x0; x < x1; x++) {
-            int b = bit0 + x;
-            d[x] = ((line[b >> 5] << (b & 31)) >> 31) ? pen : back;
+        const Px diff = static_cast<Px>(pen ^ back);
+        for (int x = x0; x < x1; x += 32) {
+            uint32_t v = text_Word(line, bit0 + x);
+            int e = x1 - x < 32 ? x1 : x + 32;
+            for (int c = x; c < e; c++, v <<= 1)
+                d[c] = static_cast<Px>(back ^ (diff & static_cast<Px>(0 - (v >> 31))));
         }
         return;
     }
@@ -404,6 +447,10 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
         return false;
     const unsigned cmask = sizeof(Ch) == 1 ? 0xFFu : 0xFFFFu;
     const bool bold = (t.face & KIT_FACE_BOLD) != 0;
+    // Pixels the line may touch: the text box, and for ink alone its margins.
+    int ox0 = bx > p.clip.x0 ? bx : p.clip.x0, ox1 = bx + width < p.clip.x1 ? bx + width : p.clip.x1;
+    int tx0 = bx - TEXT_LINE_LEFT > p.clip.x0 ? bx - TEXT_LINE_LEFT : p.clip.x0;
+    int tx1 = bx + width + TEXT_LINE_RIGHT - 32 < p.clip.x1 ? bx + width + TEXT_LINE_RIGHT - 32 : p.clip.x1;
     TextLineGlyph g[TEXT_LINE_MAXCHARS];
     int cx = 0, n = 0;
     for (int i = 0; i < k; i++) {
@@ -417,7 +464,9 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
                 return false;
             if (!p.transparent && gw > 0 && (bearing < 0 || bearing + gw + (bold ? 1 : 0) > adv))
                 return false;
-            if (gw > 0)
+            // Glyphs wholly outside those pixels add nothing.
+            int gx = bx + cx + bearing;
+            if (gw > 0 && gx < tx1 && gx + gw + (bold ? 1 : 0) > tx0)
                 g[n++] = {c0, gw, TEXT_LINE_LEFT + cx + bearing, slot};
         }
         cx += adv;
@@ -435,42 +484,53 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
         if (!cache || slot >= TEXT_LINE_SLOTS)
             continue;
         if (seen[slot] < 0 && distinct < TEXT_LINE_DISTINCT) {
-            seen[slot] = static_cast<int16_t>(distinct * glyphRows);
-            for (int r = 0; r < glyphRows; r++)
-                table[distinct * glyphRows + r] = text_GlyphWord(t, r, g[i].c0, g[i].gw, bold);
+            seen[slot] = static_cast<int16_t>(distinct);
+            text_GlyphWords(t, glyphRows, g[i].c0, g[i].gw, bold, table + distinct, TEXT_LINE_DISTINCT);
             distinct++;
         }
         g[i].words = seen[slot];
     }
     const int words = (TEXT_LINE_LEFT + width + TEXT_LINE_RIGHT) / 32 + 2;
-    uint32_t line[(TEXT_LINE_LEFT + TEXT_LINE_MAXBITS + TEXT_LINE_RIGHT) / 32 + 2];
+    // Bit lines of up to TEXT_LINE_STRIP rows at a time, filled glyph after glyph.
+    uint32_t lines[TEXT_LINE_STRIP * ((TEXT_LINE_LEFT + TEXT_LINE_MAXBITS + TEXT_LINE_RIGHT) / 32 + 2)];
     int top = bb - t.ascent;
     int bgRows = t.ascent + t.descent;
     int rows = bgRows > glyphRows ? bgRows : glyphRows;
     int r0 = p.clip.y0 - top > 0 ? p.clip.y0 - top : 0, r1 = p.clip.y1 - top < rows ? p.clip.y1 - top : rows;
-    // Pixels the line may touch: the text box, and for ink alone its margins.
-    int ox0 = bx > p.clip.x0 ? bx : p.clip.x0, ox1 = bx + width < p.clip.x1 ? bx + width : p.clip.x1;
-    int tx0 = bx - TEXT_LINE_LEFT > p.clip.x0 ? bx - TEXT_LINE_LEFT : p.clip.x0;
-    int tx1 = bx + width + TEXT_LINE_RIGHT - 32 < p.clip.x1 ? bx + width + TEXT_LINE_RIGHT - 32 : p.clip.x1;
     const int bit0 = TEXT_LINE_LEFT - bx;
-    for (int r = r0; r < r1; r++) {
-        memset(line, 0, words * sizeof(uint32_t));
-        if (r < glyphRows)
-            for (int i = 0; i < n; i++) {
-                uint32_t v = g[i].words >= 0 ? table[g[i].words + r] : text_GlyphWord(t, r, g[i].c0, g[i].gw, bold);
-                int w = g[i].pos >> 5, o = g[i].pos & 31;
-                line[w] |= v >> o;
-                if (o)
-                    line[w + 1] |= v << (32 - o);
+    static const bool sse2 = __builtin_cpu_supports("sse2");
+    TextNibbles nibbles;
+    const TextNibbles* tab = nullptr;
+    if (sse2 && p.bm->bits == 32 && ox1 > ox0) {
+        text_NibblesFill(&nibbles, p.pen, p.back);
+        tab = &nibbles;
+    }
+    for (int s0 = r0; s0 < r1; s0 += TEXT_LINE_STRIP) {
+        int s1 = s0 + TEXT_LINE_STRIP < r1 ? s0 + TEXT_LINE_STRIP : r1;
+        memset(lines, 0, static_cast<size_t>(s1 - s0) * words * sizeof(uint32_t));
+        int g1 = s1 < glyphRows ? s1 : glyphRows;
+        for (int i = 0; i < n && s0 < g1; i++) {
+            // Each glyph row word lies within two line words.
+            uint32_t* l = lines + (g[i].pos >> 5);
+            const int o = g[i].pos & 31;
+            for (int r = s0; r < g1; r++, l += words) {
+                uint32_t v = g[i].words >= 0 ? table[r * TEXT_LINE_DISTINCT + g[i].words]
+                                             : text_GlyphWord(t, r, g[i].c0, g[i].gw, bold);
+                l[0] |= v >> o;
+                l[1] |= (v << 1) << (31 - o);
             }
-        bool opaque = !p.transparent && r < bgRows;
-        int x0 = opaque ? ox0 : tx0, x1 = opaque ? ox1 : tx1;
-        if (x1 <= x0)
-            continue;
-        switch (p.bm->bits) {
-        case 8: text_LineOut<uint8_t>(p, top + r, line, bit0, x0, x1, opaque); break;
-        case 16: text_LineOut<uint16_t>(p, top + r, line, bit0, x0, x1, opaque); break;
-        default: text_LineOut<uint32_t>(p, top + r, line, bit0, x0, x1, opaque); break;
+        }
+        for (int r = s0; r < s1; r++) {
+            const uint32_t* line = lines + (r - s0) * words;
+            bool opaque = !p.transparent && r < bgRows;
+            int x0 = opaque ? ox0 : tx0, x1 = opaque ? ox1 : tx1;
+            if (x1 <= x0)
+                continue;
+            switch (p.bm->bits) {
+            case 8: text_LineOut<uint8_t>(p, top + r, line, bit0, x0, x1, opaque, nullptr); break;
+            case 16: text_LineOut<uint16_t>(p, top + r, line, bit0, x0, x1, opaque, nullptr); break;
+            default: text_LineOut<uint32_t>(p, top + r, line, bit0, x0, x1, opaque, tab); break;
+            }
         }
     }
     return true;

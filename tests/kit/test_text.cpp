@@ -84,6 +84,51 @@ TEST(KitText, OpaqueTextFillsTheCellBackground)
         }
 }
 
+TEST(KitText, LongOpaqueLinesAreTheBackgroundBoxAndTheInk)
+{
+    // Lines of many glyphs, clipped at odd columns and rows: opaque text
+    // gives the pixels of its background box with the ink drawn over it.
+    TestFont f;
+    std::string text;
+    for (int i = 0; i < 90; i++)
+        text += static_cast<char>('A' + (i * 7 + i / 5) % 4);
+    for (int bits : {8, 16, 32})
+        for (int face : {int(KIT_FACE_PROPORTIONAL), 0, KIT_FACE_PROPORTIONAL | KIT_FACE_BOLD}) {
+            TestCanvas cv(420, 12, bits);
+            kit_SetFont(f.p());
+            kit_SetTextFace(face);
+            int w = kit_TextWidth(text.c_str(), -1);
+            ASSERT_GT(w, 300);
+            const KitRect clips[] = {{0, 0, 420, 12}, {37, 3, 331, 12}, {5, 0, 70, 5}};
+            for (const KitRect& clip : clips) {
+                std::vector<uint32_t> want, got;
+                for (int pass = 0; pass < 2; pass++) {
+                    cv.Fill(0x55);
+                    kit_ClipRect(&clip);
+                    kit_SetPenColor(0x3C);
+                    kit_SetBackColor(0xA1);
+                    kit_MoveTo(3, 6);
+                    if (pass == 0) {
+                        KitRect box = {3, 2, static_cast<int16_t>(3 + w), 7};  // ascent 4, descent 1
+                        kit_SetFillPattern(KIT_PATTERN_HOLLOW);
+                        kit_SetRasterOp(KIT_OP_REPLACE);
+                        kit_PaintRect(&box);
+                        kit_SetRasterOp(KIT_OP_TRANSPARENT);
+                    } else {
+                        kit_SetRasterOp(KIT_OP_REPLACE);
+                    }
+                    kit_DrawText(text.c_str(), 0, -1);
+                    kit_Clip(0);
+                    std::vector<uint32_t>& v = pass ? got : want;
+                    for (int y = 0; y < 12; y++)
+                        for (int x = 0; x < 420; x++)
+                            v.push_back(cv.Px(x, y));
+                }
+                EXPECT_TRUE(got == want) << bits << " bits, face " << face << ", clip " << clip.Xmin;
+            }
+        }
+}
+
 TEST(KitText, FixedPitchAdvancesByCellWidth)
 {
     TestFont f;
@@ -446,6 +491,44 @@ TEST(KitText, CopiedRecordsAreUsedOnlyOncePreparedAgain)
         kit_SetFont(bad.data());
         EXPECT_EQ(kit_GetFont(), kit_BuiltinFont());
     }
+}
+
+TEST(KitText, PrepareRefusesTablesOverTheHeaderOrEachOther)
+{
+    // Records whose every table lies inside the bytes held, but in the header
+    // (where preparing and paging write) or over another table.
+    TestFont f;
+    const size_t held = f.rec.size(), guard = 64;
+    auto get32 = [&](int o) { uint32_t v; memcpy(&v, &f.rec[o], 4); return v; };
+    const uint32_t loc = get32(110), rows = get32(130);
+    struct Set { int ofs, width; uint32_t value; };
+    struct Case { const char* what; std::vector<Set> sets; } cases[] = {
+        {"location table in the paging state", {{110, 4, 200}}},
+        {"width table over the location table", {{114, 4, loc + 2}}},
+        {"strike header in the header", {{126, 4, 24}, {32, 2, 2}}},
+        {"row table in the header", {{130, 4, 200}}},
+        {"strike data under the row table", {{134, 4, rows}}},
+        {"strike data in the header", {{134, 4, 100}}},
+        {"range table in the row table", {{190, 2, 1}, {194, 2, 1}, {196, 4, rows}}},
+        {"range table in the header", {{190, 2, 1}, {194, 2, 1}, {196, 4, 160}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> block(held + guard, 0xA5);
+        memcpy(block.data(), f.rec.data(), held);
+        memset(&block[208], 0, 12);                   // not prepared here
+        memset(&block[rows], 0, 5 * sizeof(uint8_t*));  // no row pointers yet
+        for (const Set& s : c.sets)
+            memcpy(&block[s.ofs], &s.value, s.width);
+        const std::vector<uint8_t> before = block;
+        EXPECT_EQ(kit_FontPrepare(block.data(), static_cast<uint32_t>(held)), 0) << c.what;
+        EXPECT_TRUE(block == before) << c.what << ": the block was written";
+        TestCanvas cv(10, 8, 32);
+        kit_SetFont(block.data());
+        EXPECT_EQ(kit_GetFont(), kit_BuiltinFont()) << c.what;
+    }
+    // The same block with its own tables is taken.
+    std::vector<uint8_t> block(f.rec);
+    EXPECT_EQ(kit_FontPrepare(block.data(), static_cast<uint32_t>(held)), 1);
 }
 
 TEST(KitText, UnpreparedRecordWithALyingSizeIsRefusedWithoutWrites)

@@ -1,6 +1,7 @@
 // Writes the seed font records of the font fuzz target (built by the kit itself, so the layout is its own).
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,23 @@ int main(int argc, char** argv)
         std::vector<uint8_t> rec(kit_FontBuild(nullptr, 'A', 4, w, 6, px.data(), 6, 5, 1, 1, 'D', prop));
         kit_FontBuild(rec.data(), 'A', 4, w, 6, px.data(), 6, 5, 1, 1, 'D', prop);
         bad += !seed_Write(dir + "/small" + std::to_string(prop), rec.data(), rec.size());
+    }
+    // Tables over the header's paging state or each other (refused by the kit).
+    std::vector<uint8_t> rec(kit_FontBuild(nullptr, 'A', 4, w, 6, px.data(), 6, 5, 1, 1, 'D', 1));
+    kit_FontBuild(rec.data(), 'A', 4, w, 6, px.data(), 6, 5, 1, 1, 'D', 1);
+    auto put32 = [](std::vector<uint8_t>& r, int o, uint32_t v) {
+        for (int i = 0; i < 4; i++) r[o + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    const uint32_t loc = rec[110] | rec[111] << 8, rows = rec[130] | rec[131] << 8;
+    const struct { const char* name; int field; uint32_t value; } overlaps[] = {
+        {"rows_in_header", 130, 200}, {"loc_in_header", 110, 200}, {"widths_over_loc", 114, loc + 2},
+        {"data_under_rows", 134, rows},
+    };
+    for (const auto& o : overlaps) {
+        std::vector<uint8_t> r = rec;
+        put32(r, o.field, o.value);
+        memset(&r[208], 0, 12);
+        bad += !seed_Write(dir + "/" + o.name, r.data(), r.size());
     }
     // The built-in font: 256 codes.
     const uint8_t* b = static_cast<const uint8_t*>(kit_BuiltinFont());

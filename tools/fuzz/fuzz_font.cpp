@@ -53,7 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kit_SetFont(rec);
         if (kit_GetFont() != kit_BuiltinFont()) abort();
     }
-    if (kit_FontPrepare(rec, static_cast<uint32_t>(size))) {
+    uint8_t* before = static_cast<uint8_t*>(malloc(size ? size : 1));
+    if (!before) abort();
+    memcpy(before, rec, size);
+    int taken = kit_FontPrepare(rec, static_cast<uint32_t>(size));
+    // A refused record is not touched.
+    if (!taken && memcmp(before, rec, size) != 0) abort();
+    free(before);
+    if (taken) {
         kit_SetFont(rec);
         if (kit_GetFont() != rec) abort();
         char text[257];
