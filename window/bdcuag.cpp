@@ -310,7 +310,7 @@ void bdcuag_SetSides(Win* w, unsigned long f)
         bottom += bw;
     int l, t, r, b;
     bord_GetPixSides(w, &l, &t, &r, &b);
-    if (l == left && t == top && r == right && b == bottom)
+    if (-l == left && -t == top && r == right && b == bottom)
         return;
     bord_SetPixSides(w, -left, -top, right, bottom);
 }

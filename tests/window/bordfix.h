@@ -1,6 +1,8 @@
 // Border tests: the test display with fonts, the vector layer installed, and windows with graphic borders.
 #pragma once
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 #include "draw/ofontcat.h"
 #include "patwin.h"
 #include "window/bdcuag.h"
@@ -54,4 +56,65 @@ struct WholePtd {
     explicit WholePtd(Win* w, _opbox b = {-10000, 10000, -10000, 10000}) : box(b), ptd{w, &box, nullptr} {}
 };
 
+}  // namespace winfix
+
+namespace winfix {
+// A window of one fill colour whose contents scroll: ScrollReq moves the contents box.
+class ScrollWin : public Win {
+public:
+    class Maker : public WinMaker {
+    public:
+        Win* create() override { return new (std::nothrow) ScrollWin; }
+    };
+    static inline Maker Factory;
+    _olbox contents = {0, 0, 0, 0};
+    std::vector<std::pair<unsigned, _opoint>> scrolls;  // (fake time, step)
+    unsigned (*clock)() = nullptr;
+    ScrollWin() { SetUserPaint(true); }
+    const void* GetFactory() const override { return &Factory; }
+    int GetID() const override { return 903; }
+    void GetInpos(_olbox* b) const override { *b = contents; }
+    void ScrollReq(_opoint* p) override
+    {
+        scrolls.push_back({clock ? clock() : 0u, *p});
+        contents.xmin -= p->x, contents.xmax -= p->x;
+        contents.ymin -= p->y, contents.ymax -= p->y;
+    }
+    static int aux(Common* c, int msg, void* in, void*)
+    {
+        if (msg == auxmsg_Paint || msg == auxmsg_Shadow)
+            clear_box((_ptd*)in, 0x3060A0);
+        (void)c;
+        return 1;
+    }
+};
+
+inline ScrollWin* open_scroll(_opbox inner, Border::Maker* maker, unsigned long f, long w, long h)
+{
+    ScrollWin* s = static_cast<ScrollWin*>(Win::PixOpen(&ScrollWin::Factory, &inner, nullptr));
+    if (!s)
+        return nullptr;
+    s->SetAux(ScrollWin::aux);
+    s->contents = {0, w, 0, h};
+    s->SetBorder(maker);
+    s->GetBorder()->SetFeature(f);
+    s->GetBorder()->Resize();
+    s->PutUnder(curr_dmgrstruc.winhead);
+    win_Paint(s);
+    return s;
+}
+
+// A fixed title font for exact geometry: 8 by 16 cells.
+struct TitleFont816 {
+    ofont_struct font{};
+    ofont_struct* saved;
+    TitleFont816() : saved(syssettingsstruc.titlefont)
+    {
+        font.index = -1;
+        font.desc.width = 8;
+        font.desc.height = 16;
+        syssettingsstruc.titlefont = &font;
+    }
+    ~TitleFont816() { syssettingsstruc.titlefont = saved; }
+};
 }  // namespace winfix
