@@ -347,9 +347,13 @@ int bdcuamou_Track(Win* w, _mev* mev, _opoint* step, int grab, int wait, _barloc
     Bdcua* bd = cua(w);
     _mev ev = *mev;
     bool graphic = bd && bd->kind == 2;
+    bool held = true;
     auto draw = [&](bool down) {
         if (!bd)
             return;
+        // Released inside the loop: the border sees no buttonless event, so the next press counts.
+        if (!down && !held)
+            bd->stateByte() &= ~STATE_PRESSED;
         bd->pressed = down ? 1 : 0;
         bd->pressedelem = e;
         if (graphic)
@@ -371,7 +375,7 @@ int bdcuamou_Track(Win* w, _mev* mev, _opoint* step, int grab, int wait, _barloc
             draw(false);
             return 1;
         }
-        bool held = k == key_MouseHold ? true : mou_Held(ev.buttons);
+        held = k == key_MouseHold ? true : mou_Held(ev.buttons);
         if (bd)
             bd->pressed = held ? 1 : 0;
         if (!elev && k != key_MouseHold && bd && bd->parse) {
@@ -442,8 +446,10 @@ int bdcuamou_Track(Win* w, _mev* mev, _opoint* step, int grab, int wait, _barloc
     }
 }
 
-int bord_cuamou(Bdcua* bd, _mev* mev, unsigned long f, unsigned char elevmin)
+namespace {
+int cuamou(Bdcua* bd, _mev* mev, unsigned long f, unsigned char elevmin, bool* refused)
 {
+    *refused = false;
     Win* w = bd->window();
     bool down = mou_Held(mev->buttons);
     unsigned char& st = bd->stateByte();
@@ -453,8 +459,10 @@ int bord_cuamou(Bdcua* bd, _mev* mev, unsigned long f, unsigned char elevmin)
             return 1;
         st |= STATE_PRESSED;
         int result = key_Continue;
-        if (!w->DoAux(504, mev, &result))
+        if (!w->DoAux(504, mev, &result)) {
+            *refused = true;
             return 1;
+        }
         if (result != key_Continue) {
             consume(mev);
             return result;
@@ -544,6 +552,13 @@ int bord_cuamou(Bdcua* bd, _mev* mev, unsigned long f, unsigned char elevmin)
         r = 1;
     return r;
 }
+}  // namespace
+
+int bord_cuamou(Bdcua* bd, _mev* mev, unsigned long f, unsigned char elevmin)
+{
+    bool refused;
+    return cuamou(bd, mev, f, elevmin, &refused);
+}
 
 int bdreq_cuamouse(void* border, int request, void* mp, void*)
 {
@@ -568,8 +583,9 @@ int bdreq_cuamouse(void* border, int request, void* mp, void*)
     }
     if (consumed(mev))
         return 1;
-    int r = bord_cuamou(bd, mev, bd->GetFeature(), bd->GetElevMinLen());
-    if (r != 0)
+    bool refused;
+    int r = cuamou(bd, mev, bd->GetFeature(), bd->GetElevMinLen(), &refused);
+    if (r != 0 && !refused)
         consume(mev);
     return r;
 }
