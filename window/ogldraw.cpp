@@ -1,5 +1,6 @@
 // Vector layer drawing operations over the kit: coordinates, end points, the kit-state cache.
 #include <string.h>
+#include <algorithm>
 #include <vector>
 #include "draw/dmgr.h"
 #include "draw/mgrtext.h"
@@ -208,7 +209,19 @@ void kit_segment(_opoint a, _opoint b, int width)
     int dx = b.x - a.x, dy = b.y - a.y;
     if (dx < 0 || (dx == 0 && dy < 0))
         std::swap(a, b);
-    set_style(LINE_STYLE[O().lineStyle < 7 ? O().lineStyle : 0]);
+    int style = LINE_STYLE[O().lineStyle < 7 ? O().lineStyle : 0];
+    if (style == 0 && width <= 1 && (a.x == b.x || a.y == b.y)) {
+        // A solid one-pixel line along an axis is the box of its pixels: one fill, the same pixels.
+        set_rop(O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE);
+        set_pattern(1);
+        KitRect r = {c16(std::min(a.x, b.x)), c16(std::min(a.y, b.y)), c16(std::max(a.x, b.x) + 1),
+                     c16(std::max(a.y, b.y) + 1)};
+        kit_PaintRect(&r);
+        ogl_kitcalls.lines++;
+        return;
+    }
+    set_rop(line_rop());
+    set_style(style);
     set_pattern(1);
     move_to(a.x, a.y);
     set_width(width);
@@ -256,7 +269,6 @@ void ogl_kDrawLine(_opoint* two)
 {
     const _opoint* p = prep_points(two, 2);
     set_pen(O().penColor);
-    set_rop(line_rop());
     kit_segment(p[0], p[1], O().penWidth);
 }
 
@@ -266,9 +278,9 @@ void ogl_kPolyLine(_opoint* pts, unsigned n)
         return;
     const _opoint* p = prep_points(pts, n);
     set_pen(O().penColor);
-    set_rop(line_rop());
     int w = pen_width_pix();
     if (n == 1) {
+        set_rop(line_rop());
         int ox, oy;
         origin(&ox, &oy);
         set_style(LINE_STYLE[O().lineStyle < 7 ? O().lineStyle : 0]);
