@@ -334,8 +334,6 @@ bool Bdcuag::Init(Win* w)
 void Bdcuag::SetPrompt(const char* text)
 {
     const char* t = text ? text : "";
-    if (strncmp(t, prompt, 127) == 0 && strlen(t) <= 127 && strlen(prompt) == strlen(t))
-        return;
     size_t n = strlen(t);
     if (n > 127)
         n = 127;

@@ -85,7 +85,6 @@ TEST_F(BorderMouse, OutlineLeavesTheWindowUntilRelease)
         seen.push_back({watched->GetXmin(), watched->GetYmin()});
         return ogl_DrawDragFrame(p, win, box);
     };
-    auto before = snapshot();
     input.mouse(ax(80) + 20, ay(-8) + 10, MOU_LEFTDOWN);
     input.mouse(ax(80) + 25, ay(-8) + 12, MOU_LEFTDOWN);
     input.mouse(ax(80) + 25, ay(-8) + 12, 0);
@@ -98,7 +97,6 @@ TEST_F(BorderMouse, OutlineLeavesTheWindowUntilRelease)
     }
     EXPECT_EQ(w->GetXmin(), 125);
     EXPECT_EQ(w->GetYmin(), 92);
-    (void)before;
 }
 
 TEST_F(BorderMouse, DrawThenEraseLeavesTheScreenAsItWas)

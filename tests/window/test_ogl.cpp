@@ -60,6 +60,22 @@ TEST_F(Ogl, InstallsOnceAndAgainAfterTheDisplayCloses)
     EXPECT_TRUE(ogl_Active());
 }
 
+// Records in the display state chain; *layer counts the layer's own record.
+int chain_walk(int* layer)
+{
+    int links = 0;
+    void* next = curr_dmgrstruc.dig.drvdata;
+    uint32_t size = curr_dmgrstruc.dig.drvsize;
+    while (size && next && links < 10) {
+        links++;
+        *layer += next == &ogl_state;
+        auto* l = (disp_chainlink*)((char*)next + size - sizeof(disp_chainlink));
+        next = l->next;
+        size = l->size;
+    }
+    return links;
+}
+
 TEST_F(Ogl, ChainedControlForwardsUnchangedAndTheStateChainHoldsTheLayerOnce)
 {
     ASSERT_EQ(dig_table.dControl, ogl_state.Control);
@@ -71,32 +87,15 @@ TEST_F(Ogl, ChainedControlForwardsUnchangedAndTheStateChainHoldsTheLayerOnce)
     wmgr_EndBatch();
     EXPECT_EQ(disp.batches, before + 1);
     // The chain from the device table: the kit cache and the layer's record, each once, then the end.
-    int layer = 0, links = 0;
-    void* next = curr_dmgrstruc.dig.drvdata;
-    uint32_t size = curr_dmgrstruc.dig.drvsize;
-    while (size && next && links < 10) {
-        links++;
-        layer += next == &ogl_state;
-        auto* l = (disp_chainlink*)((char*)next + size - sizeof(disp_chainlink));
-        next = l->next;
-        size = l->size;
-    }
+    int layer = 0, links = chain_walk(&layer);
     EXPECT_EQ(layer, 1);
     EXPECT_EQ(links, 2);
     // A second installation after a restart keeps one copy.
     stop();
     ASSERT_TRUE(start(64, 48));
     ASSERT_EQ(ogl_Init(win_MiniOGL, nullptr), 1);
-    layer = links = 0;
-    next = curr_dmgrstruc.dig.drvdata;
-    size = curr_dmgrstruc.dig.drvsize;
-    while (size && next && links < 10) {
-        links++;
-        layer += next == &ogl_state;
-        auto* l = (disp_chainlink*)((char*)next + size - sizeof(disp_chainlink));
-        next = l->next;
-        size = l->size;
-    }
+    layer = 0;
+    EXPECT_EQ(chain_walk(&layer), 2);
     EXPECT_EQ(layer, 1);
 }
 
@@ -123,12 +122,10 @@ TEST_F(Ogl, PolyFillSquareFillsExactlyItsPixels)
     ogl_state.PolyFill(sq, 4);
     ogl_Stop();
     EXPECT_EQ(count(0x00FF00), 100);
-    EXPECT_EQ(lit(0, 10, 0, 10, 0x00FF00), std::string(10, '#').append("\n").insert(0, "") + [] {
-        std::string s;
-        for (int i = 0; i < 9; i++)
-            s += "##########\n";
-        return s;
-    }());
+    std::string want;
+    for (int i = 0; i < 10; i++)
+        want += "##########\n";
+    EXPECT_EQ(lit(0, 10, 0, 10, 0x00FF00), want);
 }
 
 TEST_F(Ogl, PolyFillTakesFiftyPointsAndNoMore)
