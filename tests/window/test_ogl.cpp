@@ -56,8 +56,16 @@ TEST_F(Ogl, InstallsOnceAndAgainAfterTheDisplayCloses)
     EXPECT_EQ(ogl_state.DrawLine, ogl_NullDrawLine);
     EXPECT_EQ(dragoutline_hook, nullptr);
     ASSERT_TRUE(start(64, 48));
+    // A font that cannot be opened leaves the layer out.
+    fonttest_log.failOpens = true;
+    EXPECT_EQ(ogl_Init(win_MiniOGL, nullptr), 0);
+    fonttest_log.failOpens = false;
+    EXPECT_FALSE(ogl_Active());
+    EXPECT_EQ(dig_table.dClose, nullptr);
+    int opens = fonttest_log.opens;
     EXPECT_EQ(ogl_Init(win_MiniOGL, nullptr), 1);
     EXPECT_TRUE(ogl_Active());
+    EXPECT_EQ(fonttest_log.opens, opens + 1);  // "BdFont" from the catalogue; "NotoBd8W" is a Unicode font
 }
 
 // Records in the display state chain; *layer counts the layer's own record.
