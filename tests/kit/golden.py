@@ -99,20 +99,19 @@ def check_oval_sizes(path):
     return errors
 
 
-def main():
-    exe, golden = sys.argv[1], sys.argv[2]
-    update = '--update' in sys.argv[3:]
+def run_scenes(exe, golden, outname, scenes, update):
+    """Runs the renderer under Wine into build/scratch/OUTNAME and compares (or, with update, rewrites)
+    each scene with GOLDEN/NAME.png. Returns (out folder, failures), or (None, [message])."""
     build, source = os.environ['VARN_BUILD'], os.environ['VARN_SOURCE']
-    out = os.path.join(build, 'scratch', 'kit_golden')
+    out = os.path.join(build, 'scratch', outname)
     os.makedirs(out, exist_ok=True)
     for name in os.listdir(out):
         os.remove(os.path.join(out, name))
-    r = subprocess.run([os.path.join(source, 'scripts', 'wine-run'), exe, 'T:\\kit_golden'])
+    r = subprocess.run([os.path.join(source, 'scripts', 'wine-run'), exe, 'T:\\' + outname])
     if r.returncode != 0:
-        print('renderer failed with', r.returncode)
-        return 1
+        return None, ['renderer failed with %d' % r.returncode]
     failures = []
-    for name in SCENES:
+    for name in scenes:
         w, h, pix = read_ppm(os.path.join(out, name + '.ppm'))
         png = os.path.join(golden, name + '.png')
         if update:
@@ -127,12 +126,24 @@ def main():
         if diff:
             write_png(os.path.join(out, name + '_got.png'), w, h, pix)
             failures.append('%s: %d pixels differ, first at %s' % (name, len(diff), diff[:5]))
-    failures += check_oval_sizes(os.path.join(out, 'oval_sizes.ppm'))[:20]
+    return out, failures
+
+
+def report(failures, ok_text):
     for f in failures:
         print('FAIL', f)
     if not failures:
-        print('golden scenes and oval oracle match')
+        print(ok_text)
     return 1 if failures else 0
 
 
-sys.exit(main())
+def main():
+    exe, golden = sys.argv[1], sys.argv[2]
+    out, failures = run_scenes(exe, golden, 'kit_golden', SCENES, '--update' in sys.argv[3:])
+    if out:
+        failures += check_oval_sizes(os.path.join(out, 'oval_sizes.ppm'))[:20]
+    return report(failures, 'golden scenes and oval oracle match')
+
+
+if __name__ == '__main__':
+    sys.exit(main())
