@@ -7,6 +7,7 @@
 struct fsym_font_spec;
 struct pmap_struct;
 class DrawMgr;
+struct ProgressBarDataptr;
 
 // A field-entry request: a cell box and the direction it comes from (-1 up .. -4 left).
 struct _winsfp {
@@ -134,6 +135,14 @@ public:
     unsigned GetCurrBgColor(int row) const;
     unsigned GetCurrFgColor(int row) const;
     unsigned char GetSeparatorAttr() const { return separatorAttr; }
+
+    // Decorations of the spacing area: separators, frames, progress bars.
+    void DrawFieldSeparator(const field_struct* f, _ptd* ptd, unsigned char kind);
+    void DrawFieldSeparator(const field_struct* f, _ptd* ptd) { DrawFieldSeparator(f, ptd, f->separator); }
+    void SetFieldProgressBar(int field, ProgressBarDataptr* p, bool horizontal);
+    void SetFieldProgressBar(const char* name, ProgressBarDataptr* p, bool horizontal);
+    void PlotFieldSpacings(const field_struct* f, _ptd* ptd, _opbox* reduced, _opbox* text);
+    void PlotFieldFrame(const field_struct* f, _ptd* ptd, unsigned frame, unsigned bg, bool current);
 
     // Background picture: an icon id, or a caller's pixel map (id mode << 24 | 1000000).
     void _Clear(_ptd* ptd, unsigned colour);

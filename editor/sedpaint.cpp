@@ -541,4 +541,6 @@ void Sed::_plot_field(field_struct* f, int n, _ptd* ptd, bool graphics)
             dig_table.dPlotW(ptd, GetColXLeftChar(f), GetRowYBotChar(f), text, L' ', bg, fg, len,
                              GetFieldPixWidth(f), hl, hbg, hfg, hilen, f->Justify(), flag);
     }
+    if (f->separator)
+        DrawFieldSeparator(f, ptd);
 }
