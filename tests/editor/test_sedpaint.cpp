@@ -6,6 +6,8 @@
 #include "editor/tb.h"
 #include "tests/editor/paintdev.h"
 
+static uint32_t facesheet_px(int x, int y) { return winfix::disp.px(x, y) & 0xFFFFFFu; }
+
 using namespace sedfix;
 
 namespace {
@@ -302,4 +304,191 @@ TEST(SedPaint, FormWithoutTextBufferIsFatal)
     EXPECT_EQ(pell, 172);
     m->tb = tb;
     delete s;
+}
+
+namespace {
+// A kind with graphics that answers a fixed PlotGraphics result and counts its mouse shapes.
+struct GraphicKind : field_funcs_struct_text_tip {
+    int answer = 0, shapes = 0, last_shape = -9;
+    GraphicKind() : field_funcs_struct_text_tip(nullptr, nullptr, nullptr, nullptr, nullptr, 0) {}
+    int PlotGraphics(Sed* s, const field_struct* f, _ptd* p, unsigned bg, unsigned fg, bool d, bool c, int h) override
+    {
+        field_funcs_struct::PlotGraphics(s, f, p, bg, fg, d, c, h);
+        return answer;
+    }
+    int GetTipDatano() const override { return 5; }
+    void SetMouseShape(int sub) override
+    {
+        shapes++;
+        last_shape = sub;
+    }
+};
+std::vector<std::string> hover_log;
+void hover_hook(Sed*, int n, bool entered) { hover_log.push_back(std::to_string(n) + (entered ? "+" : "-")); }
+}  // namespace
+
+TEST(SedPaint, GraphicPathArguments)
+{
+    GraphicKind kind;
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "ab @fd6[hello] x\n", nullptr, &kind, nullptr, nullptr, nullptr, nullptr, nullptr, "tip");
+    menu_Flush(m);
+    Screen sc(m);
+    ASSERT_NE(sc.s, nullptr);
+    paintdev::install(true);
+    Sed* s = sc.s;
+    s->ChangeSpacings(1, 1, 1, 1, 2, 2, false);
+    field_struct* f = s->GetField(0);
+    f->offset = 1;
+    s->fieldNo = 0;
+    s->sedFlags |= SED_ACTIVE;
+    s->hiCurrentAttr = 0x0F;
+    f->flags |= 2u << 16 | 3u << 24;
+    struct Case {
+        int answer;
+        bool transparent;
+        int drawn;
+        size_t plots;
+    };
+    for (Case c : {Case{0, false, 0, 1}, Case{1, false, 1, 1}, Case{0, true, 0, 1}, Case{3, false, 0, 0}}) {
+        SCOPED_TRACE(c.answer);
+        kind.answer = c.answer;
+        f->flags2 = c.transparent ? (unsigned)FLD2_TRANSPARENT : 0u;
+        paintdev::plots.clear();
+        sc.draw();
+        ASSERT_EQ(paintdev::plots.size(), c.plots);
+        if (!c.plots)
+            continue;
+        const paintdev::PlotW& p = paintdev::plots[0];
+        EXPECT_EQ(p.text, L"ello");
+        EXPECT_EQ(p.x, s->GetColXLeftChar(f));
+        EXPECT_EQ(p.y, s->GetRowYBotChar(f));
+        EXPECT_EQ(p.width, s->GetFieldPixWidth(f));
+        EXPECT_EQ(p.hlstart, 1) << "relative to the first shown character";
+        EXPECT_EQ(p.hlcount, 3);
+        EXPECT_EQ(p.drawn, c.drawn);
+        EXPECT_EQ(p.fg, disp_GetAttrFgColor(0x70));
+        EXPECT_EQ(p.bg, disp_GetAttrBgColor(c.transparent ? s->GetAttr() : 0x70));
+        EXPECT_EQ(p.hlbg, disp_GetAttrBgColor(0x0F));
+    }
+    // No highlight: -1 - first.
+    kind.answer = 0;
+    f->flags &= 0xFFFFu;
+    s->sedFlags &= ~SED_ACTIVE;
+    paintdev::plots.clear();
+    sc.draw();
+    ASSERT_EQ(paintdev::plots.size(), 1u);
+    EXPECT_EQ(paintdev::plots[0].hlstart, -2);
+    // Without a dPlotW no text.
+    paintdev::install(false);
+    paintdev::wipe();
+    paintdev::text_calls = 0;
+    {
+        tsk_Guard lock;
+        s->_paintbox(0, 3, 1, 5, 0);
+    }
+    EXPECT_EQ(paintdev::text_calls, 0);
+}
+
+TEST(SedPaint, BaseFrameLineColours)
+{
+    field_funcs_struct kind(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@p[0,1]@f[abcd]\n", nullptr, &kind);
+    menu_Flush(m);
+    Screen sc(m);
+    ASSERT_NE(sc.s, nullptr);
+    Sed* s = sc.s;
+    s->ChangeSpacings(2, 3, 3, 2, 2, 2, false);
+    field_struct* f = s->GetField(0);
+    f->flags |= 1u << FLD_LINE_SHIFT;
+    struct Case {
+        const char* name;
+        bool current, hovered;
+        unsigned char attr;
+    };
+    for (Case c : {Case{"plain", false, false, 243}, Case{"hovered", false, true, 249}, Case{"current", true, false, 252}}) {
+        SCOPED_TRACE(c.name);
+        s->fieldNo = c.current ? 0 : -1;
+        if (c.current)
+            s->sedFlags |= SED_ACTIVE;
+        else
+            s->sedFlags &= ~SED_ACTIVE;
+        s->currHovered = c.hovered ? 0 : -1;
+        sc.draw();
+        _opbox b;
+        s->GetFieldBox(0, &b);
+        int top = b.ymin + 2;  // the top line band starts after the top space
+        EXPECT_EQ(facesheet_px(b.xmin + 4, top), disp_GetAttrFgColor(c.attr) & 0xFFFFFF);
+        EXPECT_EQ(facesheet_px(b.xmin, top + 2), disp_GetAttrFgColor(c.attr) & 0xFFFFFF) << "left edge";
+        EXPECT_EQ(facesheet_px(b.xmin + 4, b.ymin), disp_GetAttrBgColor(s->GetAttr()) & 0xFFFFFF) << "top space";
+    }
+    // vshift 3: the top band grows by 3, the bottom band shrinks to 0.
+    f->vshift = 3;
+    s->fieldNo = -1;
+    s->currHovered = -1;
+    sc.draw();
+    _opbox b;
+    s->GetFieldBox(0, &b);
+    EXPECT_EQ(facesheet_px(b.xmin + 4, b.ymin + 2), disp_GetAttrFgColor(243) & 0xFFFFFF);
+    EXPECT_EQ(facesheet_px(b.xmin + 4, b.ymin + 2 + 5), disp_GetAttrBgColor(0x07) & 0xFFFFFF)
+        << "the top band grew by the shift: still the field's background above the glyph line";
+}
+
+TEST(SedPaint, HoverTransitions)
+{
+    GraphicKind kind;
+    menu_struct* m = menu_Open();
+    for (int i = 0; i < 6; i++)
+        menu_Printf(m, "@p[%d,0]@fd6[f%d]", i, nullptr, &kind, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    i == 5 ? "five" : nullptr, i);
+    menu_Flush(m);
+    Screen sc(m);
+    ASSERT_NE(sc.s, nullptr);
+    Sed* s = sc.s;
+    paintdev::install(true);
+    sc.draw();
+    s->hoverHook = hover_hook;
+    hover_log.clear();
+    int sub0 = 0, sub1 = 1, none = -1, three = 3, five = 5;
+    // The fields repainted since the last call (character path: no spacings).
+    auto refreshed = [&] {
+        std::string r;
+        for (int i = 0; i < 6; i++) {
+            uint32_t v = celldev::at(s->GetXmin() + 4, s->GetYmin() + s->GetRowYTopChar(i) + 8);
+            if (v & celldev::TEXT)
+                r += "f" + std::to_string(i) + " ";
+        }
+        paintdev::wipe();
+        return r;
+    };
+    EXPECT_EQ(s->SetCurrHovered(&three, &sub0), 22);
+    EXPECT_EQ(s->currHovered, 3);
+    refreshed();
+    EXPECT_EQ(s->SetCurrHovered(&five, &sub0), 22);
+    EXPECT_EQ(refreshed(), "f3 f5 ")
+        << "both fields refreshed";
+    EXPECT_EQ(hover_log, (std::vector<std::string>{"3+", "3-", "5+"}));
+    hover_log.clear();
+    EXPECT_EQ(s->SetCurrHovered(&five, &sub1), 22);
+    EXPECT_EQ(refreshed(), "f5 ");
+    EXPECT_TRUE(hover_log.empty()) << "another sub-field: no hook call";
+    EXPECT_EQ(kind.last_shape, 1);
+    EXPECT_EQ(s->SetCurrHovered(&five, &sub1), 22);
+    EXPECT_EQ(refreshed(), "") << "no change, no refresh";
+    int fld = -9, sub = -9;
+    const char* tip = nullptr;
+    EXPECT_TRUE(s->GetCurrTipText(&fld, &sub, &tip));
+    EXPECT_EQ(fld, 5);
+    EXPECT_EQ(sub, 1);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip, "five");
+    EXPECT_EQ(s->SetCurrHovered(&none, &sub0), 22);
+    EXPECT_EQ(hover_log, (std::vector<std::string>{"5-"}));
+    EXPECT_EQ(s->subfieldHovered, 0);
+    EXPECT_TRUE(s->GetCurrTipText(&fld, &sub, &tip));
+    EXPECT_EQ(tip, nullptr);
+    hover_log.clear();
+    EXPECT_EQ(s->SetCurrHovered(&none, &sub1), 22);
+    EXPECT_TRUE(hover_log.empty()) << "still none";
 }
