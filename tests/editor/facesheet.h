@@ -18,7 +18,6 @@
 namespace facesheet {
 
 const int W = 24, H = 24;  // a face; over images are W x 2H (picture, then mask)
-inline const char* const file = "test_faces.pcx";
 
 inline uint32_t colour(int id) { return 0x101010u + (uint32_t)id * 0x030507u; }
 inline uint32_t frame_colour() { return 0x00FEFEFEu; }
@@ -39,12 +38,26 @@ inline const std::vector<int>& face_ids()
 }
 inline const int over_first = 300, over_count = 8;  // over images: ids 300-307
 
-inline std::string exe_dir()
+inline std::string exe_path()
 {
     char b[MAX_PATH];
     GetModuleFileNameA(nullptr, b, sizeof b);
-    std::string s(b);
+    return b;
+}
+inline std::string exe_dir()
+{
+    std::string s = exe_path();
     return s.substr(0, s.find_last_of("\\/") + 1);
+}
+// The sheet's file name, one per test program (they run in parallel).
+inline const char* sheet_name()
+{
+    static std::string n = [] {
+        std::string s = exe_path();
+        s = s.substr(s.find_last_of("\\/") + 1);
+        return "faces_" + s.substr(0, s.find_last_of('.')) + ".pcx";
+    }();
+    return n.c_str();
 }
 
 inline void put(pmap_struct* pm, int x, int y, uint32_t v) { ((uint32_t*)pmap_Row(pm, y))[x] = v | 0xFF000000u; }
@@ -68,7 +81,7 @@ inline bool install()
                 put(pm, k * W + x, y, v);
             }
     }
-    std::string path = exe_dir() + file;
+    std::string path = exe_dir() + sheet_name();
     FILE* fp = fopen(path.c_str(), "wb");
     bool ok = fp != nullptr;
     if (ok) {
@@ -88,7 +101,7 @@ inline bool install()
         bool over = k >= (int)ids.size();
         int id = over ? over_first + k - (int)ids.size() : ids[k];
         _opbox b = {k * W, (k + 1) * W, 0, over ? H : H};
-        if (!m->RegisterIcon(id, file, &b))
+        if (!m->RegisterIcon(id, sheet_name(), &b))
             return false;
     }
     return true;
@@ -124,7 +137,7 @@ inline void uninstall()
     IconMgr::Destroy();
     mgr_CloseDrawMgr();
     mgr_FreeScratchPmap();
-    DeleteFileA((exe_dir() + file).c_str());
+    DeleteFileA((exe_dir() + sheet_name()).c_str());
 }
 
 inline uint32_t screen(int x, int y) { return winfix::disp.px(x, y) & 0xFFFFFFu; }

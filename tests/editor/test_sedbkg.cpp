@@ -39,7 +39,7 @@ struct Bkg : ::testing::Test {
         pmap_struct* pm = m ? m->_LoadIcon(id, &b) : nullptr;
         if (!pm)
             return -1;
-        int h = m->FindPmap(facesheet::file);
+        int h = m->FindPmap(facesheet::sheet_name());
         int u = m->Share(h)->uses;
         m->_CloseIcon(id);
         return u - 1;
