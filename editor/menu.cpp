@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include "editor/menubob.h"
-#include "editor/sed.h"
 #include "editor/mprintf.h"
 #include "editor/pell.h"
 #include "util/omalloc.h"

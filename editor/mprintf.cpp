@@ -4,9 +4,9 @@
 #include <string.h>
 
 #include "editor/menubob.h"
-#include "editor/sed.h"
 #include "editor/menutb.h"
 #include "editor/pell.h"
+#include "editor/sed.h"
 #include "util/omalloc.h"
 
 enum { TAG_STATE = 1003, TAG_LINEBUF = 1002, MP_TMPLMAX = 1000, MP_REPEATMAX = 1000 };

@@ -501,41 +501,29 @@ int sed_TBSeek(Sed* s, int row, int col)
 }
 
 // Linked scrolling.
-Sed* Sed::_FindPrevLinkedScroll() const
+// A linked-scroll ring through the member `next`: the member before self, and relinking.
+static Sed* ring_prev(const Sed* self, Sed* Sed::*next)
 {
-    Sed* p = const_cast<Sed*>(this);
-    while (p->hScrollNext != this)
-        p = p->hScrollNext;
+    Sed* p = const_cast<Sed*>(self);
+    while (p->*next != self)
+        p = p->*next;
     return p;
 }
 
-Sed* Sed::_FindPrevLinkedScrollV() const
+static void ring_link(Sed* self, Sed* other, Sed* Sed::*next)
 {
-    Sed* p = const_cast<Sed*>(this);
-    while (p->vScrollNext != this)
-        p = p->vScrollNext;
-    return p;
-}
-
-void Sed::SetLinkedScroll(Sed* other)
-{
-    _FindPrevLinkedScroll()->hScrollNext = hScrollNext;
-    hScrollNext = this;
-    if (other && other != this) {
-        hScrollNext = other->hScrollNext;
-        other->hScrollNext = this;
+    ring_prev(self, next)->*next = self->*next;
+    self->*next = self;
+    if (other && other != self) {
+        self->*next = other->*next;
+        other->*next = self;
     }
 }
 
-void Sed::SetLinkedScrollV(Sed* other)
-{
-    _FindPrevLinkedScrollV()->vScrollNext = vScrollNext;
-    vScrollNext = this;
-    if (other && other != this) {
-        vScrollNext = other->vScrollNext;
-        other->vScrollNext = this;
-    }
-}
+Sed* Sed::_FindPrevLinkedScroll() const { return ring_prev(this, &Sed::hScrollNext); }
+Sed* Sed::_FindPrevLinkedScrollV() const { return ring_prev(this, &Sed::vScrollNext); }
+void Sed::SetLinkedScroll(Sed* other) { ring_link(this, other, &Sed::hScrollNext); }
+void Sed::SetLinkedScrollV(Sed* other) { ring_link(this, other, &Sed::vScrollNext); }
 
 void Sed::_scroll(int rows, int cols, int seek)
 {

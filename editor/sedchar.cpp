@@ -19,29 +19,21 @@ static void place(Sed* s, int pos)
         sd_refresh_field(s, s->fieldNo);
 }
 
-int sed_IncChar(Sed* s)
+// The cursor to the next (previous) editable character: 1 moved, 0 none there.
+static int step_char(Sed* s, int pell, int (*next)(const field_struct*, int))
 {
-    need(s, 118);
+    need(s, pell);
     if (s->charNo == -1)
         return 0;
-    int n = field_NextChar(s->currField, s->charNo);
+    int n = next(s->currField, s->charNo);
     if (n < 0)
         return 0;
     place(s, n);
     return 1;
 }
 
-int sed_DecChar(Sed* s)
-{
-    need(s, 102);
-    if (s->charNo == -1)
-        return 0;
-    int n = field_PrevChar(s->currField, s->charNo);
-    if (n < 0)
-        return 0;
-    place(s, n);
-    return 1;
-}
+int sed_IncChar(Sed* s) { return step_char(s, 118, field_NextChar); }
+int sed_DecChar(Sed* s) { return step_char(s, 102, field_PrevChar); }
 
 void sed_GotoChar(Sed* s, int n)
 {

@@ -65,12 +65,13 @@ static int at_ordinal(menu_struct* m, int row, int k)
     return g;
 }
 
-int menu_GetFieldDown(menu_struct* m, int n)
+// The first non-empty row past field n's row in direction dr, at n's ordinal position.
+static int row_neighbour(menu_struct* m, int n, int dr, int pell)
 {
     if (!menu_IsValid(m))
-        pell_Fatal(43);
+        pell_Fatal(pell);
     field_struct* f = menu_GetField(m, n);
-    for (int r = f->row + 1; r < (int)m->row_first->count; r++) {
+    for (int r = f->row + dr; r >= 0 && r < (int)m->row_first->count; r += dr) {
         int g = at_ordinal(m, r, f->seq);
         if (g >= 0)
             return g;
@@ -78,18 +79,8 @@ int menu_GetFieldDown(menu_struct* m, int n)
     return -1;
 }
 
-int menu_GetFieldUp(menu_struct* m, int n)
-{
-    if (!menu_IsValid(m))
-        pell_Fatal(52);
-    field_struct* f = menu_GetField(m, n);
-    for (int r = f->row - 1; r >= 0; r--) {
-        int g = at_ordinal(m, r, f->seq);
-        if (g >= 0)
-            return g;
-    }
-    return -1;
-}
+int menu_GetFieldDown(menu_struct* m, int n) { return row_neighbour(m, n, 1, 43); }
+int menu_GetFieldUp(menu_struct* m, int n) { return row_neighbour(m, n, -1, 52); }
 
 int menu_GetFieldLeft(menu_struct* m, int n)
 {

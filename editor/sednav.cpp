@@ -354,65 +354,45 @@ int sed_PageDown(Sed* s)
 
 static int limited(int n, int room) { return n < 0 ? 0 : n < room ? n : room; }
 
-int sed_ScrollDown(Sed* s, int n)
+// One of the four scrolls by n: the axis, the direction and the step of the following field.
+struct scroll_way {
+    int pell;
+    bool vertical;
+    int sign;
+    int (*next)(menu_struct*, int);
+};
+
+static int scroll_by(Sed* s, int n, const scroll_way& w)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(138);
-    int h = sed_GetHeight(s), room = form_rows(s->menu) - h - s->yoffset;
+        pell_Fatal(w.pell);
+    int vis = w.vertical ? sed_GetHeight(s) : sed_GetWidth(s);
+    int off = w.vertical ? s->yoffset : s->xoffset;
+    int extent = w.vertical ? form_rows(s->menu) : form_cols(s->menu);
+    int room = w.sign > 0 ? extent - vis - off : off;
     if (room < 1)
         return sed_Nothing;
-    int d = limited(n, room);
-    int top = s->yoffset + d;
-    int r = scroll_follow(s, follow(s, top, top + h - 1, menu_GetFieldDown, row_of), d, 0);
-    if (r == sed_Moved && s->yoffset > s->tbRow)
-        s->tbSeekHook(s, s->yoffset, s->tbCol);
+    int d = w.sign * limited(n, room);
+    int target = follow(s, off + d, off + d + vis - 1, w.next, w.vertical ? row_of : col_of);
+    int r = scroll_follow(s, target, w.vertical ? d : 0, w.vertical ? 0 : d);
+    if (r != sed_Moved)
+        return r;
+    // The text buffer follows when the view passed its last position.
+    int now = w.vertical ? s->yoffset : s->xoffset, pos = w.vertical ? s->tbRow : s->tbCol;
+    int edge = w.sign > 0 ? now : now + vis - 1;
+    if (w.sign > 0 ? now > pos : pos > edge) {
+        if (w.vertical)
+            s->tbSeekHook(s, edge, s->tbCol);
+        else
+            s->tbSeekHook(s, s->tbRow, edge);
+    }
     return r;
 }
 
-int sed_ScrollUp(Sed* s, int n)
-{
-    if (!sed_IsValid(s))
-        pell_Fatal(140);
-    int h = sed_GetHeight(s), room = s->yoffset;
-    if (room < 1)
-        return sed_Nothing;
-    int d = limited(n, room);
-    int top = s->yoffset - d;
-    int r = scroll_follow(s, follow(s, top, top + h - 1, menu_GetFieldUp, row_of), -d, 0);
-    if (r == sed_Moved && s->tbRow > s->yoffset + h - 1)
-        s->tbSeekHook(s, s->yoffset + h - 1, s->tbCol);
-    return r;
-}
-
-int sed_ScrollRight(Sed* s, int n)
-{
-    if (!sed_IsValid(s))
-        pell_Fatal(137);
-    int w = sed_GetWidth(s), room = form_cols(s->menu) - w - s->xoffset;
-    if (room < 1)
-        return sed_Nothing;
-    int d = limited(n, room);
-    int left = s->xoffset + d;
-    int r = scroll_follow(s, follow(s, left, left + w - 1, menu_GetFieldRight, col_of), 0, d);
-    if (r == sed_Moved && s->xoffset > s->tbCol)
-        s->tbSeekHook(s, s->tbRow, s->xoffset);
-    return r;
-}
-
-int sed_ScrollLeft(Sed* s, int n)
-{
-    if (!sed_IsValid(s))
-        pell_Fatal(139);
-    int w = sed_GetWidth(s), room = s->xoffset;
-    if (room < 1)
-        return sed_Nothing;
-    int d = limited(n, room);
-    int left = s->xoffset - d;
-    int r = scroll_follow(s, follow(s, left, left + w - 1, menu_GetFieldLeft, col_of), 0, -d);
-    if (r == sed_Moved && s->tbCol > s->xoffset + w - 1)
-        s->tbSeekHook(s, s->tbRow, s->xoffset + w - 1);
-    return r;
-}
+int sed_ScrollDown(Sed* s, int n) { return scroll_by(s, n, {138, true, 1, menu_GetFieldDown}); }
+int sed_ScrollUp(Sed* s, int n) { return scroll_by(s, n, {140, true, -1, menu_GetFieldUp}); }
+int sed_ScrollRight(Sed* s, int n) { return scroll_by(s, n, {137, false, 1, menu_GetFieldRight}); }
+int sed_ScrollLeft(Sed* s, int n) { return scroll_by(s, n, {139, false, -1, menu_GetFieldLeft}); }
 
 int sedwin_MouseReq(void* editor, int request, void* delta, void*)
 {

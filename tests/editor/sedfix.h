@@ -41,6 +41,7 @@ public:
     void Paint(_ptd* ptd) override
     {
         Win::Paint(ptd);
+        dig_table.dClearBox(ptd, disp_GetAttrBgColor(GetAttr()));
         boxes.push_back(*ptd->box);
         for (int i = 0; menu && i < menu->nfields; i++) {
             if (paintSelect >= 0 && paintSelect != i)
@@ -118,6 +119,7 @@ inline int aux_recorder(Common*, int msg, void*, void*)
 
 // Logging field kind over the menu-choice key handling; fexit answers from `fexit_answers`.
 inline std::vector<int> fexit_answers;
+inline Win* next_on_fexit;  // set as the pending next window by the next fexit
 inline void t_fenter(Sed* s)
 {
     log.push_back("fenter" + std::to_string(s->fieldNo));
@@ -126,6 +128,10 @@ inline void t_fenter(Sed* s)
 inline int t_fexit(Sed* s)
 {
     log.push_back("fexit" + std::to_string(s->fieldNo));
+    if (next_on_fexit) {
+        s->SetNextWin(next_on_fexit);
+        next_on_fexit = nullptr;
+    }
     if (fexit_answers.empty())
         return 1;
     int a = fexit_answers.front();
@@ -172,7 +178,9 @@ struct Env {
         if (!winfix::start(320, 240))
             throw std::runtime_error("no test display");
         err_SetHook(&catcher, &menudump::Catcher::OnFatal);
+        uint32_t caps = dig_table.caps;
         in.install();
+        dig_table.caps |= caps;  // the display's scroll and copy slots stay usable
         celldev::install();
         display_control = dig_table.dControl;
         dig_table.dControl = counting_control;
@@ -200,6 +208,21 @@ inline menu_struct* items(int n, field_funcs_struct* kind = &test_kind, const ch
         menu_Printf(m, fmt.c_str(), i, nullptr, kind, i);
     menu_Flush(m);
     return m;
+}
+
+// A proportional font of one-pixel cells: every character measures one pixel.
+inline ofont_struct thin_font()
+{
+    ofont_struct f = {};
+    f.desc.width = 1, f.desc.height = 1, f.desc.style = OFONT_PROPORTIONAL;
+    return f;
+}
+
+// A plain user window of cols x rows display cells at the top left.
+inline Win* userwin(int cols, int rows)
+{
+    _ocbox cells = {0, cols - 1, 0, rows - 1};
+    return Win::Open(&Userwin::Factory, &cells, nullptr);
 }
 
 inline TestSed* open(menu_struct* m, int width = 0)

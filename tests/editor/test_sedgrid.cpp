@@ -1,5 +1,9 @@
 // Screen editor tables: grid searches, distances, row neighbours, the move table, geometry and font changes.
 #include <gtest/gtest.h>
+#include <string>
+#include "draw/fsym.h"
+#include "editor/sedfield.h"
+#include "window/focus.h"
 #include "tests/editor/sedfix.h"
 
 using namespace sedfix;
@@ -7,11 +11,11 @@ using namespace sedfix;
 namespace {
 
 // Rows: 0: [0 at 0 w3] [1 at 5 w3 protected]; 1: empty; 2: [2 at 1 w2] [3 at 6 w2].
-menu_struct* grid()
+menu_struct* grid(field_funcs_struct* k = &menu_funcs)
 {
     menu_struct* m = menu_Open();
-    menu_Printf(m, "@p[0,0]@f[aaa]@p[0,5]@fp[bbb]@p[2,1]@f[cc]@p[2,6]@f[dd]", nullptr, &menu_funcs, nullptr,
-                &menu_funcs, nullptr, &menu_funcs, nullptr, &menu_funcs);
+    menu_Printf(m, "@p[0,0]@f[aaa]@p[0,5]@fp[bbb]@p[2,1]@f[cc]@p[2,6]@f[dd]", nullptr, k, nullptr, k, nullptr, k,
+                nullptr, k);
     menu_Flush(m);
     return m;
 }
@@ -78,11 +82,27 @@ TEST(SedGrid, RowNeighboursAndGridMoves)
     delete s;
 }
 
+TEST(SedGrid, GridMenuKeys)
+{
+    Env env;
+    TestSed* s = open(grid(&gmenu_funcs));
+    s->SetAux(nullptr);
+    env.in.key(key_Down);
+    env.in.key(key_Tab);
+    env.in.key(key_Enter);
+    EXPECT_EQ(win_Go(s), 4) << "down to 2, right to 3, Enter past the last field";
+    env.in.key(key_ShiftTab);
+    env.in.key(key_Up);
+    env.in.key(key_Esc);
+    EXPECT_EQ(win_Go(s), 0);
+    EXPECT_EQ(s->fieldNo, 0) << "left to 2, up to 0 (1 is protected)";
+    delete s;
+}
+
 TEST(SedGrid, GridFieldWinsATieWithAChildWindow)
 {
     Env env;
-    _ocbox cells = {0, 1, 0, 0};
-    Win* w = Win::Open(&Userwin::Factory, &cells, nullptr);
+    Win* w = userwin(2, 1);
     menu_struct* m = menu_Open();
     ASSERT_EQ(menu_Printf(m, "@p[0,0]@f[######]@p[2,0]@f[##]@p[2,3]@fb[#]", nullptr, &menu_funcs, nullptr, &menu_funcs,
                           nullptr, &menu_funcs, (Bob*)w),
@@ -237,6 +257,31 @@ TEST(SedGeometry, FontChangeScalesAndKeepsCells)
     delete s;
 }
 
+TEST(SedGeometry, SpacingsOfTheNamedFont)
+{
+    Env env;
+    TestSed* s = open(items(2, &menu_funcs));
+    EXPECT_FALSE(s->SetDefaultSpacings(false)) << "the display font has no row";
+    fsym_font_spec* row = fsym_GetByIndex(0);
+    ASSERT_NE(row, nullptr);
+    fsym_font_spec saved = *row;
+    row->font = s->GetFont();
+    const int32_t sp[6] = {1, 2, 3, 4, 5, 6};
+    for (int i = 0; i < 6; i++)
+        row->spacing[i] = sp[i];
+    EXPECT_TRUE(s->SetDefaultSpacings(false));
+    EXPECT_EQ(s->GetFieldPixHeight(), 16 + 10);
+    EXPECT_EQ(s->GetRightLinespace(), 6);
+    ofont_struct big = *s->GetFont();
+    big.desc.height = 32;
+    row->font = &big;
+    EXPECT_TRUE(s->ChangeFont(row, false));
+    EXPECT_EQ(s->GetFont(), &big);
+    EXPECT_EQ(s->GetFieldPixHeight(), 32 + 10) << "the row's spacings replace the scaled ones";
+    *row = saved;
+    delete s;
+}
+
 TEST(SedGeometry, CursorLeftOfTheShownPart)
 {
     Env env;
@@ -250,15 +295,67 @@ TEST(SedGeometry, CursorLeftOfTheShownPart)
     EXPECT_EQ(sed_PlaceCursorEx(s, 1), 0);
     EXPECT_EQ(sed_PlaceCursorEx(s, 5), 1);
     EXPECT_EQ(s->GetField(0)->offset, 3);
-    sed_GotoChar(s, 5);
-    s->charNo = 5;
     s->GetField(0)->offset = 0;
-    // Insert at the end of a full field drops the last character.
+    // Inserting into a full field drops its last character.
     s->charNo = 0;
     EXPECT_EQ(sed_PushRight(s, 'z'), L'f');
     EXPECT_STREQ(s->GetField(0)->record, L"zabcde");
     EXPECT_EQ(sed_PullRight(s), L'z');
     EXPECT_STREQ(s->GetField(0)->record, L"abcde");
+    delete s;
+}
+
+TEST(SedGeometry, CursorInAProportionalFont)
+{
+    Env env;
+    ofont_struct thin = thin_font();
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@p[0,3]@fw20[####################]", nullptr, &menu_funcs);
+    TestSed* s = static_cast<TestSed*>(Sed::ReallyOpen(m, &TestSed::Factory, &thin, 30));
+    ASSERT_NE(s, nullptr);
+    field_struct* f = s->GetField(0);
+    field_SetString(f, L"abcd");
+    s->sedFlags |= SED_ACTIVE;
+    struct Row {
+        int just, want;
+    } rows[] = {{0, 3 + 2}, {1, 3 + (20 - 4 + 1) / 2 + 2}, {2, 3 + 20 - 4 + 2}};
+    for (const Row& r : rows) {
+        f->flags = (f->flags & ~FLD_JUST_MASK) | (unsigned)r.just << FLD_JUST_SHIFT;
+        s->charNo = 2;
+        sed_PlaceCursor(s);
+        EXPECT_EQ(s->GetCursorX(), r.want) << "justification " << r.just;
+        EXPECT_EQ(s->GetCursorY(), 1);
+    }
+    s->sedFlags &= (unsigned char)~SED_ACTIVE;
+    delete s;
+}
+
+TEST(SedFields, WordWrapOverFields)
+{
+    Env env;
+    ofont_struct thin = thin_font();
+    menu_struct* m = menu_Open();
+    for (int i = 0; i < 4; i++)
+        menu_Printf(m, "@p[%d,0]@fw6[########]", i, nullptr, &nowritew_funcs);
+    menu_Printf(m, "@p[5,0]@f[##]", nullptr, &nowrite_funcs);
+    TestSed* s = static_cast<TestSed*>(Sed::ReallyOpen(m, &TestSed::Factory, &thin, 30));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(sd_alloc(s, 0), 1);
+    int fields[] = {0, 1, 2, 3, -1};
+    auto var = [&](int n) { return std::wstring((const wchar_t*)s->GetField(n)->var); };
+    EXPECT_EQ(sed_SetVarValueSplitString(s, L"  hello world again", fields, 0, 0), 3);
+    EXPECT_EQ(var(0), L"hello");
+    EXPECT_EQ(var(1), L"world");
+    EXPECT_EQ(var(2), L"again");
+    EXPECT_EQ(var(3), L"");
+    EXPECT_EQ(sed_SetVarValueSplitString(s, L"hi", fields, 0, 0), 1);
+    EXPECT_EQ(var(0), L"hi");
+    EXPECT_EQ(var(1), L"");
+    EXPECT_EQ(sed_SetVarValueSplitString(s, L"ab|cd", fields, 0, '|'), 2) << "a forced break";
+    EXPECT_EQ(var(0), L"ab");
+    EXPECT_EQ(var(1), L"cd");
+    int mixed[] = {0, 4, -1};
+    EXPECT_EQ(sed_SetVarValueSplitString(s, L"x", mixed, 0, 0), 0) << "a narrow field in a wide list";
     delete s;
 }
 

@@ -8,6 +8,7 @@
 #include "window/winmove.h"
 #include "window/menutop.h"
 #include "window/wmstack.h"
+#include "window/wmstart.h"
 
 using namespace sedfix;
 
@@ -57,11 +58,16 @@ TEST(SedLoop, VetoesAndRefusals)
         << "1002 vetoed: the field was left, no second fenter";
     log.clear();
     fexit_answers = {0};
+    next_on_fexit = s;
     env.in.key(key_Esc);
+    s->specialHook = [](Sed* e, int) {
+        log.push_back(e->GetNextWin() ? "pending" : "none");
+        return 0;
+    };
     env.in.key(key_Esc);
     EXPECT_EQ(win_Go(s), 0);
-    EXPECT_EQ(Log(), "1004 fenter0 1007 key1001B 1005 fexit0 key1001B 1005 fexit0 1006 1002 sexit0 sexit1 1003");
-    EXPECT_EQ(s->GetNextWin(), nullptr);
+    EXPECT_EQ(Log(), "1004 fenter0 1007 key1001B none 1005 fexit0 key1001B none 1005 fexit0 1006 1002 sexit0 sexit1 1003")
+        << "the refused end cleared the pending next window";
     expect_quiet();
     delete s;
 }
@@ -235,9 +241,6 @@ TEST(SedKinds, MenuChoiceAndHotKeys)
 TEST(SedKinds, AClickOnALineChoosesIt)
 {
     Env env;
-    uint32_t caps = dig_table.caps;
-    env.in.install(true);
-    dig_table.caps |= caps;
     ASSERT_EQ(hard_InitMouse(), 1);
     TestSed* s = open(items(3));
     sed_Draw(s, 15);
@@ -258,8 +261,7 @@ TEST(SedKinds, AClickOnALineChoosesIt)
 TEST(SedWindow, ChildWindowHeldByAField)
 {
     Env env;
-    _ocbox cells = {0, 2, 0, 1};
-    Win* child = Win::Open(&Userwin::Factory, &cells, nullptr);
+    Win* child = userwin(3, 2);
     ASSERT_NE(child, nullptr);
     menu_struct* m = menu_Open();
     ASSERT_EQ(menu_Printf(m, "@p[2,4]@fb[#]", nullptr, &menu_funcs, (Bob*)child), 1);
@@ -280,8 +282,7 @@ TEST(SedWindow, ChildWindowHeldByAField)
     EXPECT_EQ(win_IsProtectedBob(child), 1) << "the core's test reaches the editor's";
     menu_GetField(m, 0)->flags &= ~FLD_PROTECTED;
     // A second window put into field 1 by the core's hook.
-    _ocbox c2 = {0, 0, 0, 0};
-    Win* other = Win::Open(&Userwin::Factory, &c2, nullptr);
+    Win* other = userwin(1, 1);
     EXPECT_EQ(menu_SetFieldBobHook(s, 1, other), 1);
     EXPECT_EQ(other->GetParent(), s);
     EXPECT_EQ(m->nchildren, 2);
@@ -368,8 +369,7 @@ TEST(SedWindow, MenuTopHotKeyAndRepaintUnder)
     menutop_SetMenuTop(s);
     EXPECT_EQ(menutop_AceptaScancode(nullptr, 'b'), 1);
     EXPECT_EQ(menutop_AceptaScancode(nullptr, 'z'), 0);
-    _ocbox c = {0, 1, 0, 1};
-    Win* u = Win::Open(&Userwin::Factory, &c, nullptr);
+    Win* u = userwin(2, 2);
     menutop_SetMenuTop(u);
     EXPECT_EQ(menutop_AceptaScancode(nullptr, 'b'), 0) << "a non-editor answers no field";
     menutop_SetMenuTop(nullptr);
@@ -379,6 +379,9 @@ TEST(SedWindow, MenuTopHotKeyAndRepaintUnder)
     sed_RepaintUnder(s);
     EXPECT_TRUE(s->IsEmployed());
     EXPECT_EQ(s->Grid(), "Alpha|Beta |");
+    s->painted.clear();
+    sed_RepaintUnder(s);
+    EXPECT_EQ(s->painted, (std::vector<int>{0, 1})) << "on screen: painted again in place";
     delete u;
     delete s;
 }
@@ -520,8 +523,7 @@ TEST(SedWindow, ChildEditorAndChildrenFollow)
 TEST(SedWindow, FontChangeMovesChildWindows)
 {
     Env env;
-    _ocbox cells = {0, 1, 0, 0};
-    Win* w = Win::Open(&Userwin::Factory, &cells, nullptr);
+    Win* w = userwin(2, 1);
     menu_struct* m = menu_Open();
     ASSERT_EQ(menu_Printf(m, "@p[2,4]@fb[#]", nullptr, &menu_funcs, (Bob*)w), 1);
     TestSed* s = open(m);
@@ -568,8 +570,7 @@ TEST(SedFields, FieldsAddedAfterOpening)
     TestSed* s = open(menu_Open());
     ASSERT_NE(s, nullptr);
     s->yoffset = 1;
-    _ocbox cells = {0, 1, 0, 0};
-    Win* w = Win::Open(&Userwin::Factory, &cells, nullptr);
+    Win* w = userwin(2, 1);
     ASSERT_EQ(menu_Printf(s->menu, "@p[3,2]@fb[#]", nullptr, &menu_funcs, (Bob*)w), 1);
     EXPECT_EQ(s->fieldNo, 0) << "the owner gets its first current field";
     EXPECT_EQ(s->currField, s->GetField(0));
@@ -578,6 +579,40 @@ TEST(SedFields, FieldsAddedAfterOpening)
     EXPECT_EQ(w->pixboxp()->ymin - s->GetYmin(), (3 - 1) * 16) << "at the cell in the scrolled editor";
     delete s;
     EXPECT_EQ(win_Exists(w), 0);
+}
+
+TEST(SedWindow, IncrementalPaintsEqualAFullRepaint)
+{
+    Env env;
+    menu_struct* m = items(30, &menu_funcs);
+    TestSed* s = open(m, 12);
+    sed_Draw(s, 15);
+    sed_IncField(s);
+    sed_ScrollDown(s, 3);
+    sed_PageDown(s);
+    sed_ScrollUp(s, 2);
+    std::vector<uint32_t> scrolled = winfix::snapshot();
+    disp_Repaint();
+    EXPECT_TRUE(winfix::snapshot() == scrolled) << "the screen after scrolls";
+    win_SetPixPosition(s, s->GetXmin() + 24, s->GetYmin() + 8);
+    ofont_struct big = *s->GetFont();
+    big.desc.height = 20;
+    ASSERT_TRUE(s->ChangeFont(&big, -1, -1, -1, -1, -1, -1, true));
+    sed_ScrollDown(s, 1);
+    std::string grid = s->Grid();
+    std::vector<uint32_t> pixels = winfix::snapshot();
+    disp_Repaint();
+    EXPECT_EQ(s->Grid(), grid);
+    EXPECT_TRUE(winfix::snapshot() == pixels) << "the screen after moves, scrolls and a font change";
+    std::string want;
+    int onscreen = ((int)winfix::disp.h - s->GetYmin() - 10) / s->GetFieldPixHeight() + 1;
+    ASSERT_LT(onscreen, sed_GetHeight(s)) << "the taller cells reach past the screen";
+    for (int r = 0; r < sed_GetHeight(s); r++) {
+        std::string row = r < onscreen ? "  Item " + std::to_string(s->yoffset + r) : "";
+        want += row + std::string(12 - row.size(), ' ') + "|";
+    }
+    EXPECT_EQ(grid, want);
+    delete s;
 }
 
 }  // namespace
