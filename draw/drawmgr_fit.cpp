@@ -178,15 +178,24 @@ static void clear_margins(DrawMgr* dm, const _opbox* f, const _opbox* d, unsigne
             dm->ClearBox(&b, colour);
 }
 
+// A missing picture clears the frame; else h none with v given becomes fitted.
+static bool framed_start(DrawMgr* dm, const pmap_struct* pm, const _opbox* frame, unsigned colour, DrawMgr::hjust* h,
+                         DrawMgr::vjust v)
+{
+    if (!pm) {
+        dm->ClearBox(frame, colour);
+        return false;
+    }
+    if (*h == DrawMgr::J_NONE && v != DrawMgr::J_NONE)
+        *h = DrawMgr::H_FIT;
+    return true;
+}
+
 void DrawMgr::DrawPixmapBoxFramed(pmap_struct* pm, const _opbox* src, const _opbox* frame, unsigned colour,
                                   hjust h, vjust v)
 {
-    if (!pm) {
-        ClearBox(frame, colour);
+    if (!framed_start(this, pm, frame, colour, &h, v))
         return;
-    }
-    if (h == J_NONE && v != J_NONE)
-        h = H_FIT;
     _opbox S, D;
     CalcPixmapBoxFramed(src, frame, h, v, &S, &D);
     clear_margins(this, frame, &D, colour);
@@ -203,12 +212,8 @@ void DrawMgr::DrawPixmapBoxFramed(pmap_struct* pm, const _opbox* src, const _opb
 void DrawMgr::DrawPixmapBoxFramedAlpha(pmap_struct* pm, const _opbox* src, const _opbox* frame, unsigned colour,
                                        hjust h, vjust v)
 {
-    if (!pm) {
-        ClearBox(frame, colour);
+    if (!framed_start(this, pm, frame, colour, &h, v))
         return;
-    }
-    if (h == J_NONE && v != J_NONE)
-        h = H_FIT;
     _opbox S, D;
     CalcPixmapBoxFramed(src, frame, h, v, &S, &D);
     ClearBox(frame, colour);
@@ -244,12 +249,8 @@ void DrawMgr::DrawPixmapMaskedBoxFramed(pmap_struct* mask, const _opbox* maskSrc
                                         const _opbox* imageSrc, const _opbox* frame, unsigned colour, hjust h,
                                         vjust v)
 {
-    if (!mask || !image) {
-        ClearBox(frame, colour);
+    if (!framed_start(this, mask && image ? image : nullptr, frame, colour, &h, v))
         return;
-    }
-    if (h == J_NONE && v != J_NONE)
-        h = H_FIT;
     _opbox SA, DA, SB, DB;
     CalcPixmapBoxFramed(maskSrc, frame, h, v, &SA, &DA);
     CalcPixmapBoxFramed(imageSrc, frame, h, v, &SB, &DB);
@@ -258,10 +259,6 @@ void DrawMgr::DrawPixmapMaskedBoxFramed(pmap_struct* mask, const _opbox* maskSrc
     if (h == H_FIT || v == V_FIT || v == J_NONE) {
         DrawPixmapMaskedBoxFitted(mask, &SA, image, &SB, &DA);
     } else {
-        SetRasterOp(ROP_AND);
-        BlitPixmap(mask, &SA, DA.xmin, DA.ymin);
-        SetRasterOp(ROP_OR);
-        BlitPixmap(image, &SB, DA.xmin, DA.ymin);
-        SetRasterOp(ROP_COPY);
+        DrawPixmapMaskedBox(mask, &SA, image, &SB, DA.xmin, DA.ymin);
     }
 }

@@ -125,15 +125,18 @@ void DrawMgr::ClearFrame(const _opbox* outer, const _opbox* inner, unsigned colo
         ClearBox(&band[i], colour);
 }
 
+static _opbox inset(const _opbox* b, int w) { return {b->xmin + w, b->xmax - w, b->ymin + w, b->ymax - w}; }
+static _opbox place(int x, int y, unsigned w, unsigned h) { return {x, x + (int)w, y, y + (int)h}; }
+
 void DrawMgr::ClearFrame(const _opbox* outer, unsigned colour, int width)
 {
-    _opbox in = {outer->xmin + width, outer->xmax - width, outer->ymin + width, outer->ymax - width};
+    _opbox in = inset(outer, width);
     ClearFrame(outer, &in, colour);
 }
 
 void DrawMgr::ClearFrame(const _opbox* outer, int x, int y, unsigned w, unsigned h, unsigned colour)
 {
-    _opbox in = {x, x + (int)w, y, y + (int)h};
+    _opbox in = place(x, y, w, h);
     ClearFrame(outer, &in, colour);
 }
 
@@ -149,13 +152,13 @@ void DrawMgr::ClearFrameAlpha(const _opbox* outer, unsigned argb, int width)
 {
     if (width <= 0)
         return;
-    _opbox in = {outer->xmin + width, outer->xmax - width, outer->ymin + width, outer->ymax - width};
+    _opbox in = inset(outer, width);
     ClearFrameAlpha(outer, &in, argb);
 }
 
 void DrawMgr::ClearFrameAlpha(const _opbox* outer, int x, int y, unsigned w, unsigned h, unsigned argb)
 {
-    _opbox in = {x, x + (int)w, y, y + (int)h};
+    _opbox in = place(x, y, w, h);
     ClearFrameAlpha(outer, &in, argb);
 }
 
@@ -186,12 +189,7 @@ void DrawMgr::DrawFrame(const _opbox* box, unsigned colour, int width)
     Draw3dRect(box, colour, colour, width, width, width, width);
 }
 
-static _opbox bar_inner(const _opbox* box, int fw)
-{
-    if (fw > 0)
-        return {box->xmin + fw, box->xmax - fw, box->ymin + fw, box->ymax - fw};
-    return *box;
-}
+static _opbox bar_inner(const _opbox* box, int fw) { return fw > 0 ? inset(box, fw) : *box; }
 
 // A split outside the bar is held at its edge, so nothing is drawn outside the box.
 static int bar_split(const _opbox& in, int split, bool splitX)

@@ -2,6 +2,7 @@
 #include <new>
 #include <string.h>
 #include "draw/mgrdraw.h"
+#include "draw/mgrstring.h"
 #include "draw/mgrtext.h"
 #include "draw/ofont.h"
 #include "draw/ofontcat.h"
@@ -10,7 +11,7 @@
 #include "kit/kit.h"
 
 unsigned mgr_kitcalls;
-mgr_plotstr_hooks mgr_plotstr;
+mgr_plotstr_hooks mgr_plotstr = {mgr_DrawStringM, mgr_DrawStringU, mgr_DrawStringMW, mgr_DrawStringUW};
 
 #ifdef MGR_COUNT_KIT_CALLS
 #define KIT(call) (mgr_kitcalls++, call)
@@ -63,51 +64,32 @@ void mgr_DrawMgr::End()
     font = nullptr;
 }
 
-void mgr_DrawMgr::FillBox(const _opbox* b)
+// One kit rectangle call for a box or for x0, y0, x1, y1.
+typedef void (*kit_rectfn)(const KitRect*);
+static void kit_OnBox(kit_rectfn fn, const _opbox* b)
 {
     KitRect r = kit_rect(b);
-    KIT(kit_PaintRect(&r));
+    KIT(fn(&r));
 }
-void mgr_DrawMgr::FillRect(int x0, int y0, int x1, int y1)
+static void kit_OnRect(kit_rectfn fn, int x0, int y0, int x1, int y1)
 {
     KitRect r = kit_rect(x0, y0, x1, y1);
-    KIT(kit_PaintRect(&r));
+    KIT(fn(&r));
 }
-void mgr_DrawMgr::FrameBox(const _opbox* b)
-{
-    KitRect r = kit_rect(b);
-    KIT(kit_FrameRect(&r));
-}
-void mgr_DrawMgr::FrameRect(int x0, int y0, int x1, int y1)
-{
-    KitRect r = kit_rect(x0, y0, x1, y1);
-    KIT(kit_FrameRect(&r));
-}
+
+void mgr_DrawMgr::FillBox(const _opbox* b) { kit_OnBox(kit_PaintRect, b); }
+void mgr_DrawMgr::FillRect(int x0, int y0, int x1, int y1) { kit_OnRect(kit_PaintRect, x0, y0, x1, y1); }
+void mgr_DrawMgr::FrameBox(const _opbox* b) { kit_OnBox(kit_FrameRect, b); }
+void mgr_DrawMgr::FrameRect(int x0, int y0, int x1, int y1) { kit_OnRect(kit_FrameRect, x0, y0, x1, y1); }
 void mgr_DrawMgr::DrawArc(const _opbox* b, int16_t a0, int16_t a1)
 {
     KitRect r = kit_rect(b);
     KIT(kit_FrameArc(&r, a0, a1));
 }
-void mgr_DrawMgr::FrameOvalRect(int x0, int y0, int x1, int y1)
-{
-    KitRect r = kit_rect(x0, y0, x1, y1);
-    KIT(kit_FrameOval(&r));
-}
-void mgr_DrawMgr::FillOvalBox(const _opbox* b)
-{
-    KitRect r = kit_rect(b);
-    KIT(kit_PaintOval(&r));
-}
-void mgr_DrawMgr::FillOvalRect(int x0, int y0, int x1, int y1)
-{
-    KitRect r = kit_rect(x0, y0, x1, y1);
-    KIT(kit_PaintOval(&r));
-}
-void mgr_DrawMgr::FrameOvalBox(const _opbox* b)
-{
-    KitRect r = kit_rect(b);
-    KIT(kit_FrameOval(&r));
-}
+void mgr_DrawMgr::FrameOvalRect(int x0, int y0, int x1, int y1) { kit_OnRect(kit_FrameOval, x0, y0, x1, y1); }
+void mgr_DrawMgr::FillOvalBox(const _opbox* b) { kit_OnBox(kit_PaintOval, b); }
+void mgr_DrawMgr::FillOvalRect(int x0, int y0, int x1, int y1) { kit_OnRect(kit_PaintOval, x0, y0, x1, y1); }
+void mgr_DrawMgr::FrameOvalBox(const _opbox* b) { kit_OnBox(kit_FrameOval, b); }
 
 void mgr_DrawMgr::DrawChars(const char* text, int start, int count)
 {
@@ -330,7 +312,8 @@ int mgr_DrawMgr::PlotText(int x, int y, ofont_struct* f, const char* text, char 
         text = plot_buffer.c;
     }
     mgr_plotstr_fn fn = f && f->index < -1 ? mgr_plotstr.unicode : mgr_plotstr.kit;
-    return fn ? fn(f, x, y, text, bg, fg, count, width, hlstart, hlbg, hlfg, hlcount, just, transparent) : 0;
+    fn(f, x, y, text, bg, fg, count, width, hlstart, hlbg, hlfg, hlcount, just, transparent);
+    return 1;
 }
 
 int mgr_DrawMgr::PlotTextW(int x, int y, ofont_struct* f, const wchar_t* text, wchar_t fill, unsigned bg,
@@ -352,7 +335,8 @@ int mgr_DrawMgr::PlotTextW(int x, int y, ofont_struct* f, const wchar_t* text, w
         text = plot_buffer.w;
     }
     mgr_plotstrw_fn fn = f && f->index < -1 ? mgr_plotstr.unicodew : mgr_plotstr.kitw;
-    return fn ? fn(f, x, y, text, bg, fg, count, width, hlstart, hlbg, hlfg, hlcount, just, transparent) : 0;
+    fn(f, x, y, text, bg, fg, count, width, hlstart, hlbg, hlfg, hlcount, just, transparent);
+    return 1;
 }
 
 void mgr_DrawMgr::SetDashStyle(int n, int length, const unsigned char* pattern)

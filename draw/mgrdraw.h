@@ -96,19 +96,19 @@ DrawMgr* mgr_GetDrawMgr();
 // Destroys the singleton (display stop); nothing when there is none.
 void mgr_CloseDrawMgr();
 
-// The display manager's string drawers that PlotText and PlotTextW hand their runs to
-// (kit font or Unicode font, 8-bit or wide); unset, nothing is drawn.
-typedef int (*mgr_plotstr_fn)(ofont_struct* font, int x, int y, const char* text, unsigned bg, unsigned fg,
-                              int count, int width, int hlstart, unsigned hlbg, unsigned hlfg, int hlcount, int just,
-                              int transparent);
-typedef int (*mgr_plotstrw_fn)(ofont_struct* font, int x, int y, const wchar_t* text, unsigned bg, unsigned fg,
-                               int count, int width, int hlstart, unsigned hlbg, unsigned hlfg, int hlcount,
-                               int just, int transparent);
+// The string drawers PlotText and PlotTextW hand their runs to (kit font or Unicode font,
+// 8-bit or wide): mgr_DrawStringM, mgr_DrawStringU, mgr_DrawStringMW, mgr_DrawStringUW.
+typedef void (*mgr_plotstr_fn)(ofont_struct* font, int x, int y, const char* text, unsigned bg, unsigned fg,
+                               int count, int width, int hlstart, unsigned hlbg, unsigned hlfg, int hlcount, int just,
+                               int transparent);
+typedef void (*mgr_plotstrw_fn)(ofont_struct* font, int x, int y, const wchar_t* text, unsigned bg, unsigned fg,
+                                int count, int width, int hlstart, unsigned hlbg, unsigned hlfg, int hlcount,
+                                int just, int transparent);
 struct mgr_plotstr_hooks {
-    mgr_plotstr_fn kit;       // mgr_DrawStringM
-    mgr_plotstr_fn unicode;   // mgr_DrawStringU
-    mgr_plotstrw_fn kitw;     // mgr_DrawStringMW
-    mgr_plotstrw_fn unicodew; // mgr_DrawStringUW
+    mgr_plotstr_fn kit;
+    mgr_plotstr_fn unicode;
+    mgr_plotstrw_fn kitw;
+    mgr_plotstrw_fn unicodew;
 };
 extern mgr_plotstr_hooks mgr_plotstr;
 

@@ -183,15 +183,15 @@ struct PlotCall {
     std::string text;
 };
 static std::vector<PlotCall> plot_calls;
-static int plot_rec(ofont_struct*, int, int, const char* t, unsigned, unsigned, int count, int width, int, unsigned,
-                    unsigned, int, int, int)
+static void plot_rec(ofont_struct*, int, int, const char* t, unsigned, unsigned, int count, int width, int, unsigned,
+                     unsigned, int, int, int)
 {
     plot_calls.push_back({count, width, std::string(t, (size_t)count)});
-    return 1;
 }
 
 TEST_F(MgrDraw, PlotTextWidthsAndFillRuns)
 {
+    mgr_plotstr_hooks saved = mgr_plotstr;
     mgr_plotstr.kit = plot_rec;
     ofont_struct f = {};
     f.index = 0;
@@ -209,7 +209,7 @@ TEST_F(MgrDraw, PlotTextWidthsAndFillRuns)
     ASSERT_EQ(plot_calls.size(), 2u);
     EXPECT_EQ(plot_calls[1].count, 4096);
     EXPECT_EQ(plot_calls[1].text, std::string(4096, '*'));
-    mgr_plotstr.kit = nullptr;
+    mgr_plotstr = saved;
 }
 
 // Paint-descriptor drawing through the device's unscaled slot, recorded.

@@ -57,7 +57,7 @@ struct RecDrawMgr : DrawMgr {
     void FillOvalRect(int, int, int, int) override { add("oval"); }
     void FrameOvalBox(const _opbox*) override { add("oval"); }
     void DrawChars(const char* t, int s, int n) override { add("chars %.*s", n, t + s); }
-    void DrawCharsW(const wchar_t* t, int s, int n) override { add("charsw %d", (int)t[s] + 0 * n); }
+    void DrawCharsW(const wchar_t*, int s, int n) override { add("charsw %d %d", s, n); }
     void SetColor(unsigned c) override { colour = c; }
     void SetBackColor(unsigned) override {}
     void SetPenSize(const unsigned*) override {}
