@@ -10,9 +10,38 @@
 
 static uint32_t absdiff(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
 
+static bool overlaps(uint64_t a0, uint64_t a1, uint64_t b0, uint64_t b1) { return a0 < b1 && b0 < a1; }
+
+// The tables the drawing reads must not lie where the kit and the paging
+// write (the header's paging state and the strike row table): a file that
+// overlaps them would change its own tables once prepared.
+static bool fontcat_TablesApart(const uint8_t* r, uint32_t size)
+{
+    if (size < 224)
+        return false;
+    uint64_t slots = fontrec_Slots(r);
+    uint64_t rows = fontrec_U32(r, FONTREC_ROWS), rowsEnd = rows + 8 * static_cast<uint64_t>(
+                                                                       fontrec_S16(r, FONTREC_CELLH) > 0 ? fontrec_S16(r, FONTREC_CELLH) : 0);
+    struct Span {
+        uint64_t a, b;
+    } tables[4] = {
+        {fontrec_U32(r, FONTREC_LOC), fontrec_U32(r, FONTREC_LOC) + 2 * (slots + 1)},
+        {fontrec_U32(r, FONTREC_WIDTHS), fontrec_U32(r, FONTREC_WIDTHS) + 2 * slots},
+        {fontrec_U32(r, FONTREC_STRIKEHDR), fontrec_U32(r, FONTREC_STRIKEHDR) + 204},
+        {0, 0},
+    };
+    if (fontrec_U16(r, FONTREC_PAGED) != 0)
+        tables[3] = {fontrec_U32(r, FONTREC_RANGES),
+                     fontrec_U32(r, FONTREC_RANGES) + 8ull * fontrec_U16(r, FONTREC_NRANGES)};
+    for (const Span& t : tables)
+        if (t.b > t.a && (overlaps(t.a, t.b, FONTREC_LASTRANGE, 224) || overlaps(t.a, t.b, rows, rowsEnd)))
+            return false;
+    return true;
+}
+
 bool ofont_ImageUsable(void* image, uint32_t size)
 {
-    if (!kit_FontPrepare(image, size))
+    if (!image || !fontcat_TablesApart(static_cast<const uint8_t*>(image), size) || !kit_FontPrepare(image, size))
         return false;
     const uint8_t* r = static_cast<const uint8_t*>(image);
     uint32_t first = fontrec_U16(r, 66), last = fontrec_U16(r, 64);

@@ -45,12 +45,7 @@ int main(int argc, char** argv)
         for (int bold = 0; bold < 2; bold++) {
             for (const std::string& s : lines()) {
                 KitBitmap bm;
-                memset(&bm, 0, sizeof bm);
-                bm.width = 32 * 256 + 64;
-                bm.height = rows;
-                bm.bits = 32;
-                bm.planes = 1;
-                if (!kit_BitmapOpen(&bm, KIT_OPEN_KIT))
+                if (!fonttest_Bitmap(&bm, 32 * 256 + 64, rows))
                     return 1;
                 KitPort port;
                 kit_InitPort(&port, &bm);

@@ -180,7 +180,8 @@ TEST(FontLoad, BrokenOrLyingFileIsUnusableAndTheNextBestOpens)
         const char* what;
         Break brk;
     };
-    static unsigned s_wid, s_loc, s_slots;
+    static unsigned s_wid, s_loc, s_slots, s_rows;
+    s_rows = u32(good, 130);
     s_wid = wid;
     s_loc = loc;
     s_slots = nslots;
@@ -194,6 +195,9 @@ TEST(FontLoad, BrokenOrLyingFileIsUnusableAndTheNextBestOpens)
          [](std::vector<uint8_t>& d) { fonttest_Put16(d, s_wid + 2 * ('?' - 0x20), 0xFFFF); }},
         {"default character outside the range", [](std::vector<uint8_t>& d) { fonttest_Put16(d, 98, 0x10); }},
         {"cell width 0", [](std::vector<uint8_t>& d) { fonttest_Put16(d, 86, 0); }},
+        // Tables where the kit writes once the file is prepared: they would change under the drawing.
+        {"width table over the row pointers", [](std::vector<uint8_t>& d) { fonttest_Put32(d, 114, s_rows); }},
+        {"location table over the paging state", [](std::vector<uint8_t>& d) { fonttest_Put32(d, 110, 196); }},
         {"glyph height 0", [](std::vector<uint8_t>& d) { fonttest_Put16(d, 88, 0); }},
         {"range slots outside the tables",
          [](std::vector<uint8_t>& d) {

@@ -362,3 +362,51 @@ TEST_F(Unicode, RescaleInPlaceOrApartFromOtherUsers)
     ufm_CloseFont(&a);
     ufm_CloseFont(&b);
 }
+
+TEST_F(Unicode, TextBlockInAMovedPortLandsOnTheSamePixels)
+{
+    _fontdesc d = uniDesc(780, 16);
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    std::vector<uint32_t> plain = draw(&f, L"Moved", 70, 60);
+    // The same bitmap through a port whose rectangle starts at (50, 20) and whose
+    // local origin is (5, 7): local (25, 47) is bitmap (70, 60).
+    KitPort moved;
+    kit_InitPort(&moved, &bm);
+    kit_MovePortTo(50, 20);
+    kit_PortSize(300, 90);
+    kit_SetOrigin(5, 7);
+    kit_SetPenColor(kPen);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    fill();
+    kit_MoveTo(25, 47);
+    mgr_DrawTextBlockW(&f, &moved, L"Moved", 0, 5);
+    EXPECT_EQ(pixels(), plain);
+    EXPECT_EQ(moved.penPos.X, 25 + ofont_GetStringSize(&f, L"Moved", -1, nullptr, nullptr));
+    EXPECT_EQ(moved.penPos.Y, 47);
+    ufont_drawctx ctx;
+    EXPECT_TRUE(mgr_FillDrawCtx(&ctx, &moved, 25, 47));
+    EXPECT_EQ(ctx.x, 20);  // relative to the port's corner at bitmap (50, 20)
+    EXPECT_EQ(ctx.y, 40);
+    EXPECT_EQ(ctx.width, 300);
+    EXPECT_EQ(ctx.height, 90);
+    EXPECT_EQ(ctx.origin, reinterpret_cast<uint32_t*>(bm.rows[20]) + 50);
+    EXPECT_EQ(ctx.align_h, 0);
+    EXPECT_EQ(ctx.align_v, 1);
+    // Only 32-bit bitmaps take glyph contexts.
+    KitBitmap b16;
+    memset(&b16, 0, sizeof b16);
+    b16.width = 8;
+    b16.height = 8;
+    b16.bits = 16;
+    b16.planes = 1;
+    ASSERT_TRUE(kit_BitmapOpen(&b16, KIT_OPEN_KIT));
+    KitPort p16;
+    kit_InitPort(&p16, &b16);
+    EXPECT_FALSE(mgr_FillDrawCtx(&ctx, &p16, 0, 0));
+    EXPECT_FALSE(mgr_PmapDrawCtx(&ctx, nullptr, 0, 0));
+    kit_BitmapClose(&b16);
+    kit_SetPort(&port);
+    ufm_CloseFont(&f);
+}
