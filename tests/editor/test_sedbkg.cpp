@@ -110,8 +110,12 @@ TEST_F(Bkg, TransparentButtonShowsTheFormsBackground)
         s->GetFieldBox(0, &b);
         int sy = yoff * s->GetFieldPixHeight();
         int bad = 0;
+        // Everywhere but the label's text line.
+        int gt = s->GetYmin() + s->GetRowYTopChar(s->GetField(0)->row - yoff), gb = gt + s->GetFontHeight();
         for (int y = b.ymin; y < b.ymax; y++)
             for (int x = b.xmin; x < b.xmax; x++) {
+                if (y >= gt && y < gb)
+                    continue;
                 int px = x - s->GetXmin(), py = y - s->GetYmin() + sy;
                 if (facesheet::screen(x, y) != (grad(px, py) & 0xFFFFFF))
                     bad++;
