@@ -3,6 +3,8 @@
 #define VARN_EDITOR_TEXTKINDS_H
 #include "editor/ffuncs.h"
 
+struct menu_struct;
+
 extern field_funcs_struct_text string_funcs;
 extern field_funcs_struct_text xstring_funcs;
 extern field_funcs_struct_text_tip xstring_tip_funcs;
