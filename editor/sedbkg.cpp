@@ -85,7 +85,13 @@ void Sed::_Clear(_ptd* ptd, unsigned colour)
     } else if (mode == 0) {
         int w = bkgSource.xmax - bkgSource.xmin, h = bkgSource.ymax - bkgSource.ymin;
         ptd_ClearOutsideBox(ptd, gx, gy, w, h, colour);
-        disp_PmapRop(ptd, bkgPmap, &bkgSource, gx, gy);
+        // Only the part of the picture under the box is copied.
+        _opbox d = {gx, gx + w, gy, gy + h};
+        if (opbox_clipbox(ptd->box, &d) && !opbox_empty(&d)) {
+            const _opbox src = {bkgSource.xmin + d.xmin - gx, bkgSource.xmin + d.xmax - gx,
+                                bkgSource.ymin + d.ymin - gy, bkgSource.ymin + d.ymax - gy};
+            disp_PmapRop(ptd, bkgPmap, &src, d.xmin, d.ymin);
+        }
     } else if (mode <= 5) {
         static const double zero = 0.0, one = 1.0;
         const double* zx = mode == 2 ? &zero : mode == 4 ? &one : nullptr;
