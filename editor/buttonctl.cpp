@@ -53,11 +53,11 @@ static void track(C* c, Win* w, int sub, bool* pressed)
     }
 }
 
-// The current event when it is a left press on the controller; false otherwise.
+// The current event when the key is a click and the event a left press on the controller; false otherwise.
 template <class C>
-static bool start(C* c, _mev* ev, int* sub)
+static bool start(C* c, int key, _mev* ev, int* sub)
 {
-    if (!win_MouseCurrEvent(ev) || !left_held(*ev) || !ev->win)
+    if (key != key_MouseClick || !win_MouseCurrEvent(ev) || !left_held(*ev) || !ev->win)
         return false;
     return c->HitTest(ev->win, ev->x, ev->y, sub);
 }
@@ -78,11 +78,9 @@ void RepeatButtonController::SetSoundOn(bool on)
 
 bool ButtonController::ProcessButtonScancode(int key)
 {
-    if (key != key_MouseClick)
-        return false;
     _mev ev;
     int sub = 0;
-    if (!start(this, &ev, &sub))
+    if (!start(this, key, &ev, &sub))
         return false;
     Win* w = ev.win;
     bool touch = is_touch(ev);
@@ -104,13 +102,11 @@ bool RepeatButtonController::ProcessButtonScancode(int* key)
 {
     bool keep = true;
     unsigned delay = 50;
-    if (*key != key_MouseClick)
-        return false;
-    unsigned t = now();
     _mev ev;
     int sub = 0;
-    if (!start(this, &ev, &sub))
+    if (!start(this, *key, &ev, &sub))
         return false;
+    unsigned t = now();
     Win* w = ev.win;
     bool touch = is_touch(ev);
     Toggle(w, sub, ButtonController::press);
@@ -176,11 +172,9 @@ bool RepeatButtonController::ProcessButtonScancode(int* key)
 
 bool DragButtonController::ProcessButtonScancode(int key, dragdir dir)
 {
-    if (key != key_MouseClick)
-        return false;
     _mev ev;
     int sub = 0;
-    if (!start(this, &ev, &sub))
+    if (!start(this, key, &ev, &sub))
         return false;
     Win* w = ev.win;
     const _opoint press = {ev.x, ev.y};

@@ -6,6 +6,7 @@
 #include "editor/picbuttonkinds.h"
 #include "editor/piccheck.h"
 #include "editor/sed.h"
+#include "tests/editor/facefix.h"
 #include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"
 
@@ -13,22 +14,7 @@ using namespace sedfix;
 
 namespace {
 
-struct Buttons : ::testing::Test {
-    Env* env = nullptr;
-    Sed* s = nullptr;
-    void SetUp() override
-    {
-        env = new Env;
-        paintdev::install(false);
-        facesheet::use_drawmgr();
-        ASSERT_TRUE(facesheet::install());
-    }
-    void TearDown() override
-    {
-        delete s;
-        facesheet::uninstall();
-        delete env;
-    }
+struct Buttons : FaceFixture {
     // One button "OK" of `kind` at row 0, column 1, 4 cells wide; spacings 2 each (row pitch 24).
     // data: the nine data slots (null: empty).
     void open(field_funcs_struct* kind, std::array<const char*, 9> data = {})

@@ -4,6 +4,7 @@
 #include "editor/piccheck.h"
 #include "editor/sed.h"
 #include "editor/sedfield.h"
+#include "tests/editor/facefix.h"
 #include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"
 #include "window/focus.h"
@@ -37,23 +38,8 @@ TEST(Piccheck, IdsFromADataSlot)
 }
 
 namespace {
-struct Radios : ::testing::Test {
-    Env* env = nullptr;
-    Sed* s = nullptr;
+struct Radios : FaceFixture {
     int v[4] = {0, 1, 0, 0};
-    void SetUp() override
-    {
-        env = new Env;
-        paintdev::install(false);
-        facesheet::use_drawmgr();
-        ASSERT_TRUE(facesheet::install());
-    }
-    void TearDown() override
-    {
-        delete s;
-        facesheet::uninstall();
-        delete env;
-    }
     // Rows 0-3: radios of group "g" (row 3 without a variable), then a check box with the given data.
     void open(const char* check_data)
     {

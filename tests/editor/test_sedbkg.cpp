@@ -4,6 +4,7 @@
 #include <array>
 #include "editor/picbuttonkinds.h"
 #include "editor/sed.h"
+#include "tests/editor/facefix.h"
 #include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"
 
@@ -11,26 +12,15 @@ using namespace sedfix;
 
 namespace {
 
-struct Bkg : ::testing::Test {
-    Env* env = nullptr;
-    Sed* s = nullptr;
+struct Bkg : FaceFixture {
     void SetUp() override
     {
-        env = new Env;
-        paintdev::install(false);
-        facesheet::use_drawmgr();
-        ASSERT_TRUE(facesheet::install());
+        FaceFixture::SetUp();
         menu_struct* m = menu_Open();
         menu_Printf(m, "ab\n@p[1,1]@f[ OK ]\n\n\n", nullptr, &picbuttonlight_funcs);
         menu_Flush(m);
         s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 8);
         ASSERT_NE(s, nullptr);
-    }
-    void TearDown() override
-    {
-        delete s;
-        facesheet::uninstall();
-        delete env;
     }
     int Uses(int id)
     {
