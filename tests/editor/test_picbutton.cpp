@@ -211,3 +211,42 @@ TEST(PicbuttonKinds, AllKindsMatchTheirNames)
     EXPECT_EQ(n1, 58);
     EXPECT_EQ(n2, 47);
 }
+
+TEST_F(Buttons, SetIconsReloadsOnlyChangedFaces)
+{
+    open(&picbutton_funcs);
+    auto* k = dynamic_cast<field_funcs_picbutton*>(f()->funcs);
+    ASSERT_NE(k, nullptr);
+    IconMgr* m = IconMgr::Existing();
+    int h = m->FindPmap(facesheet::sheet_name());
+    int before = m->Share(h)->uses;
+    pmap_struct* kept = k->Faces().face[1].pmap;
+    field_funcs_struct::ic_btn_id one = {{11, 6, 7, 8, 9, 10, 8, 10}};
+    EXPECT_TRUE(k->SetIcons(&one));
+    EXPECT_EQ(m->Share(h)->uses, before) << "one face closed, one loaded";
+    EXPECT_EQ(k->Ids().id[0], 11);
+    EXPECT_EQ(k->Faces().face[1].pmap, kept);
+    EXPECT_EQ(face(), facesheet::colour(11));
+    field_funcs_struct::ic_btn_id bad = {{11, 6, 4999, 8, 9, 10, 8, 10}};
+    EXPECT_FALSE(k->SetIcons(&bad));
+    EXPECT_FALSE(k->Faces().Loaded());
+    EXPECT_EQ(k->Ids().id[2], -1) << "the failed id";
+    EXPECT_EQ(m->Share(h)->uses, before - 8) << "every face of the set given back";
+}
+
+TEST_F(Buttons, ColourFacesFillTheButton)
+{
+    open(&picbutton_funcs);
+    auto* k = dynamic_cast<field_funcs_picbutton*>(f()->funcs);
+    ASSERT_NE(k, nullptr);
+    field_funcs_struct::ic_btn_id colours = {{291, 292, 293, 294, 291, 292, 293, 294}};
+    ASSERT_TRUE(k->SetIcons(&colours));
+    EXPECT_TRUE(k->Faces().IsColour());
+    const IconMgr::iconres& r = k->Faces().face[0];
+    uint32_t c = face();
+    for (int id : facesheet::face_ids())
+        EXPECT_NE(c, facesheet::colour(id));
+    if (r.box.ymax == 255) {
+        EXPECT_EQ(c, (uint32_t)(r.box.xmin << 16 | r.box.xmax << 8 | r.box.ymin)) << "an opaque colour face";
+    }
+}
