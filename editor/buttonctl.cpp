@@ -127,7 +127,8 @@ bool RepeatButtonController::ProcessButtonScancode(int* key)
     if (touch && _sound_on)
         sound(btn_ClickDuration);
     for (;;) {
-        int ready = dig_table.hCheckEvent ? dig_table.hCheckEvent(delay) : 1;
+        // The device's wait answers key_None when the time ran out.
+        bool ready = !dig_table.hCheckEvent || dig_table.hCheckEvent(delay) != key_None;
         if (!ready) {
             if (pressed) {
                 RepeatAction(w, sub);

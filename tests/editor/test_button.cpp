@@ -160,3 +160,39 @@ TEST_F(Clicks, DragStaysInsideItsLimitsAndReleaseWithoutMotion)
     EXPECT_EQ(still.log, (std::vector<std::string>{"e14,8"})) << "released without motion: the handle's start";
     curr_dmgrstruc.curmev.win = nullptr;
 }
+
+namespace {
+// A repeating button over the whole window; logs its actions with the fake time.
+struct Repeater : RepeatButtonController {
+    std::vector<std::string> log;
+    ScriptedInput* in = nullptr;
+    bool HitTest(Win*, int, int y, int* sub) override
+    {
+        *sub = 0;
+        return y < 16;
+    }
+    void Toggle(Win*, int, ButtonController::btn_ms_action a) override { log.push_back("t" + std::to_string((int)a)); }
+    void RepeatAction(Win*, int) override { log.push_back("r" + std::to_string((int)in->elapsed)); }
+};
+}  // namespace
+
+TEST_F(Clicks, RepeatFiresAtThePressThenAfter50And10)
+{
+    open(&button_funcs);
+    curr_dmgrstruc.curmev = {5, 5, MOU_LEFTDOWN | MOU_LEFTMOVED, s, 0};
+    env->in.mouse(s->GetXmin() + 5, s->GetYmin() + 5, MOU_MOVED, 75);
+    Repeater r;
+    r.in = &env->in;
+    int key = key_MouseClick;
+    EXPECT_TRUE(r.ProcessButtonScancode(&key));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"t0", "r0", "r50", "r60", "r70", "t1"}));
+    Repeater k;
+    k.in = &env->in;
+    curr_dmgrstruc.curmev = {5, 5, MOU_LEFTDOWN | MOU_LEFTMOVED, s, 0};
+    env->in.key('x', (int64_t)env->in.elapsed + 20);
+    key = key_MouseClick;
+    EXPECT_FALSE(k.ProcessButtonScancode(&key)) << "a key ends the repeat";
+    EXPECT_EQ(key, 'x') << "and is handed back";
+    EXPECT_EQ(k.log.back(), "t1") << "the button is released";
+    curr_dmgrstruc.curmev.win = nullptr;
+}
