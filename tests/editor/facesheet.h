@@ -107,7 +107,8 @@ inline bool install()
     return true;
 }
 
-// A raster copy slot for the test display (window-relative position, clipped to the descriptor's box).
+// A raster copy slot for the test display (window-relative position, clipped to the descriptor's box); in
+// a shadow pass it fills the picture's area with the colour the descriptor's data points at.
 inline int pmap_rop(_ptd* p, pmap_struct* pm, const _opbox* src, int x, int y)
 {
     _opbox d;
@@ -120,7 +121,8 @@ inline int pmap_rop(_ptd* p, pmap_struct* pm, const _opbox* src, int x, int y)
                 X >= (int)winfix::disp.w || Y >= (int)winfix::disp.h || sx < 0 || sy < 0 ||
                 sx >= (int)pm->width || sy >= (int)pm->height)
                 continue;
-            winfix::disp.px(X, Y) = ((uint32_t*)pmap_Row(pm, sy))[sx];
+            // While a shadow is painted the descriptor's data holds the colour of the picture's area.
+            winfix::disp.px(X, Y) = p->data ? *(const unsigned*)p->data : ((uint32_t*)pmap_Row(pm, sy))[sx];
         }
     return 1;
 }
