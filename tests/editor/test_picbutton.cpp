@@ -250,3 +250,21 @@ TEST_F(Buttons, ColourFacesFillTheButton)
         EXPECT_EQ(c, (uint32_t)(r.box.xmin << 16 | r.box.xmax << 8 | r.box.ymin)) << "an opaque colour face";
     }
 }
+
+TEST_F(Buttons, PressedLabelMovesOnePixel)
+{
+    for (field_funcs_picbutton* kind : {&picbutton_funcs, &picbutton_tablet_funcs, &picbutton27_blue_funcs}) {
+        open(kind);
+        auto* k = dynamic_cast<field_funcs_picbutton*>(f()->funcs);
+        ASSERT_NE(k, nullptr);
+        int x = k->GetColXLeftChar(s, f()), y = k->GetRowYBotChar(s, f());
+        EXPECT_EQ(x, (f()->col - s->GetXoffset()) * 8 + s->GetLeftLinespace() + k->LeftMargin()) << "up: the margin only";
+        f()->SetUserbit0(true);
+        int shift = k->IsPressShift() ? 1 : 0;
+        EXPECT_EQ(k->GetColXLeftChar(s, f()), x + shift);
+        EXPECT_EQ(k->GetRowYBotChar(s, f()), y + shift);
+        EXPECT_EQ(k->GetFieldPixWidth(s, f()), f()->width * 8 - 4 - k->LeftMargin());
+        delete s;
+        s = nullptr;
+    }
+}
