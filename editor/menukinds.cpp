@@ -1,5 +1,6 @@
 // Menu-choice and read-only field kinds: key handlers, the chosen value, the standard hooks.
 #include "editor/menukinds.h"
+#include "editor/valid.h"
 #include <stdlib.h>
 #include "display/kb.h"
 #include "display/keys.h"
@@ -88,8 +89,13 @@ void stdNoCur_fenter(Sed* s)
 
 int std_fexit(Sed*) { return 1; }
 
-// Formats wait for the validation language; no field of this program has one yet.
-void std_senter(Sed*, int) {}
+// Applies field n's format (data slot 2) without repainting.
+void std_senter(Sed* s, int n)
+{
+    field_struct* f = s->GetField(n);
+    if (f && f->ndata > 2)
+        valid_Format(s, n, (const char*)f->data[2]);
+}
 
 void string_senter(Sed* s, int n)
 {

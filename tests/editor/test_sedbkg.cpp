@@ -1,0 +1,121 @@
+// Background picture of a screen editor: ids, caller's pictures, clears through the picture, and the background
+// under a transparent picture button matching the form.
+#include <gtest/gtest.h>
+#include <array>
+#include "editor/picbuttonkinds.h"
+#include "editor/sed.h"
+#include "tests/editor/facefix.h"
+#include "tests/editor/facesheet.h"
+#include "tests/editor/paintdev.h"
+
+using namespace sedfix;
+
+namespace {
+
+struct Bkg : FaceFixture {
+    void SetUp() override
+    {
+        FaceFixture::SetUp();
+        menu_struct* m = menu_Open();
+        menu_Printf(m, "ab\n@p[1,1]@f[ OK ]\n\n\n", nullptr, &picbuttonlight_funcs);
+        menu_Flush(m);
+        s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 8);
+        ASSERT_NE(s, nullptr);
+    }
+    int Uses(int id)
+    {
+        IconMgr* m = IconMgr::Existing();
+        _opbox b;
+        pmap_struct* pm = m ? m->_LoadIcon(id, &b) : nullptr;
+        if (!pm)
+            return -1;
+        int h = m->FindPmap(facesheet::sheet_name());
+        int u = m->Share(h)->uses;
+        m->_CloseIcon(id);
+        return u - 1;
+    }
+};
+
+}  // namespace
+
+TEST_F(Bkg, SetBkgPmapIdTable)
+{
+    EXPECT_TRUE(s->SetBkgPmapId(-1)) << "none";
+    EXPECT_EQ(s->GetBkgPmap(), nullptr);
+    EXPECT_TRUE(s->SetBkgPmapId(5));
+    ASSERT_NE(s->GetBkgPmap(), nullptr);
+    int once = Uses(5);
+    EXPECT_TRUE(s->SetBkgPmapId(5)) << "the same id";
+    EXPECT_EQ(Uses(5), once) << "loaded once";
+    EXPECT_FALSE(s->SetBkgPmapId(1000000)) << "reserved for direct pictures";
+    EXPECT_EQ(s->GetBkgPmapId(), 5) << "a refused id keeps the picture";
+    EXPECT_FALSE(s->SetBkgPmapId(0x05000000 | 1000000));
+    EXPECT_FALSE(s->SetBkgPmapId(4999)) << "unknown";
+    EXPECT_EQ(s->GetBkgPmap(), nullptr);
+    EXPECT_EQ(s->GetBkgPmapId(), -1);
+    EXPECT_EQ(Uses(5), once - 1) << "the old icon was released";
+    EXPECT_FALSE(s->SetBkgPmapId(291)) << "a colour face is no picture";
+    EXPECT_EQ(s->GetBkgPmap(), nullptr);
+    EXPECT_TRUE(s->SetBkgPmapId(6));
+    delete s;
+    s = nullptr;
+    EXPECT_EQ(Uses(6), 0) << "the icon goes with the editor";
+}
+
+TEST_F(Bkg, SetBkgPmapAndZoom)
+{
+    pmap_struct* pm = pmap_OpenBitsPlanes(40, 30, 32, 1);
+    ASSERT_NE(pm, nullptr);
+    s->SetBkgPmap(pm, 0x07000000, nullptr);
+    EXPECT_EQ(s->GetBkgPmapId(), 0x07000000 | 1000000);
+    EXPECT_EQ(s->bkgSource.xmax, 40) << "the whole map without a source box";
+    EXPECT_EQ(s->bkgSource.ymax, 30);
+    s->SetBkgPmapZoom(0, 2);
+    EXPECT_EQ(s->bkgZoomX, 1.0);
+    EXPECT_EQ(s->bkgZoomY, 0.5);
+    s->SetBkgPmap(nullptr, 0, nullptr);
+    EXPECT_EQ(s->GetBkgPmap(), nullptr);
+    pmap_Close(pm);
+}
+
+// Mode 0: the form's clears and a light, up, transparent button show the same picture pixels.
+TEST_F(Bkg, TransparentButtonShowsTheFormsBackground)
+{
+    const int W = (int)s->BordGetPixWidth() + 16, H = (int)s->BordGetPixHeight() + 48;
+    pmap_struct* pm = pmap_OpenBitsPlanes((unsigned)W, (unsigned)H, 32, 1);
+    ASSERT_NE(pm, nullptr);
+    auto grad = [](int x, int y) { return 0xFF000000u | (uint32_t)(x * 5) << 16 | (uint32_t)(y * 3) << 8 | 0x40u; };
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+            ((uint32_t*)pmap_Row(pm, y))[x] = grad(x, y);
+    s->ChangeSpacings(2, 2, 2, 2, 2, 2, false);
+    s->SetBkgPmap(pm, 0, nullptr);
+    field_struct* f = s->GetField(0);
+    f->flags2 |= FLD2_TRANSPARENT;
+    for (int yoff : {0, 1}) {
+        SCOPED_TRACE(yoff);
+        s->yoffset = yoff;
+        sed_Draw(s, 15);
+        _opbox b;
+        s->GetFieldBox(0, &b);
+        int sy = yoff * s->GetFieldPixHeight();
+        int bad = 0;
+        // Everywhere but the label's text line.
+        int gt = s->GetYmin() + s->GetRowYTopChar(s->GetField(0)->row - yoff), gb = gt + s->GetFontHeight();
+        for (int y = b.ymin; y < b.ymax; y++)
+            for (int x = b.xmin; x < b.xmax; x++) {
+                if (y >= gt && y < gb)
+                    continue;
+                int px = x - s->GetXmin(), py = y - s->GetYmin() + sy;
+                if (facesheet::screen(x, y) != (grad(px, py) & 0xFFFFFF))
+                    bad++;
+            }
+        EXPECT_EQ(bad, 0) << "the button's box shows the picture as the form does, scrolled by yoffset x P";
+        {
+            int x = s->GetXmin() + 52, y = s->GetYmin() + 30;  // a cleared gap of the form
+            EXPECT_EQ(facesheet::screen(x, y), grad(52, 30 + sy) & 0xFFFFFF);
+        }
+    }
+    s->SetBkgPmap(nullptr, 0, nullptr);
+    pmap_Close(pm);
+}
