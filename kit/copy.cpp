@@ -1,6 +1,8 @@
 // Rectangle copies between bitmaps and within one: plain, scaled, with format conversion.
 #include "kit/kit_int.h"
 
+#include <emmintrin.h>
+#include <stdint.h>
 #include <string.h>
 #include <vector>
 
@@ -38,6 +40,162 @@ static void row_Store(KitBitmap* d, int dx, int dy, int n, const uint32_t* buf, 
     }
 }
 
+// One row of 32-bit pixels, same format: d = rop(d, s) where the mask has
+// bits and, when transparent, s differs from back. Rows that share memory are
+// walked away from the overlap: from the end when d lies after s.
+struct Row32 {
+    uint32_t* d;
+    const uint32_t* s;
+    int n;
+    uint32_t mask, back;
+    bool transparent;
+};
+
+template <int Op>
+static inline uint32_t rop32_Px(const Row32& r, uint32_t d, uint32_t s)
+{
+    uint32_t m = r.mask;
+    if (r.transparent && s == r.back)
+        m = 0;
+    return d ^ ((d ^ kit_Rop(Op, d, s)) & m);
+}
+
+template <int Op, bool Blend>
+static void rop32_Plain(const Row32& r, bool backward)
+{
+    if (backward) {
+        for (int i = r.n - 1; i >= 0; i--)
+            r.d[i] = Blend ? rop32_Px<Op>(r, r.d[i], r.s[i]) : kit_Rop(Op, r.d[i], r.s[i]);
+    } else {
+        for (int i = 0; i < r.n; i++)
+            r.d[i] = Blend ? rop32_Px<Op>(r, r.d[i], r.s[i]) : kit_Rop(Op, r.d[i], r.s[i]);
+    }
+}
+
+template <int Op>
+__attribute__((target("sse2"), always_inline)) static inline __m128i rop32_Vec(__m128i d, __m128i s)
+{
+    const __m128i ones = _mm_set1_epi32(-1);
+    switch (Op) {
+    case KIT_OP_REPLACE: return s;
+    case KIT_OP_OR: return _mm_or_si128(d, s);
+    case KIT_OP_XOR: return _mm_xor_si128(d, s);
+    case KIT_OP_NAND: return _mm_andnot_si128(s, d);
+    case KIT_OP_NREPLACE: return _mm_xor_si128(s, ones);
+    case KIT_OP_NOR: return _mm_or_si128(d, _mm_xor_si128(s, ones));
+    case KIT_OP_NXOR: return _mm_xor_si128(_mm_xor_si128(d, s), ones);
+    case KIT_OP_AND: return _mm_and_si128(d, s);
+    case KIT_OP_CLEAR: return _mm_setzero_si128();
+    case KIT_OP_ORNDST: return _mm_or_si128(_mm_xor_si128(d, ones), s);
+    case KIT_OP_NOP: return d;
+    case KIT_OP_ANDNDST: return _mm_andnot_si128(d, s);
+    case KIT_OP_SET: return ones;
+    case KIT_OP_ORNBOTH: return _mm_xor_si128(_mm_and_si128(d, s), ones);
+    case KIT_OP_INVERT: return _mm_xor_si128(d, ones);
+    default: return _mm_xor_si128(_mm_or_si128(d, s), ones);
+    }
+}
+
+// Four pixels at d and s; the result is stored after both are loaded.
+template <int Op, bool Blend>
+__attribute__((target("sse2"), always_inline)) static inline void rop32_Four(uint32_t* d, const uint32_t* s,
+                                                                             __m128i mask, __m128i back,
+                                                                             bool transparent)
+{
+    __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i vd = Op == KIT_OP_REPLACE && !Blend ? vs : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i r = rop32_Vec<Op>(vd, vs);
+    if (Blend) {
+        __m128i m = transparent ? _mm_andnot_si128(_mm_cmpeq_epi32(vs, back), mask) : mask;
+        r = _mm_xor_si128(vd, _mm_and_si128(_mm_xor_si128(vd, r), m));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), r);
+}
+
+template <int Op, bool Blend>
+__attribute__((target("sse2"), force_align_arg_pointer)) static void rop32_Sse2(const Row32& r, bool backward)
+{
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(r.mask)), back = _mm_set1_epi32(static_cast<int>(r.back));
+    int n = r.n;
+    if (backward) {
+        for (; n >= 4; n -= 4)
+            rop32_Four<Op, Blend>(r.d + n - 4, r.s + n - 4, mask, back, r.transparent);
+        for (n--; n >= 0; n--)
+            r.d[n] = Blend ? rop32_Px<Op>(r, r.d[n], r.s[n]) : kit_Rop(Op, r.d[n], r.s[n]);
+    } else {
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            rop32_Four<Op, Blend>(r.d + i, r.s + i, mask, back, r.transparent);
+        for (; i < n; i++)
+            r.d[i] = Blend ? rop32_Px<Op>(r, r.d[i], r.s[i]) : kit_Rop(Op, r.d[i], r.s[i]);
+    }
+}
+
+typedef void (*Row32Fn)(const Row32& r, bool backward);
+
+template <int Op>
+static Row32Fn rop32_Pick(bool sse2, bool blend)
+{
+    if (sse2)
+        return blend ? rop32_Sse2<Op, true> : rop32_Sse2<Op, false>;
+    return blend ? rop32_Plain<Op, true> : rop32_Plain<Op, false>;
+}
+
+// The row function for op at 32 bits.
+static Row32Fn rop32_Row(int op, bool blend)
+{
+    static const bool sse2 = __builtin_cpu_supports("sse2");
+    static Row32Fn (*const pick[16])(bool, bool) = {
+        rop32_Pick<0>, rop32_Pick<1>, rop32_Pick<2>,   rop32_Pick<3>,   rop32_Pick<4>,   rop32_Pick<5>,
+        rop32_Pick<6>, rop32_Pick<7>, rop32_Pick<8>,   rop32_Pick<9>,   rop32_Pick<10>,  rop32_Pick<11>,
+        rop32_Pick<12>, rop32_Pick<13>, rop32_Pick<14>, rop32_Pick<15>,
+    };
+    return pick[op & 15](sse2, blend);
+}
+
+// True when n bytes at d start inside the n bytes at s past their start, so
+// the row must be walked from its end.
+static inline bool row_Backward(const uint8_t* d, const uint8_t* s, size_t n)
+{
+    uintptr_t dp = reinterpret_cast<uintptr_t>(d), sp = reinterpret_cast<uintptr_t>(s);
+    return dp > sp && dp - sp < n;
+}
+
+// True when the bytes of the two rows meet.
+static inline bool row_Meets(const uint8_t* d, size_t dn, const uint8_t* s, size_t sn)
+{
+    uintptr_t dp = reinterpret_cast<uintptr_t>(d), sp = reinterpret_cast<uintptr_t>(s);
+    return dp < sp + sn && sp < dp + dn;
+}
+
+enum { ROW_CHUNK = 256 };
+
+// Any depth and format, through a stack buffer of ROW_CHUNK pixels; chunks
+// are taken from the row's end when the destination lies after the source.
+// Rows of different formats over the same memory go through a buffer of the
+// whole row (the one case that allocates).
+static void row_Generic(const KitBitmap* s, int sx, int sy, KitBitmap* d, int dx, int dy, int w, int op,
+                        uint32_t mask, bool transparent, uint32_t back)
+{
+    const uint8_t* sb = s->rows[sy] + static_cast<size_t>(sx) * (s->bits / 8);
+    uint8_t* db = d->rows[dy] + static_cast<size_t>(dx) * (d->bits / 8);
+    size_t sn = static_cast<size_t>(w) * (s->bits / 8), dn = static_cast<size_t>(w) * (d->bits / 8);
+    if (!same_Format(s, d) && row_Meets(db, dn, sb, sn)) {
+        std::vector<uint32_t> buf(w);
+        row_Fetch(s, d, sx, sy, w, buf.data());
+        row_Store(d, dx, dy, w, buf.data(), op, mask, transparent, back);
+        return;
+    }
+    uint32_t buf[ROW_CHUNK];
+    bool backward = row_Backward(db, sb, dn);
+    for (int done = 0; done < w; done += ROW_CHUNK) {
+        int k = w - done < ROW_CHUNK ? w - done : ROW_CHUNK;
+        int at = backward ? w - done - k : done;
+        row_Fetch(s, d, sx + at, sy, k, buf);
+        row_Store(d, dx + at, dy, k, buf, op, mask, transparent, back);
+    }
+}
+
 // Core copy in bitmap pixels: src box (sx, sy, w, h) to (dx, dy), clipped to
 // the source bitmap and to `clip` (destination pixels).
 static int blit_Core(const KitBitmap* s, int sx, int sy, int w, int h, KitBitmap* d, int dx, int dy,
@@ -71,11 +229,12 @@ static int blit_Core(const KitBitmap* s, int sx, int sy, int w, int h, KitBitmap
     // destination lies below the source.
     bool overlap = s == d || s->rows == d->rows || (s->rows[0] == d->rows[0]);
     bool up = overlap && dy > sy;
-    bool fast = same_Format(s, d) && op == KIT_OP_REPLACE && mask == dm && !transparent;
+    bool same = same_Format(s, d);
+    bool plain = same && op == KIT_OP_REPLACE && mask == dm && !transparent;
+    Row32Fn row32 = nullptr;
+    if (same && d->bits == 32 && !plain)
+        row32 = rop32_Row(op, mask != dm || transparent);
     int bpp = d->bits / 8;
-    std::vector<uint32_t> buf;
-    if (!fast)
-        buf.resize(w);
     // Planes both bitmaps have are copied alike.
     int planes = s->planes < d->planes ? s->planes : d->planes;
     for (int pl = 0; pl < planes; pl++) {
@@ -84,13 +243,16 @@ static int blit_Core(const KitBitmap* s, int sx, int sy, int w, int h, KitBitmap
         dp.rows = d->rows + static_cast<size_t>(pl) * d->height;
         for (int j = 0; j < h; j++) {
             int r = up ? h - 1 - j : j;
-            if (fast) {
-                memmove(dp.rows[dy + r] + static_cast<size_t>(dx) * bpp,
-                        sp.rows[sy + r] + static_cast<size_t>(sx) * bpp, static_cast<size_t>(w) * bpp);
+            uint8_t* drow = dp.rows[dy + r] + static_cast<size_t>(dx) * bpp;
+            const uint8_t* srow = sp.rows[sy + r] + static_cast<size_t>(sx) * bpp;
+            if (plain) {
+                memmove(drow, srow, static_cast<size_t>(w) * bpp);
+            } else if (row32) {
+                Row32 rr = {reinterpret_cast<uint32_t*>(drow), reinterpret_cast<const uint32_t*>(srow), w, mask,
+                            back, transparent};
+                row32(rr, row_Backward(drow, srow, static_cast<size_t>(w) * 4));
             } else {
-                // The row goes through a buffer, so overlap within a row is safe.
-                row_Fetch(&sp, &dp, sx, sy + r, w, buf.data());
-                row_Store(&dp, dx, dy + r, w, buf.data(), op, mask, transparent, back);
+                row_Generic(&sp, sx, sy + r, &dp, dx, dy + r, w, op, mask, transparent, back);
             }
         }
     }
