@@ -40,40 +40,62 @@ static void row_Store(KitBitmap* d, int dx, int dy, int n, const uint32_t* buf, 
     }
 }
 
-// One row of 32-bit pixels, same format: d = rop(d, s) where the mask has
-// bits and, when transparent, s differs from back. Rows that share memory are
-// walked away from the overlap: from the end when d lies after s.
-struct Row32 {
-    uint32_t* d;
-    const uint32_t* s;
-    int n;
+// True when n bytes at d start inside the n bytes at s past their start, so
+// the row must be walked from its end.
+static inline bool row_Backward(const uint8_t* d, const uint8_t* s, size_t n)
+{
+    uintptr_t dp = reinterpret_cast<uintptr_t>(d), sp = reinterpret_cast<uintptr_t>(s);
+    return dp > sp && dp - sp < n;
+}
+
+// A box of 32-bit pixels, same format: d = rop(d, s) where the mask has bits
+// and, when transparent, s differs from back. Rows go bottom-up when `up`;
+// rows that share memory are walked from the end when d lies after s.
+struct Box32 {
+    uint8_t* const* drows;
+    uint8_t* const* srows;
+    int dx, dy, sx, sy, w, h;
+    bool up;
     uint32_t mask, back;
     bool transparent;
 };
 
-template <int Op>
-static inline uint32_t rop32_Px(const Row32& r, uint32_t d, uint32_t s)
+template <int Op, bool Blend>
+static inline uint32_t box32_Px(const Box32& b, uint32_t d, uint32_t s)
 {
-    uint32_t m = r.mask;
-    if (r.transparent && s == r.back)
-        m = 0;
+    if (!Blend)
+        return kit_Rop(Op, d, s);
+    uint32_t m = b.transparent && s == b.back ? 0 : b.mask;
     return d ^ ((d ^ kit_Rop(Op, d, s)) & m);
 }
 
-template <int Op, bool Blend>
-static void rop32_Plain(const Row32& r, bool backward)
+// Row j of the box (bottom-up when b.up): destination and source pixels.
+static inline void box32_Row(const Box32& b, int j, uint32_t** d, const uint32_t** s)
 {
-    if (backward) {
-        for (int i = r.n - 1; i >= 0; i--)
-            r.d[i] = Blend ? rop32_Px<Op>(r, r.d[i], r.s[i]) : kit_Rop(Op, r.d[i], r.s[i]);
-    } else {
-        for (int i = 0; i < r.n; i++)
-            r.d[i] = Blend ? rop32_Px<Op>(r, r.d[i], r.s[i]) : kit_Rop(Op, r.d[i], r.s[i]);
+    int r = b.up ? b.h - 1 - j : j;
+    *d = reinterpret_cast<uint32_t*>(b.drows[b.dy + r]) + b.dx;
+    *s = reinterpret_cast<const uint32_t*>(b.srows[b.sy + r]) + b.sx;
+}
+
+template <int Op, bool Blend>
+static void box32_Plain(const Box32& b)
+{
+    for (int j = 0; j < b.h; j++) {
+        uint32_t* d;
+        const uint32_t* s;
+        box32_Row(b, j, &d, &s);
+        if (row_Backward(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s), b.w * 4u)) {
+            for (int i = b.w - 1; i >= 0; i--)
+                d[i] = box32_Px<Op, Blend>(b, d[i], s[i]);
+        } else {
+            for (int i = 0; i < b.w; i++)
+                d[i] = box32_Px<Op, Blend>(b, d[i], s[i]);
+        }
     }
 }
 
 template <int Op>
-__attribute__((target("sse2"), always_inline)) static inline __m128i rop32_Vec(__m128i d, __m128i s)
+__attribute__((target("sse2"), always_inline)) static inline __m128i box32_Vec(__m128i d, __m128i s)
 {
     const __m128i ones = _mm_set1_epi32(-1);
     switch (Op) {
@@ -98,13 +120,13 @@ __attribute__((target("sse2"), always_inline)) static inline __m128i rop32_Vec(_
 
 // Four pixels at d and s; the result is stored after both are loaded.
 template <int Op, bool Blend>
-__attribute__((target("sse2"), always_inline)) static inline void rop32_Four(uint32_t* d, const uint32_t* s,
+__attribute__((target("sse2"), always_inline)) static inline void box32_Four(uint32_t* d, const uint32_t* s,
                                                                              __m128i mask, __m128i back,
                                                                              bool transparent)
 {
     __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     __m128i vd = Op == KIT_OP_REPLACE && !Blend ? vs : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    __m128i r = rop32_Vec<Op>(vd, vs);
+    __m128i r = box32_Vec<Op>(vd, vs);
     if (Blend) {
         __m128i m = transparent ? _mm_andnot_si128(_mm_cmpeq_epi32(vs, back), mask) : mask;
         r = _mm_xor_si128(vd, _mm_and_si128(_mm_xor_si128(vd, r), m));
@@ -113,52 +135,50 @@ __attribute__((target("sse2"), always_inline)) static inline void rop32_Four(uin
 }
 
 template <int Op, bool Blend>
-__attribute__((target("sse2"), force_align_arg_pointer)) static void rop32_Sse2(const Row32& r, bool backward)
+__attribute__((target("sse2"), force_align_arg_pointer)) static void box32_Sse2(const Box32& b)
 {
-    const __m128i mask = _mm_set1_epi32(static_cast<int>(r.mask)), back = _mm_set1_epi32(static_cast<int>(r.back));
-    int n = r.n;
-    if (backward) {
-        for (; n >= 4; n -= 4)
-            rop32_Four<Op, Blend>(r.d + n - 4, r.s + n - 4, mask, back, r.transparent);
-        for (n--; n >= 0; n--)
-            r.d[n] = Blend ? rop32_Px<Op>(r, r.d[n], r.s[n]) : kit_Rop(Op, r.d[n], r.s[n]);
-    } else {
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-            rop32_Four<Op, Blend>(r.d + i, r.s + i, mask, back, r.transparent);
-        for (; i < n; i++)
-            r.d[i] = Blend ? rop32_Px<Op>(r, r.d[i], r.s[i]) : kit_Rop(Op, r.d[i], r.s[i]);
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(b.mask)), back = _mm_set1_epi32(static_cast<int>(b.back));
+    const int w = b.w;
+    for (int j = 0; j < b.h; j++) {
+        uint32_t* d;
+        const uint32_t* s;
+        box32_Row(b, j, &d, &s);
+        if (row_Backward(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s), w * 4u)) {
+            int n = w;
+            for (; n >= 4; n -= 4)
+                box32_Four<Op, Blend>(d + n - 4, s + n - 4, mask, back, b.transparent);
+            for (n--; n >= 0; n--)
+                d[n] = box32_Px<Op, Blend>(b, d[n], s[n]);
+        } else {
+            int i = 0;
+            for (; i + 4 <= w; i += 4)
+                box32_Four<Op, Blend>(d + i, s + i, mask, back, b.transparent);
+            for (; i < w; i++)
+                d[i] = box32_Px<Op, Blend>(b, d[i], s[i]);
+        }
     }
 }
 
-typedef void (*Row32Fn)(const Row32& r, bool backward);
+typedef void (*Box32Fn)(const Box32& b);
 
 template <int Op>
-static Row32Fn rop32_Pick(bool sse2, bool blend)
+static Box32Fn box32_Pick(bool sse2, bool blend)
 {
     if (sse2)
-        return blend ? rop32_Sse2<Op, true> : rop32_Sse2<Op, false>;
-    return blend ? rop32_Plain<Op, true> : rop32_Plain<Op, false>;
+        return blend ? box32_Sse2<Op, true> : box32_Sse2<Op, false>;
+    return blend ? box32_Plain<Op, true> : box32_Plain<Op, false>;
 }
 
-// The row function for op at 32 bits.
-static Row32Fn rop32_Row(int op, bool blend)
+// The box function for op at 32 bits.
+static Box32Fn box32_For(int op, bool blend)
 {
     static const bool sse2 = __builtin_cpu_supports("sse2");
-    static Row32Fn (*const pick[16])(bool, bool) = {
-        rop32_Pick<0>, rop32_Pick<1>, rop32_Pick<2>,   rop32_Pick<3>,   rop32_Pick<4>,   rop32_Pick<5>,
-        rop32_Pick<6>, rop32_Pick<7>, rop32_Pick<8>,   rop32_Pick<9>,   rop32_Pick<10>,  rop32_Pick<11>,
-        rop32_Pick<12>, rop32_Pick<13>, rop32_Pick<14>, rop32_Pick<15>,
+    static Box32Fn (*const pick[16])(bool, bool) = {
+        box32_Pick<0>, box32_Pick<1>, box32_Pick<2>,   box32_Pick<3>,   box32_Pick<4>,   box32_Pick<5>,
+        box32_Pick<6>, box32_Pick<7>, box32_Pick<8>,   box32_Pick<9>,   box32_Pick<10>,  box32_Pick<11>,
+        box32_Pick<12>, box32_Pick<13>, box32_Pick<14>, box32_Pick<15>,
     };
     return pick[op & 15](sse2, blend);
-}
-
-// True when n bytes at d start inside the n bytes at s past their start, so
-// the row must be walked from its end.
-static inline bool row_Backward(const uint8_t* d, const uint8_t* s, size_t n)
-{
-    uintptr_t dp = reinterpret_cast<uintptr_t>(d), sp = reinterpret_cast<uintptr_t>(s);
-    return dp > sp && dp - sp < n;
 }
 
 // True when the bytes of the two rows meet.
@@ -231,9 +251,10 @@ static int blit_Core(const KitBitmap* s, int sx, int sy, int w, int h, KitBitmap
     bool up = overlap && dy > sy;
     bool same = same_Format(s, d);
     bool plain = same && op == KIT_OP_REPLACE && mask == dm && !transparent;
-    Row32Fn row32 = nullptr;
-    if (same && d->bits == 32 && !plain)
-        row32 = rop32_Row(op, mask != dm || transparent);
+    // Short plain rows at 32 bits are copied here too: a library call per row costs more.
+    Box32Fn box32 = nullptr;
+    if (same && d->bits == 32 && (!plain || w <= 64))
+        box32 = box32_For(op, mask != dm || transparent);
     int bpp = d->bits / 8;
     // Planes both bitmaps have are copied alike.
     int planes = s->planes < d->planes ? s->planes : d->planes;
@@ -241,16 +262,17 @@ static int blit_Core(const KitBitmap* s, int sx, int sy, int w, int h, KitBitmap
         KitBitmap sp = *s, dp = *d;
         sp.rows = s->rows + static_cast<size_t>(pl) * s->height;
         dp.rows = d->rows + static_cast<size_t>(pl) * d->height;
+        if (box32) {
+            Box32 b = {dp.rows, sp.rows, dx, dy, sx, sy, w, h, up, mask, back, transparent};
+            box32(b);
+            continue;
+        }
         for (int j = 0; j < h; j++) {
             int r = up ? h - 1 - j : j;
             uint8_t* drow = dp.rows[dy + r] + static_cast<size_t>(dx) * bpp;
             const uint8_t* srow = sp.rows[sy + r] + static_cast<size_t>(sx) * bpp;
             if (plain) {
                 memmove(drow, srow, static_cast<size_t>(w) * bpp);
-            } else if (row32) {
-                Row32 rr = {reinterpret_cast<uint32_t*>(drow), reinterpret_cast<const uint32_t*>(srow), w, mask,
-                            back, transparent};
-                row32(rr, row_Backward(drow, srow, static_cast<size_t>(w) * 4));
             } else {
                 row_Generic(&sp, sx, sy + r, &dp, dx, dy + r, w, op, mask, transparent, back);
             }
