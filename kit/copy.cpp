@@ -293,14 +293,6 @@ int kit_BlitBitmap(const KitBitmap* src, const KitRect* srcRect, KitBitmap* dst,
     }, 0);
 }
 
-// Source limits of a port in bitmap pixels: its port rectangle within the bitmap.
-static KitBox port_SourceBox(const KitPort* p)
-{
-    KitPort tmp = *p;
-    tmp.flags &= ~KIT_PF_CLIP;
-    return kit_PortClip(&tmp);
-}
-
 static int copy_Scaled(const KitPort* src, const KitPort* dst, const KitRect* sr, const KitRect* dr)
 {
     const KitBitmap* s = src->bitmap;
@@ -313,7 +305,7 @@ static int copy_Scaled(const KitPort* src, const KitPort* dst, const KitRect* sr
         return 1;
     int sox = src->portRect.Xmin - src->origin.X, soy = src->portRect.Ymin - src->origin.Y;
     int dox = dst->portRect.Xmin - dst->origin.X, doy = dst->portRect.Ymin - dst->origin.Y;
-    KitBox sbox = port_SourceBox(src);
+    KitBox sbox = kit_PortBox(src);
     KitBox clip = kit_PortClip(dst);
     int dx0 = dr->Xmin + dox, dy0 = dr->Ymin + doy;
     KitBox area = {dx0, dy0, dx0 + dw, dy0 + dh};
@@ -393,7 +385,7 @@ int kit_CopyRect(const KitPort* src, const KitPort* dst, const KitRect* srcRect,
     int sx = srcRect->Xmin + sox, sy = srcRect->Ymin + soy;
     int dx = dstRect->Xmin + dox, dy = dstRect->Ymin + doy;
     // Limit the source to its port rectangle.
-    KitBox sb = port_SourceBox(src);
+    KitBox sb = kit_PortBox(src);
     int w = sw, h = sh;
     if (sx < sb.x0) { dx += sb.x0 - sx; w -= sb.x0 - sx; sx = sb.x0; }
     if (sy < sb.y0) { dy += sb.y0 - sy; h -= sb.y0 - sy; sy = sb.y0; }
