@@ -1,6 +1,8 @@
 // Rectangle copies between bitmaps and within one: plain, scaled, with format conversion.
 #include "kit/kit_int.h"
 
+#include <emmintrin.h>
+#include <stdint.h>
 #include <string.h>
 #include <vector>
 
@@ -38,6 +40,182 @@ static void row_Store(KitBitmap* d, int dx, int dy, int n, const uint32_t* buf, 
     }
 }
 
+// True when n bytes at d start inside the n bytes at s past their start, so
+// the row must be walked from its end.
+static inline bool row_Backward(const uint8_t* d, const uint8_t* s, size_t n)
+{
+    uintptr_t dp = reinterpret_cast<uintptr_t>(d), sp = reinterpret_cast<uintptr_t>(s);
+    return dp > sp && dp - sp < n;
+}
+
+// A box of 32-bit pixels, same format: d = rop(d, s) where the mask has bits
+// and, when transparent, s differs from back. Rows go bottom-up when `up`;
+// rows that share memory are walked from the end when d lies after s.
+struct Box32 {
+    uint8_t* const* drows;
+    uint8_t* const* srows;
+    int dx, dy, sx, sy, w, h;
+    bool up;
+    uint32_t mask, back;
+    bool transparent;
+};
+
+template <int Op, bool Blend>
+static inline uint32_t box32_Px(const Box32& b, uint32_t d, uint32_t s)
+{
+    if (!Blend)
+        return kit_Rop(Op, d, s);
+    uint32_t m = b.transparent && s == b.back ? 0 : b.mask;
+    return d ^ ((d ^ kit_Rop(Op, d, s)) & m);
+}
+
+// Row j of the box (bottom-up when b.up): destination and source pixels.
+static inline void box32_Row(const Box32& b, int j, uint32_t** d, const uint32_t** s)
+{
+    int r = b.up ? b.h - 1 - j : j;
+    *d = reinterpret_cast<uint32_t*>(b.drows[b.dy + r]) + b.dx;
+    *s = reinterpret_cast<const uint32_t*>(b.srows[b.sy + r]) + b.sx;
+}
+
+template <int Op, bool Blend>
+static void box32_Plain(const Box32& b)
+{
+    for (int j = 0; j < b.h; j++) {
+        uint32_t* d;
+        const uint32_t* s;
+        box32_Row(b, j, &d, &s);
+        if (row_Backward(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s), b.w * 4u)) {
+            for (int i = b.w - 1; i >= 0; i--)
+                d[i] = box32_Px<Op, Blend>(b, d[i], s[i]);
+        } else {
+            for (int i = 0; i < b.w; i++)
+                d[i] = box32_Px<Op, Blend>(b, d[i], s[i]);
+        }
+    }
+}
+
+template <int Op>
+__attribute__((target("sse2"), always_inline)) static inline __m128i box32_Vec(__m128i d, __m128i s)
+{
+    const __m128i ones = _mm_set1_epi32(-1);
+    switch (Op) {
+    case KIT_OP_REPLACE: return s;
+    case KIT_OP_OR: return _mm_or_si128(d, s);
+    case KIT_OP_XOR: return _mm_xor_si128(d, s);
+    case KIT_OP_NAND: return _mm_andnot_si128(s, d);
+    case KIT_OP_NREPLACE: return _mm_xor_si128(s, ones);
+    case KIT_OP_NOR: return _mm_or_si128(d, _mm_xor_si128(s, ones));
+    case KIT_OP_NXOR: return _mm_xor_si128(_mm_xor_si128(d, s), ones);
+    case KIT_OP_AND: return _mm_and_si128(d, s);
+    case KIT_OP_CLEAR: return _mm_setzero_si128();
+    case KIT_OP_ORNDST: return _mm_or_si128(_mm_xor_si128(d, ones), s);
+    case KIT_OP_NOP: return d;
+    case KIT_OP_ANDNDST: return _mm_andnot_si128(d, s);
+    case KIT_OP_SET: return ones;
+    case KIT_OP_ORNBOTH: return _mm_xor_si128(_mm_and_si128(d, s), ones);
+    case KIT_OP_INVERT: return _mm_xor_si128(d, ones);
+    default: return _mm_xor_si128(_mm_or_si128(d, s), ones);
+    }
+}
+
+// Four pixels at d and s; the result is stored after both are loaded.
+template <int Op, bool Blend>
+__attribute__((target("sse2"), always_inline)) static inline void box32_Four(uint32_t* d, const uint32_t* s,
+                                                                             __m128i mask, __m128i back,
+                                                                             bool transparent)
+{
+    __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i vd = Op == KIT_OP_REPLACE && !Blend ? vs : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i r = box32_Vec<Op>(vd, vs);
+    if (Blend) {
+        __m128i m = transparent ? _mm_andnot_si128(_mm_cmpeq_epi32(vs, back), mask) : mask;
+        r = _mm_xor_si128(vd, _mm_and_si128(_mm_xor_si128(vd, r), m));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), r);
+}
+
+template <int Op, bool Blend>
+__attribute__((target("sse2"), force_align_arg_pointer)) static void box32_Sse2(const Box32& b)
+{
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(b.mask)), back = _mm_set1_epi32(static_cast<int>(b.back));
+    const int w = b.w;
+    for (int j = 0; j < b.h; j++) {
+        uint32_t* d;
+        const uint32_t* s;
+        box32_Row(b, j, &d, &s);
+        if (row_Backward(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s), w * 4u)) {
+            int n = w;
+            for (; n >= 4; n -= 4)
+                box32_Four<Op, Blend>(d + n - 4, s + n - 4, mask, back, b.transparent);
+            for (n--; n >= 0; n--)
+                d[n] = box32_Px<Op, Blend>(b, d[n], s[n]);
+        } else {
+            int i = 0;
+            for (; i + 4 <= w; i += 4)
+                box32_Four<Op, Blend>(d + i, s + i, mask, back, b.transparent);
+            for (; i < w; i++)
+                d[i] = box32_Px<Op, Blend>(b, d[i], s[i]);
+        }
+    }
+}
+
+typedef void (*Box32Fn)(const Box32& b);
+
+template <int Op>
+static Box32Fn box32_Pick(bool sse2, bool blend)
+{
+    if (sse2)
+        return blend ? box32_Sse2<Op, true> : box32_Sse2<Op, false>;
+    return blend ? box32_Plain<Op, true> : box32_Plain<Op, false>;
+}
+
+// The box function for op at 32 bits.
+static Box32Fn box32_For(int op, bool blend)
+{
+    static const bool sse2 = __builtin_cpu_supports("sse2");
+    static Box32Fn (*const pick[16])(bool, bool) = {
+        box32_Pick<0>, box32_Pick<1>, box32_Pick<2>,   box32_Pick<3>,   box32_Pick<4>,   box32_Pick<5>,
+        box32_Pick<6>, box32_Pick<7>, box32_Pick<8>,   box32_Pick<9>,   box32_Pick<10>,  box32_Pick<11>,
+        box32_Pick<12>, box32_Pick<13>, box32_Pick<14>, box32_Pick<15>,
+    };
+    return pick[op & 15](sse2, blend);
+}
+
+// True when the bytes of the two rows meet.
+static inline bool row_Meets(const uint8_t* d, size_t dn, const uint8_t* s, size_t sn)
+{
+    uintptr_t dp = reinterpret_cast<uintptr_t>(d), sp = reinterpret_cast<uintptr_t>(s);
+    return dp < sp + sn && sp < dp + dn;
+}
+
+enum { ROW_CHUNK = 256 };
+
+// Any depth and format, through a stack buffer of ROW_CHUNK pixels; chunks
+// are taken from the row's end when the destination lies after the source.
+// Rows of different formats over the same memory go through a buffer of the
+// whole row (the one case that allocates).
+static void row_Generic(const KitBitmap* s, int sx, int sy, KitBitmap* d, int dx, int dy, int w, int op,
+                        uint32_t mask, bool transparent, uint32_t back)
+{
+    const uint8_t* sb = s->rows[sy] + static_cast<size_t>(sx) * (s->bits / 8);
+    uint8_t* db = d->rows[dy] + static_cast<size_t>(dx) * (d->bits / 8);
+    size_t sn = static_cast<size_t>(w) * (s->bits / 8), dn = static_cast<size_t>(w) * (d->bits / 8);
+    if (!same_Format(s, d) && row_Meets(db, dn, sb, sn)) {
+        std::vector<uint32_t> buf(w);
+        row_Fetch(s, d, sx, sy, w, buf.data());
+        row_Store(d, dx, dy, w, buf.data(), op, mask, transparent, back);
+        return;
+    }
+    uint32_t buf[ROW_CHUNK];
+    bool backward = row_Backward(db, sb, dn);
+    for (int done = 0; done < w; done += ROW_CHUNK) {
+        int k = w - done < ROW_CHUNK ? w - done : ROW_CHUNK;
+        int at = backward ? w - done - k : done;
+        row_Fetch(s, d, sx + at, sy, k, buf);
+        row_Store(d, dx + at, dy, k, buf, op, mask, transparent, back);
+    }
+}
+
 // Core copy in bitmap pixels: src box (sx, sy, w, h) to (dx, dy), clipped to
 // the source bitmap and to `clip` (destination pixels).
 static int blit_Core(const KitBitmap* s, int sx, int sy, int w, int h, KitBitmap* d, int dx, int dy,
@@ -71,26 +249,32 @@ static int blit_Core(const KitBitmap* s, int sx, int sy, int w, int h, KitBitmap
     // destination lies below the source.
     bool overlap = s == d || s->rows == d->rows || (s->rows[0] == d->rows[0]);
     bool up = overlap && dy > sy;
-    bool fast = same_Format(s, d) && op == KIT_OP_REPLACE && mask == dm && !transparent;
+    bool same = same_Format(s, d);
+    bool plain = same && op == KIT_OP_REPLACE && mask == dm && !transparent;
+    // Short plain rows at 32 bits are copied here too: a library call per row costs more.
+    Box32Fn box32 = nullptr;
+    if (same && d->bits == 32 && (!plain || w <= 64))
+        box32 = box32_For(op, mask != dm || transparent);
     int bpp = d->bits / 8;
-    std::vector<uint32_t> buf;
-    if (!fast)
-        buf.resize(w);
     // Planes both bitmaps have are copied alike.
     int planes = s->planes < d->planes ? s->planes : d->planes;
     for (int pl = 0; pl < planes; pl++) {
         KitBitmap sp = *s, dp = *d;
         sp.rows = s->rows + static_cast<size_t>(pl) * s->height;
         dp.rows = d->rows + static_cast<size_t>(pl) * d->height;
+        if (box32) {
+            Box32 b = {dp.rows, sp.rows, dx, dy, sx, sy, w, h, up, mask, back, transparent};
+            box32(b);
+            continue;
+        }
         for (int j = 0; j < h; j++) {
             int r = up ? h - 1 - j : j;
-            if (fast) {
-                memmove(dp.rows[dy + r] + static_cast<size_t>(dx) * bpp,
-                        sp.rows[sy + r] + static_cast<size_t>(sx) * bpp, static_cast<size_t>(w) * bpp);
+            uint8_t* drow = dp.rows[dy + r] + static_cast<size_t>(dx) * bpp;
+            const uint8_t* srow = sp.rows[sy + r] + static_cast<size_t>(sx) * bpp;
+            if (plain) {
+                memmove(drow, srow, static_cast<size_t>(w) * bpp);
             } else {
-                // The row goes through a buffer, so overlap within a row is safe.
-                row_Fetch(&sp, &dp, sx, sy + r, w, buf.data());
-                row_Store(&dp, dx, dy + r, w, buf.data(), op, mask, transparent, back);
+                row_Generic(&sp, sx, sy + r, &dp, dx, dy + r, w, op, mask, transparent, back);
             }
         }
     }
@@ -109,14 +293,6 @@ int kit_BlitBitmap(const KitBitmap* src, const KitRect* srcRect, KitBitmap* dst,
     }, 0);
 }
 
-// Source limits of a port in bitmap pixels: its port rectangle within the bitmap.
-static KitBox port_SourceBox(const KitPort* p)
-{
-    KitPort tmp = *p;
-    tmp.flags &= ~KIT_PF_CLIP;
-    return kit_PortClip(&tmp);
-}
-
 static int copy_Scaled(const KitPort* src, const KitPort* dst, const KitRect* sr, const KitRect* dr)
 {
     const KitBitmap* s = src->bitmap;
@@ -129,7 +305,7 @@ static int copy_Scaled(const KitPort* src, const KitPort* dst, const KitRect* sr
         return 1;
     int sox = src->portRect.Xmin - src->origin.X, soy = src->portRect.Ymin - src->origin.Y;
     int dox = dst->portRect.Xmin - dst->origin.X, doy = dst->portRect.Ymin - dst->origin.Y;
-    KitBox sbox = port_SourceBox(src);
+    KitBox sbox = kit_PortBox(src);
     KitBox clip = kit_PortClip(dst);
     int dx0 = dr->Xmin + dox, dy0 = dr->Ymin + doy;
     KitBox area = {dx0, dy0, dx0 + dw, dy0 + dh};
@@ -209,7 +385,7 @@ int kit_CopyRect(const KitPort* src, const KitPort* dst, const KitRect* srcRect,
     int sx = srcRect->Xmin + sox, sy = srcRect->Ymin + soy;
     int dx = dstRect->Xmin + dox, dy = dstRect->Ymin + doy;
     // Limit the source to its port rectangle.
-    KitBox sb = port_SourceBox(src);
+    KitBox sb = kit_PortBox(src);
     int w = sw, h = sh;
     if (sx < sb.x0) { dx += sb.x0 - sx; w -= sb.x0 - sx; sx = sb.x0; }
     if (sy < sb.y0) { dy += sb.y0 - sy; h -= sb.y0 - sy; sy = sb.y0; }

@@ -110,6 +110,8 @@ void kit_PaintDot(const KitPaint* p, int x, int y);
 // Effective clip box of a port in bitmap pixels (port rectangle, bitmap and,
 // when on, the clip rectangle).
 KitBox kit_PortClip(const KitPort* port);
+// The port rectangle within the bitmap, in bitmap pixels (the clip rectangle left out).
+KitBox kit_PortBox(const KitPort* port);
 
 // Fill pattern rows.
 const uint8_t* kit_PatternRows(int n);

@@ -250,7 +250,7 @@ void kitbox_Intersect(KitBox* a, const KitBox& b)
     if (b.y1 < a->y1) a->y1 = b.y1;
 }
 
-KitBox kit_PortClip(const KitPort* p)
+KitBox kit_PortBox(const KitPort* p)
 {
     KitBox c = {0, 0, 0, 0};
     if (!p || !p->bitmap || !p->bitmap->rows || p->bitmap->openKind == 0)
@@ -259,7 +259,13 @@ KitBox kit_PortClip(const KitPort* p)
     c.y1 = p->bitmap->height;
     KitBox pr = {p->portRect.Xmin, p->portRect.Ymin, p->portRect.Xmax, p->portRect.Ymax};
     kitbox_Intersect(&c, pr);
-    if (p->flags & KIT_PF_CLIP) {
+    return c;
+}
+
+KitBox kit_PortClip(const KitPort* p)
+{
+    KitBox c = kit_PortBox(p);
+    if (!kitbox_Empty(c) && (p->flags & KIT_PF_CLIP)) {
         int ox = p->portRect.Xmin - p->origin.X, oy = p->portRect.Ymin - p->origin.Y;
         KitBox cr = {p->clipRect.Xmin + ox, p->clipRect.Ymin + oy, p->clipRect.Xmax + ox, p->clipRect.Ymax + oy};
         kitbox_Intersect(&c, cr);

@@ -1,15 +1,14 @@
 // Kit rectangle copies: overlapping copies against a snapshot model, clipping, conversion, scaling, transparency.
 #include "kit_fixture.h"
 
+// Reference raster operations, from the operation table.
 static uint32_t RefRop(int op, uint32_t d, uint32_t s)
 {
     switch (op) {
-    case KIT_OP_REPLACE: return s;
-    case KIT_OP_OR: return d | s;
-    case KIT_OP_XOR: return d ^ s;
-    case KIT_OP_AND: return d & s;
-    case KIT_OP_NREPLACE: return ~s;
-    default: return 0xDEADBEEF;
+    case 0: return s;          case 1: return d | s;      case 2: return d ^ s;     case 3: return d & ~s;
+    case 4: return ~s;         case 5: return d | ~s;     case 6: return d ^ ~s;    case 7: return d & s;
+    case 8: return 0;          case 9: return ~d | s;     case 10: return d;        case 11: return ~d & s;
+    case 12: return ~0u;       case 13: return ~d | ~s;   case 14: return ~d;       default: return ~d & ~s;
     }
 }
 
@@ -171,4 +170,43 @@ TEST(KitCopy, EveryPlaneIsCopied)
                 size_t i = static_cast<size_t>(pl) * 12 + y * 4 + x;
                 ASSERT_EQ(b[i], (x >= 1 && x < 3) ? a[i] : 0) << pl << " " << x << "," << y;
             }
+}
+
+// Every operation with and without plane mask and transparency, on rows whose
+// widths and offsets leave every remainder of four pixels, between two bitmaps
+// and within one moving either way along a row.
+TEST(KitCopy, EveryRasterOperationOnRowsOfEveryWidth)
+{
+    const int W = 40, H = 3;
+    for (int op = 0; op < 32; op++)
+        for (uint32_t mask : {0xFFFFFFFFu, 0xF0F00FFFu})
+            for (int w = 1; w <= 13; w++)
+                for (int shift : {-3, 0, 5, 99}) {   // 99: from another bitmap
+                    TestCanvas cv(W, H, 32), other(W, H, 32);
+                    cv.Noise(77u + op * 131 + w * 7 + shift);
+                    other.Noise(5u + op + w);
+                    // Some source pixels equal the transparent back colour.
+                    const uint32_t back = 0x00C0FFEEu;
+                    for (int x = 0; x < W; x += 3) {
+                        cv.Set(x, 1, back);
+                        other.Set(x + 1 < W ? x + 1 : x, 1, back);
+                    }
+                    const std::vector<uint32_t> snapD = cv.Snap(), snapO = other.Snap();
+                    const bool within = shift != 99;
+                    const int sx = 7, dx = within ? sx + shift : 11;
+                    KitRect src = R(sx, 1, sx + w, 2);
+                    ASSERT_EQ(kit_BlitBitmap(within ? &cv.bm : &other.bm, &src, &cv.bm, dx, 1, op, mask, back), 1);
+                    for (int x = 0; x < W; x++) {
+                        uint32_t old = snapD[W + x], want = old;
+                        if (x >= dx && x < dx + w) {
+                            uint32_t s = (within ? snapD : snapO)[W + sx + (x - dx)];
+                            if (!(op & KIT_OP_TRANSPARENT) || s != back)
+                                want = (old & ~mask) | (RefRop(op & 15, old, s) & mask);
+                        }
+                        ASSERT_EQ(cv.Px(x, 1), want) << "op " << op << " mask " << mask << " w " << w << " shift "
+                                                     << shift << " at " << x;
+                    }
+                    EXPECT_EQ(cv.Px(0, 0), snapD[0]);
+                    EXPECT_EQ(cv.Px(W - 1, 2), snapD[3 * W - 1]);
+                }
 }

@@ -38,37 +38,77 @@ static bool WithoutMemory(F call)
     return ok;
 }
 
-TEST(KitNoMemory, CopiesAnswerZeroAndDrawNothing)
+// Scaled copies need memory for their column map; a copy between two formats
+// over the same memory needs a buffer of the whole row.
+TEST(KitNoMemory, CopiesThatNeedMemoryAnswerZeroAndDrawNothing)
 {
     for (int bits : {8, 16, 32}) {
         TestCanvas cv(40, 30, bits);
         cv.Noise(7);
         const std::vector<uint32_t> before = cv.Snap();
-        KitRect src = {0, 0, 20, 10}, moved = {3, 2, 23, 12}, scaled = {0, 0, 37, 25};
-        struct Case { const char* what; int (*copy)(TestCanvas&, KitRect*, KitRect*); KitRect* to; } cases[] = {
-            {"raster-op copy", [](TestCanvas& c, KitRect* s, KitRect* d) {
-                 kit_SetRasterOp(KIT_OP_XOR);
-                 return kit_CopyRect(&c.port, &c.port, s, d);
-             }, &moved},
-            {"scaled copy", [](TestCanvas& c, KitRect* s, KitRect* d) {
-                 kit_SetRasterOp(KIT_OP_REPLACE);
-                 return kit_CopyRectScaled(&c.port, &c.port, s, d);
-             }, &scaled},
-            {"transparent blit", [](TestCanvas& c, KitRect* s, KitRect* d) {
-                 return kit_BlitBitmap(&c.bm, s, &c.bm, d->Xmin, d->Ymin, KIT_OP_TRANSPARENT, 0xFFFFFFFFu, 0);
-             }, &moved},
-        };
-        for (const Case& c : cases) {
-            int r = -1;
-            EXPECT_TRUE(WithoutMemory([&] { r = c.copy(cv, &src, c.to); })) << c.what << " " << bits;
-            EXPECT_GT(g_asked, 0) << c.what << ": needs no memory, shows nothing";
-            EXPECT_EQ(r, 0) << c.what << " " << bits;
-            EXPECT_EQ(cv.Snap(), before) << c.what << " " << bits;
-            EXPECT_EQ(c.copy(cv, &src, c.to), 1) << c.what << " " << bits;   // with memory it copies
-            EXPECT_NE(cv.Snap(), before) << c.what << " " << bits;
-            cv.Noise(7);
-        }
+        KitRect src = {0, 0, 20, 10}, scaled = {0, 0, 37, 25};
+        kit_SetRasterOp(KIT_OP_REPLACE);
+        int r = -1;
+        EXPECT_TRUE(WithoutMemory([&] { r = kit_CopyRectScaled(&cv.port, &cv.port, &src, &scaled); })) << bits;
+        EXPECT_GT(g_asked, 0) << bits << ": needs no memory, shows nothing";
+        EXPECT_EQ(r, 0) << bits;
+        EXPECT_EQ(cv.Snap(), before) << bits;
+        EXPECT_EQ(kit_CopyRectScaled(&cv.port, &cv.port, &src, &scaled), 1) << bits;   // with memory it copies
+        EXPECT_NE(cv.Snap(), before) << bits;
     }
+    // 16-bit pixels read from the first half of a buffer, written as 32-bit
+    // pixels over the same bytes.
+    uint32_t mem[8 * 2], before[8 * 2];
+    for (size_t i = 0; i < 16; i++)
+        mem[i] = before[i] = 0x11111111u * static_cast<uint32_t>(i + 1);
+    uint8_t* rows16[2];
+    uint8_t* rows32[2];
+    KitBitmap b16, b32;
+    ASSERT_EQ(kit_BitmapAdopt(&b16, 8, 2, 16, 1, 0, 32, reinterpret_cast<uint8_t*>(mem), rows16), 1);
+    ASSERT_EQ(kit_BitmapAdopt(&b32, 8, 2, 32, 1, 0, 32, reinterpret_cast<uint8_t*>(mem), rows32), 1);
+    KitRect row = {0, 0, 8, 2};
+    int r = -1;
+    EXPECT_TRUE(WithoutMemory([&] { r = kit_BlitBitmap(&b16, &row, &b32, 0, 0, KIT_OP_REPLACE, 0xFFFFFFFFu, 0); }));
+    EXPECT_GT(g_asked, 0) << "conversion over the same memory: needs no memory, shows nothing";
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(memcmp(mem, before, sizeof mem), 0);
+    EXPECT_EQ(kit_BlitBitmap(&b16, &row, &b32, 0, 0, KIT_OP_REPLACE, 0xFFFFFFFFu, 0), 1);
+    EXPECT_NE(memcmp(mem, before, sizeof mem), 0);
+    kit_BitmapClose(&b16);
+    kit_BitmapClose(&b32);
+}
+
+// Unscaled copies in one format, or between bitmaps of their own, work row by
+// row through the stack: without memory they draw what they draw with it.
+TEST(KitNoMemory, UnscaledCopiesNeedNoMemory)
+{
+    struct Case { const char* what; bool within; int otherBits; int op; uint32_t mask; } cases[] = {
+        {"raster-op copy within one bitmap", true, 0, KIT_OP_XOR, 0xFFFFFFFFu},
+        {"transparent copy within one bitmap", true, 0, KIT_OP_TRANSPARENT, 0xFFFFFFFFu},
+        {"masked AND from another bitmap", false, 0, KIT_OP_AND, 0x00FF0F0Fu},
+        {"OR converted from 16 bits", false, 16, KIT_OP_OR, 0xFFFFFFFFu},
+    };
+    for (int bits : {8, 16, 32})
+        for (const Case& c : cases) {
+            if (c.otherBits && bits == 8)
+                continue;   // 8 bits converts to nothing
+            TestCanvas cv(40, 30, bits), want(40, 30, bits), other(40, 30, c.otherBits ? c.otherBits : bits, true);
+            cv.Noise(7);
+            want.Noise(7);
+            other.Noise(11);
+            KitRect src = {0, 0, 20, 10};
+            auto copy = [&](TestCanvas& to) {
+                return kit_BlitBitmap(c.within ? &to.bm : &other.bm, &src, &to.bm, 3, 2, c.op, c.mask, 0);
+            };
+            const std::vector<uint32_t> before = cv.Snap();
+            EXPECT_EQ(copy(want), 1) << c.what << " " << bits;
+            int r = -1;
+            EXPECT_TRUE(WithoutMemory([&] { r = copy(cv); })) << c.what << " " << bits;
+            EXPECT_EQ(g_asked, 0) << c.what << " " << bits;
+            EXPECT_EQ(r, 1) << c.what << " " << bits;
+            EXPECT_EQ(cv.Snap(), want.Snap()) << c.what << " " << bits;
+            EXPECT_NE(cv.Snap(), before) << c.what << " " << bits;
+        }
 }
 
 TEST(KitNoMemory, PolygonsAndCurvesDrawNothing)
