@@ -2,7 +2,7 @@
 #include "draw/alpha.h"
 #include <emmintrin.h>
 #include <new>
-#include "draw/simd.h"
+#include "kit/simd.h"
 #include "draw/tsk.h"
 
 static unsigned char* alpha_table;

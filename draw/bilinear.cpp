@@ -1,7 +1,7 @@
 // Row-at-a-time bilinear sampling with the horizontal pass of each source row kept for reuse.
 #include "draw/bilinear.h"
 #include <emmintrin.h>
-#include "draw/simd.h"
+#include "kit/simd.h"
 
 // One column of the vertical step: top + fy * ((bot - top) >> 15) per channel, clamped to 0..255.
 static inline uint32_t bl_Vertical1(const int32_t* top, const int32_t* bot, int fy)

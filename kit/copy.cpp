@@ -1,4 +1,5 @@
 // Rectangle copies between bitmaps and within one: plain, scaled, with format conversion.
+#include "kit/simd.h"
 #include "kit/kit_int.h"
 
 #include <emmintrin.h>
@@ -172,7 +173,7 @@ static Box32Fn box32_Pick(bool sse2, bool blend)
 // The box function for op at 32 bits.
 static Box32Fn box32_For(int op, bool blend)
 {
-    static const bool sse2 = __builtin_cpu_supports("sse2");
+    const bool sse2 = simd_HaveSse2();
     static Box32Fn (*const pick[16])(bool, bool) = {
         box32_Pick<0>, box32_Pick<1>, box32_Pick<2>,   box32_Pick<3>,   box32_Pick<4>,   box32_Pick<5>,
         box32_Pick<6>, box32_Pick<7>, box32_Pick<8>,   box32_Pick<9>,   box32_Pick<10>,  box32_Pick<11>,

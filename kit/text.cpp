@@ -1,4 +1,5 @@
 // Bitmap text at the pen: text state, glyph drawing, alignment, bold, underline, widths.
+#include "kit/simd.h"
 #include "kit/font.h"
 
 #include <emmintrin.h>
@@ -498,7 +499,7 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
     int rows = bgRows > glyphRows ? bgRows : glyphRows;
     int r0 = p.clip.y0 - top > 0 ? p.clip.y0 - top : 0, r1 = p.clip.y1 - top < rows ? p.clip.y1 - top : rows;
     const int bit0 = TEXT_LINE_LEFT - bx;
-    static const bool sse2 = __builtin_cpu_supports("sse2");
+    const bool sse2 = simd_HaveSse2();
     TextNibbles nibbles;
     const TextNibbles* tab = nullptr;
     if (sse2 && p.bm->bits == 32 && ox1 > ox0) {

@@ -9,6 +9,7 @@
 #include "util/err.h"
 #include "tests/draw/fonttest.h"
 #include "draw/colorreq.h"
+#include "kit/simd.h"
 #include "draw/dig.h"
 #include "draw/mgrclip.h"
 #include "draw/ofont.h"
@@ -63,7 +64,7 @@ __attribute__((target("sse2"))) inline void fill_row_sse2(uint32_t* p, int n, ui
 }
 inline void fill_row(uint32_t* p, int n, uint32_t v)
 {
-    if (__builtin_cpu_supports("sse2"))
+    if (simd_HaveSse2())
         fill_row_sse2(p, n, v);
     else
         std::fill_n(p, n, v);

@@ -1,4 +1,4 @@
-// Whether the processor has SSE2, for the drawing paths that have an SSE2 form.
+// Whether the processor has SSE2, for the kit and drawing paths that have an SSE2 form.
 #pragma once
 
 // True on every processor Windows 8 and later runs on; the plain code serves the rest.
