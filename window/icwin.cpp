@@ -180,7 +180,8 @@ bool Icwin::StartCur(Win* w, int* changed)
 {
     if (label)
         labelColours(0x1F);
-    if (!graphic_maker && !text_maker)
+    // An icon drawn in its label's colours is repainted with them.
+    if ((!graphic_maker && !text_maker) || labelColoured())
         win_Paint(this);
     if (label)
         win_Paint(label);
@@ -191,7 +192,7 @@ bool Icwin::StopCur(Win* w, int* changed)
 {
     if (label)
         labelColours(0x87);
-    if (!graphic_maker && !text_maker)
+    if ((!graphic_maker && !text_maker) || labelColoured())
         win_Paint(this);
     if (label)
         win_Paint(label);
@@ -269,7 +270,7 @@ static void drag(Icwin* icon, int gx, int gy)
     win_UnLimitMouseParent();
 }
 
-static int keyloop(Icwin* icon, bool askaux)
+static int keyloop(Icwin* icon)
 {
     int result = 0;
     for (;;) {
@@ -287,7 +288,7 @@ static int keyloop(Icwin* icon, bool askaux)
                 key = key_MouseClick;
             }
         }
-        if (askaux && icon->GetAux()) {
+        if (icon->GetAux()) {
             int a = icon->DoAux(auxmsg_Key, &key, &result);
             if (a == 0)
                 continue;
@@ -311,12 +312,12 @@ void Icwin::Go(int* result)
         *result = DoAux(auxmsg_Go, nullptr, nullptr);
         return;
     }
-    *result = keyloop(this, true);
+    *result = keyloop(this);
 }
 
 int icwin_defgo(Win* icon)
 {
-    return icon && icon->Who(OBJID_ICWIN) ? keyloop(static_cast<Icwin*>(icon), false) : 0;
+    return icon && icon->Who(OBJID_ICWIN) ? keyloop(static_cast<Icwin*>(icon)) : 0;
 }
 
 void icwin_DeIconify(Win* w)
@@ -352,6 +353,8 @@ void icwin_DeIconify(Win* w)
         r->ymin -= (int)wmgr_Height(), r->ymax -= (int)wmgr_Height();
     }
 }
+
+bool Icwing::labelColoured() const { return !picture && !ogl_Active(); }
 
 void Icwing::_PaintOrShadow(_ptd* ptd, bool shadow)
 {

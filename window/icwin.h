@@ -33,6 +33,8 @@ public:
     Msgwin* label;
 
 protected:
+    // The icon is drawn in its label's colours (the character icon).
+    virtual bool labelColoured() const { return true; }
     void paintChar(_ptd* ptd);
     void labelColours(unsigned char a);
     void placeLabel();
@@ -52,6 +54,9 @@ public:
     void Paint(_ptd* ptd) override { _PaintOrShadow(ptd, false); }
     void Shadow(_ptd* ptd) override { _PaintOrShadow(ptd, true); }
     void _PaintOrShadow(_ptd* ptd, bool shadow);
+
+protected:
+    bool labelColoured() const override;
 };
 
 void icwin_Init(WinMaker* graphic, WinMaker* text);
