@@ -3,6 +3,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
+#include "draw/pmap.h"
 #include "patwin.h"
 #include "tests/display/scripted_input.h"
 #include "window/auxdef.h"
@@ -658,6 +659,51 @@ TEST_F(Iconify, HundredCyclesLeaveNothingBehind)
     // An icon left when everything closes is deleted once.
     iconify(w);
     delete cw;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Iconify, GraphicIconShowsItsPicture)
+{
+    icwin_Init(&Icwing::Factory, &Icwing::Factory);
+    PatWin* w = cua(1, {100, 160, 100, 140});
+    w->PutUnder(curr_dmgrstruc.winhead);
+    pmap_struct* pic = pmap_OpenBitsPlanes565(24, 20, 32, 1, 0, nullptr);
+    ASSERT_NE(pic, nullptr);
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 24; x++)
+            ((uint32_t*)pmap_Row(pic, y))[x] = 0x010203u * (unsigned)(x + 3 * y);
+    bd(w)->iconrec.zero3 = (int)(intptr_t)pic;
+    bd(w)->iconrec.xmin = 10, bd(w)->iconrec.xmax = 50;
+    bd(w)->iconrec.ymin = -100, bd(w)->iconrec.ymax = -60;
+    Icwin* icon = iconify(w);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->GetFactory() == &Icwing::Factory);
+    // The icon takes the picture's size; the label sits under it.
+    EXPECT_EQ(icon->GetPixWidth(), 24u);
+    EXPECT_EQ(icon->GetPixHeight(), 20u);
+    EXPECT_EQ(icon->label->GetYmin(), icon->GetYmax());
+    int ox = icon->GetXmin(), oy = icon->GetYmin();
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 24; x++)
+            ASSERT_EQ(disp.px(ox + x, oy + y), 0x010203u * (unsigned)(x + 3 * y)) << x << "," << y;
+    expect_full_repaint();
+    icwin_DeIconify(icon);
+    int changed;
+    w->StartCur(w, &changed);
+
+    // Without a picture and without a vector layer: the character icon in the label's colours.
+    bd(w)->iconrec.zero3 = 0;
+    icon = iconify(w);
+    ASSERT_NE(icon, nullptr);
+    uint32_t bg = disp.attrbg[icon->label->GetAttr()];
+    for (int y = 0; y < (int)icon->GetPixHeight(); y++)
+        for (int x = 0; x < (int)icon->GetPixWidth(); x++)
+            ASSERT_EQ(disp.px(icon->GetXmin() + x, icon->GetYmin() + y), bg);
+    delete w;
+    pmap_Close(pic);
 }
 
 }  // namespace
