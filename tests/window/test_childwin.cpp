@@ -63,13 +63,7 @@ class ChildwinTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(start(200, 150)); }
     void TearDown() override { stop(); }
-    std::vector<Win*> stack()
-    {
-        std::vector<Win*> r;
-        for (Win* x = curr_dmgrstruc.winhead->next; x; x = x->next)
-            r.push_back(x);
-        return r;
-    }
+    std::vector<Win*> stack() { return stack_order(); }
 };
 
 TEST_F(ChildwinTest, NumbersFollowTheHeldPairs)
@@ -435,21 +429,11 @@ TEST_F(ChildwinTest, ANoticeOfAWindowNotHeldGoesToTheBorder)
     delete cw;
 }
 
-struct ExitHook {
-    void raise(const char* text)
-    {
-        fprintf(stderr, "%s\n", text);
-        fflush(stderr);
-        _exit(1);
-    }
-};
-ExitHook exit_hook;
-
 // A chain of containers, each the current child of the one before.
 void run_nested(int depth)
 {
     start(200, 150);
-    err_SetHook(&exit_hook, &ExitHook::raise);
+    exit_on_fatal();
     Childwin* top = open_cw({0, 100, 0, 100});
     Childwin* cw = top;
     for (int i = 1; i < depth; i++) {

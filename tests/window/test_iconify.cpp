@@ -142,13 +142,7 @@ protected:
         Win* i = win_GetIconWin(w);
         return i ? static_cast<Icwin*>(i) : nullptr;
     }
-    std::vector<Win*> stack()
-    {
-        std::vector<Win*> r;
-        for (Win* x = curr_dmgrstruc.winhead->next; x; x = x->next)
-            r.push_back(x);
-        return r;
-    }
+    std::vector<Win*> stack() { return stack_order(); }
 };
 
 TEST_F(Iconify, LabelTextFallsBack)
