@@ -20,8 +20,9 @@ struct oglport {
 };
 oglport priv;
 
-// Appends a record ending with a chain link at the first empty link of the display state chain.
-void chain_Append(void* rec, uint32_t size)
+}  // namespace
+
+void ogl_ChainAppend(void* rec, uint32_t size)
 {
     void** next = &curr_dmgrstruc.dig.drvdata;
     uint32_t* len = &curr_dmgrstruc.dig.drvsize;
@@ -36,6 +37,7 @@ void chain_Append(void* rec, uint32_t size)
     *len = size;
 }
 
+namespace {
 KitPort* screen_port()
 {
     if (dig_screen.pmap && dig_screen.pmap->port)
@@ -53,7 +55,6 @@ bool open_port()
     kit_PortSize(cur->bitmap->width, cur->bitmap->height);
     priv.port.portRect = cur->portRect;
     kit_ClipRect(&cur->portRect);
-    kit_SetPort(cur);
     return true;
 }
 
@@ -124,6 +125,8 @@ void fill_slots(_ogl* o)
     o->FrameRect = ogl_kFrameRect;
 }
 
+void close_nothing(_dig_struct*) {}
+
 _colorset (*table_for_display())[2]
 {
     const disp_infohead* i = curr_dmgrstruc.dispinfo;
@@ -182,6 +185,7 @@ int mgr_MiniOGL(_ogl* o, const char* font)
     memset(&priv.port, 0, sizeof priv.port);
     kit_InitPort(&priv.port, cur->bitmap);
     priv.mgr = true;
+    // kit_InitPort selected the layer's port: the cache reset below applies to it.
     priv.font = f1;
     fill_slots(o);
     o->PrivStart = m_PrivStart;
@@ -198,14 +202,15 @@ int mgr_MiniOGL(_ogl* o, const char* font)
 int ogl_InitSettings(_colorset (*table)[2], int resolve)
 {
     _ogl& o = ogl_state;
-    o.savedClose = dig_table.dClose;
+    // A table without a close routine still needs a saved one: it marks the driver active.
+    o.savedClose = dig_table.dClose ? dig_table.dClose : close_nothing;
     dig_table.dClose = ogl_dClose;
     dragoutline_hook = ogl_DrawDragFrame;
     o.link = nullptr;
     o.linksize = 0;
     o.savedControl = dig_table.dControl;
     dig_table.dControl = o.Control;
-    chain_Append(&ogl_state, sizeof ogl_state);
+    ogl_ChainAppend(&ogl_state, sizeof ogl_state);
     return osys_InitSettings(table, resolve);
 }
 
@@ -218,7 +223,7 @@ void ogl_dClose(_dig_struct* table)
     if (o.CloseOGL)
         o.CloseOGL();
     if (table && table->dClose == ogl_dClose)
-        table->dClose = close;
+        table->dClose = close == close_nothing ? nullptr : close;
     if (table && table->dControl == o.Control)
         table->dControl = o.savedControl;
     close(table);

@@ -29,6 +29,9 @@ void ogl_ResetKitCache();
 // Exclusive-or outline of box on ptd in w's attribute colours; 0 without a driver.
 int ogl_DrawDragFrame(_ptd* ptd, Win* w, _opbox* box);
 
+// Appends a record ending with a chain link to the display state chain, unless it is in it already.
+void ogl_ChainAppend(void* rec, uint32_t size);
+
 // The layer's kit port (valid while a driver is active).
 KitPort* ogl_Port();
 

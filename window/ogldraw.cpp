@@ -246,19 +246,10 @@ void ogl_ResetKitCache()
     cache.pen = 0xFFFFFFFFu;
     cache.width = 1;
     kit_SetBackColor(0);
-    if (!cache.registered) {
-        cache.registered = 1;
-        cache.link = {nullptr, 0};
-        void** next = &curr_dmgrstruc.dig.drvdata;
-        uint32_t* len = &curr_dmgrstruc.dig.drvsize;
-        for (int guard = 0; *len != 0 && *next && guard < 64; guard++) {
-            auto* l = (disp_chainlink*)((char*)*next + *len - sizeof(disp_chainlink));
-            next = &l->next;
-            len = &l->size;
-        }
-        *next = &cache;
-        *len = sizeof cache;
-    }
+    // Joins the chain of the display now up (each display start empties the chain).
+    cache.registered = 1;
+    cache.link = {nullptr, 0};
+    ogl_ChainAppend(&cache, sizeof cache);
 }
 
 void ogl_kDrawLine(_opoint* two)

@@ -1,0 +1,367 @@
+// Vector layer on the test display: installation and close, chained control, exact pixels, kit-call cost.
+#include "bordfix.h"
+#include "util/err.h"
+
+namespace {
+using namespace winfix;
+
+class Ogl : public ::testing::Test {
+protected:
+    PatWin* w = nullptr;
+    void SetUp() override
+    {
+        ASSERT_TRUE(start_layer(64, 48));
+        w = open_pat(1, {4, 60, 2, 46});
+        ASSERT_NE(w, nullptr);
+        clear(0);
+    }
+    void TearDown() override { stop_layer(); }
+    static void clear(uint32_t v)
+    {
+        for (unsigned y = 0; y < disp.h; y++)
+            for (unsigned x = 0; x < disp.w; x++)
+                disp.px(x, y) = v;
+    }
+    // The set pixels (value v) in window-relative coordinates, as rows of '#' and '.'.
+    std::string lit(int x0, int x1, int y0, int y1, uint32_t v)
+    {
+        std::string s;
+        for (int y = y0; y < y1; y++) {
+            for (int x = x0; x < x1; x++)
+                s += disp.px(x + w->GetXmin(), y + w->GetYmin()) == v ? '#' : '.';
+            s += '\n';
+        }
+        return s;
+    }
+    int count(uint32_t v)
+    {
+        int n = 0;
+        for (unsigned y = 0; y < disp.h; y++)
+            for (unsigned x = 0; x < disp.w; x++)
+                n += disp.px(x, y) == v;
+        return n;
+    }
+};
+
+TEST_F(Ogl, InstallsOnceAndAgainAfterTheDisplayCloses)
+{
+    EXPECT_TRUE(ogl_Active());
+    EXPECT_EQ(ogl_Init(win_MiniOGL, nullptr), 0);
+    EXPECT_EQ(dig_table.dClose, ogl_dClose);
+    ASSERT_NE(syssettingsstruc.titlefont, nullptr);
+    ASSERT_NE(syssettingsstruc.widetitlefont, nullptr);
+    EXPECT_EQ(dragoutline_hook, ogl_DrawDragFrame);
+    stop();
+    EXPECT_FALSE(ogl_Active());
+    EXPECT_EQ(ogl_state.DrawLine, ogl_NullDrawLine);
+    EXPECT_EQ(dragoutline_hook, nullptr);
+    ASSERT_TRUE(start(64, 48));
+    EXPECT_EQ(ogl_Init(win_MiniOGL, nullptr), 1);
+    EXPECT_TRUE(ogl_Active());
+}
+
+TEST_F(Ogl, ChainedControlForwardsUnchangedAndTheStateChainHoldsTheLayerOnce)
+{
+    ASSERT_EQ(dig_table.dControl, ogl_state.Control);
+    unsigned a = 0x5A, fg = 0;
+    EXPECT_EQ(dig_Control(DIG_DC_ATTRFG, &a, &fg), 1);
+    EXPECT_EQ(fg, disp.attrfg[0x5A]);
+    int before = disp.batches;
+    wmgr_BeginBatch();
+    wmgr_EndBatch();
+    EXPECT_EQ(disp.batches, before + 1);
+    // The chain from the device table: the kit cache and the layer's record, each once, then the end.
+    int layer = 0, links = 0;
+    void* next = curr_dmgrstruc.dig.drvdata;
+    uint32_t size = curr_dmgrstruc.dig.drvsize;
+    while (size && next && links < 10) {
+        links++;
+        layer += next == &ogl_state;
+        auto* l = (disp_chainlink*)((char*)next + size - sizeof(disp_chainlink));
+        next = l->next;
+        size = l->size;
+    }
+    EXPECT_EQ(layer, 1);
+    EXPECT_EQ(links, 2);
+    // A second installation after a restart keeps one copy.
+    stop();
+    ASSERT_TRUE(start(64, 48));
+    ASSERT_EQ(ogl_Init(win_MiniOGL, nullptr), 1);
+    layer = links = 0;
+    next = curr_dmgrstruc.dig.drvdata;
+    size = curr_dmgrstruc.dig.drvsize;
+    while (size && next && links < 10) {
+        links++;
+        layer += next == &ogl_state;
+        auto* l = (disp_chainlink*)((char*)next + size - sizeof(disp_chainlink));
+        next = l->next;
+        size = l->size;
+    }
+    EXPECT_EQ(layer, 1);
+}
+
+TEST_F(Ogl, LinesBothWaysLightTheSamePixels)
+{
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    ogl_state.penColor = 0xFF0000;
+    _opoint fwd[2] = {{0, 5}, {10, 5}}, back[2] = {{10, 7}, {0, 7}};
+    ogl_state.DrawLine(fwd);
+    ogl_state.DrawLine(back);
+    ogl_Stop();
+    EXPECT_EQ(lit(0, 12, 5, 6, 0xFF0000), "##########..\n");
+    EXPECT_EQ(lit(0, 12, 7, 8, 0xFF0000), "##########..\n");
+    EXPECT_EQ(count(0xFF0000), 20);
+}
+
+TEST_F(Ogl, PolyFillSquareFillsExactlyItsPixels)
+{
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    ogl_state.penColor = 0x00FF00;
+    _opoint sq[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    ogl_state.PolyFill(sq, 4);
+    ogl_Stop();
+    EXPECT_EQ(count(0x00FF00), 100);
+    EXPECT_EQ(lit(0, 10, 0, 10, 0x00FF00), std::string(10, '#').append("\n").insert(0, "") + [] {
+        std::string s;
+        for (int i = 0; i < 9; i++)
+            s += "##########\n";
+        return s;
+    }());
+}
+
+TEST_F(Ogl, PolyFillTakesFiftyPointsAndNoMore)
+{
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    ogl_state.penColor = 0x0000FF;
+    _opoint pts[51];
+    for (int i = 0; i < 51; i++)
+        pts[i] = {i % 2 ? 40 : 0, i * 40 / 50};
+    ogl_state.PolyFill(pts, 51);
+    EXPECT_EQ(count(0x0000FF), 0);
+    ogl_state.PolyFill(pts, 50);
+    ogl_Stop();
+    EXPECT_GT(count(0x0000FF), 0);
+}
+
+TEST_F(Ogl, FrameModeHoldsMorePointsThanTheScratchArea)
+{
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    ogl_state.flags |= 4;
+    ogl_state.penColor = 0x123456;
+    // 40 points along the top edge in frame coordinates: one line of 1000 per mille.
+    _opoint pts[40];
+    for (int i = 0; i < 40; i++)
+        pts[i] = {i * 1000 / 39, 0};
+    ogl_state.PolyLine(pts, 40);
+    ogl_Stop();
+    EXPECT_EQ(lit(0, (int)w->GetPixWidth(), 0, 1, 0x123456), std::string(w->GetPixWidth(), '#') + "\n");
+}
+
+TEST_F(Ogl, RectOfWidthThree)
+{
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    ogl_state.penColor = 0xABCDEF;
+    ogl_state.penWidth = 3;
+    _opbox b = {0, 20, 0, 10};
+    ogl_state.Rect(&b);
+    ogl_state.penWidth = 1;
+    ogl_Stop();
+    std::string want;
+    for (int y = 0; y < 10; y++)
+        want += (y < 3 || y >= 7) ? std::string(20, '#') + "\n" : "###" + std::string(14, '.') + "###\n";
+    EXPECT_EQ(lit(0, 20, 0, 10, 0xABCDEF), want);
+}
+
+TEST_F(Ogl, FrameRectWithTheInnerBoxOutsidePaintsTheOuterBox)
+{
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    ogl_state.penColor = 0x777777;
+    _opbox outer = {2, 8, 2, 6}, inner = {30, 40, 30, 40};
+    ogl_state.FrameRect(&outer, &inner);
+    _opbox outer2 = {10, 20, 10, 20}, inner2 = {12, 18, 13, 17};
+    ogl_state.penColor = 0x888888;
+    ogl_state.FrameRect(&outer2, &inner2);
+    ogl_Stop();
+    EXPECT_EQ(count(0x777777), 24);
+    EXPECT_EQ(count(0x888888), 100 - 24);
+    EXPECT_EQ(lit(12, 18, 13, 17, 0x888888), "......\n......\n......\n......\n");
+}
+
+TEST_F(Ogl, TooWideTextStartsOnePixelIn)
+{
+    WholePtd p(w);
+    for (int align : {0, 1, 2}) {
+        clear(0);
+        ogl_Start(&p.ptd);
+        ogl_state.penColor = 0xFFFFFF;
+        ogl_state.alignH = (uint8_t)align;
+        ogl_state.alignV = 0;
+        _opbox b = {0, 12, 0, 30};
+        ogl_state.DrawBoxText(&b, "WWWWWWWW");
+        ogl_Stop();
+        int first = -1;
+        for (int x = 0; x < 14 && first < 0; x++)
+            for (int y = 0; y < 30; y++)
+                if (disp.px(x + w->GetXmin(), y + w->GetYmin()) == 0xFFFFFF) {
+                    first = x;
+                    break;
+                }
+        EXPECT_EQ(first, 1) << "alignment " << align;
+        // Clipped to the box.
+        for (int y = 0; y < 30; y++)
+            EXPECT_NE(disp.px(12 + w->GetXmin(), y + w->GetYmin()), 0xFFFFFFu);
+    }
+}
+
+TEST_F(Ogl, RaisedRingAndItsKitCost)
+{
+    _colorset s = def_SysWinColors[7][0];
+    s.color[3].pixval = 0x333333;
+    s.color[4].pixval = 0x444444;
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    ogl_kitcalls = {};
+    _opbox b = {0, 10, 0, 10};
+    ogl_Draw3dFrame(&b, &s, 1, 1);
+    ogl_kitcounts one = ogl_kitcalls;
+    ogl_kitcalls = {};
+    _opbox b2 = {20, 40, 0, 20};
+    ogl_Draw3dFrame(&b2, &s, 4, 0);
+    ogl_kitcounts four = ogl_kitcalls;
+    ogl_Stop();
+    std::string want3 = "#########.\n", want4;
+    for (int y = 1; y < 9; y++)
+        want3 += "#.........\n";
+    want3 += "..........\n";
+    EXPECT_EQ(lit(0, 10, 0, 10, 0x333333), want3);
+    want4 = "..........\n";
+    for (int y = 1; y < 9; y++)
+        want4 += ".........#\n";
+    want4 += "##########\n";
+    want4[9] = '#';
+    EXPECT_EQ(lit(0, 10, 0, 10, 0x444444), want4);
+    EXPECT_EQ(one.lines, 4u);
+    EXPECT_EQ(four.lines, 16u);
+    // The cache: no pen colour, width or style is handed over again without a change.
+    EXPECT_LE(one.state - 4u /* clip per line */, 4u);
+    EXPECT_LE(four.state, 16u + 8u);
+}
+
+TEST_F(Ogl, UpArrowButtonOf16)
+{
+    _colorset s = def_SysWinColors[5][0];
+    s.color[0].pixval = 0x010101;
+    s.color[1].pixval = 0x020202;
+    s.color[3].pixval = 0x030303;
+    s.color[4].pixval = 0x040404;
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    _opbox b = {0, 16, 0, 16};
+    ogl_PaintArrowButton(&b, 'u', &s, 1);
+    _opbox tiny = {30, 31, 0, 16};
+    clear(0);
+    ogl_PaintArrowButton(&b, 'u', &s, 1);
+    uint32_t at = disp.px(30 + w->GetXmin(), 5 + w->GetYmin());
+    ogl_PaintArrowButton(&tiny, 'u', &s, 1);
+    ogl_Stop();
+    // Left slope light up to the apex column, the apex (8, 0) on the dark right slope, the base dark.
+    EXPECT_EQ(disp.px(1 + w->GetXmin(), 13 + w->GetYmin()), 0x030303u);
+    EXPECT_EQ(disp.px(7 + w->GetXmin(), 0 + w->GetYmin()), 0x030303u);
+    EXPECT_EQ(disp.px(8 + w->GetXmin(), 0 + w->GetYmin()), 0x040404u);
+    EXPECT_EQ(disp.px(1 + w->GetXmin(), 14 + w->GetYmin()), 0x040404u);
+    EXPECT_EQ(disp.px(14 + w->GetXmin(), 14 + w->GetYmin()), 0x040404u);
+    // The face apex two pixels under the apex.
+    EXPECT_EQ(disp.px(8 + w->GetXmin(), 2 + w->GetYmin()), 0x010101u);
+    EXPECT_NE(disp.px(8 + w->GetXmin(), 1 + w->GetYmin()), 0x010101u);
+    // Background in the corners.
+    EXPECT_EQ(disp.px(0 + w->GetXmin(), 0 + w->GetYmin()), 0x020202u);
+    EXPECT_EQ(disp.px(15 + w->GetXmin(), 0 + w->GetYmin()), 0x020202u);
+    // A base of one pixel draws nothing.
+    EXPECT_EQ(disp.px(30 + w->GetXmin(), 5 + w->GetYmin()), at);
+}
+
+TEST_F(Ogl, CornerClippingPerRing)
+{
+    _colorset s = def_SysWinColors[7][0];
+    _opbox paintbox = {0, 20, 0, 20};
+    WholePtd p(w, paintbox);
+    ogl_Start(&p.ptd);
+    uint8_t flags = ogl_state.flags;
+    // Inside the paint box: clipping off for its ring only, back on after.
+    _opbox inside = {2, 12, 2, 12};
+    ogl_Paint3dCorner(&inside, 4, '1', &s, 2, 1);
+    EXPECT_EQ(ogl_state.flags, flags);
+    // Across the paint box: nothing is drawn beyond it.
+    clear(0);
+    _opbox across = {10, 30, 10, 30};
+    ogl_Paint3dCorner(&across, 6, '1', &s, 3, 1);
+    ogl_Stop();
+    int beyond = 0, drawn = 0;
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 40; x++) {
+            int dx = x + w->GetXmin(), dy = y + w->GetYmin();
+            if (dx >= (int)disp.w || dy >= (int)disp.h)
+                continue;
+            bool set = disp.px(dx, dy) != 0;
+            if (x >= 20 || y >= 20) {
+                beyond += set;
+            } else {
+                drawn += set;
+            }
+        }
+    EXPECT_EQ(beyond, 0);
+    EXPECT_GT(drawn, 0);
+    // Wholly outside: nothing at all.
+    clear(0);
+    ogl_Start(&p.ptd);
+    _opbox outside = {25, 40, 25, 40};
+    ogl_Paint3dCorner(&outside, 6, '2', &s, 3, 1);
+    ogl_Stop();
+    EXPECT_EQ(count(0), (int)(disp.w * disp.h));
+}
+
+TEST_F(Ogl, DragFrameDrawnTwiceVanishes)
+{
+    for (unsigned y = 0; y < disp.h; y++)
+        for (unsigned x = 0; x < disp.w; x++)
+            disp.px(x, y) = x * 31 + y * 7;
+    auto before = snapshot();
+    _opbox box = {3, 30, 4, 40};
+    WholePtd p(curr_dmgrstruc.bkgwin);
+    EXPECT_EQ(ogl_DrawDragFrame(&p.ptd, w, &box), 1);
+    EXPECT_NE(snapshot(), before);
+    EXPECT_EQ(ogl_DrawDragFrame(&p.ptd, w, &box), 1);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Ogl, SettingsInstallation)
+{
+    // The frame width goes back to 8, the double-click time into the display record.
+    syssettingsstruc.framewidth = 5;
+    curr_dmgrstruc.dblclick = 0;
+    EXPECT_EQ(osys_InitSettings(def_SysWinColors, 1), 1);
+    EXPECT_EQ(syssettingsstruc.framewidth, 8);
+    EXPECT_EQ(curr_dmgrstruc.dblclick, 30);
+    EXPECT_EQ(def_SysWinColors[7][0].color[0].pixval, 0x808080u);
+    EXPECT_EQ(def_SysWinColors[5][0].color[1].pixval, 0xC0C0C0u);
+    // The current window's title set: attribute 15's foreground; shadowed: the table's.
+    curr_dmgrstruc.currwin = w;
+    EXPECT_EQ(osys_GetColorset(w, 3, 0), &colorset_active);
+    EXPECT_EQ(colorset_active.color[1].pixval, disp.attrfg[15]);
+    EXPECT_EQ(osys_GetColorset(w, 3, 1), &def_SysWinColors[3][1]);
+    curr_dmgrstruc.currwin = nullptr;
+    EXPECT_EQ(osys_GetColorset(w, 3, 0)->color[1].pixval, 0xC0C0C0u);
+    EXPECT_THROW(osys_InitSettings(nullptr, 1), std::runtime_error);
+    try {
+        osys_InitSettings(nullptr, 1);
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("1010"), std::string::npos);
+    }
+}
+}  // namespace
