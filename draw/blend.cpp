@@ -149,6 +149,8 @@ int pmap_Blend(const _pmapreq_blend* r)
     if (!dst)
         return 0;
     _opbox s = r->src_box, d = r->dst_box;
+    if (!r->dst)
+        pmap_LocalToBitmap(dst, &d);
     // A screen box wholly off the screen is done before any format test.
     if (!r->dst && !screen_Visible(dst, d))
         return 1;
@@ -195,6 +197,8 @@ int pmap_AlphaFill(const _pmapreq_fill* r)
     if (!pm)
         return 0;
     _opbox b = r->box;
+    if (!r->pmap)
+        pmap_LocalToBitmap(pm, &b);
     if (!r->pmap && !screen_Visible(pm, b))
         return 1;
     if (!pmap_IsDirect32(pm))

@@ -32,6 +32,12 @@ _opbox pmap_PortBox(const pmap_struct* pm)
     return b;
 }
 
+void pmap_LocalToBitmap(const pmap_struct* pm, _opbox* box)
+{
+    const KitPort* p = pm->port;
+    _box_trans(box, p->portRect.Xmin - p->origin.X, p->portRect.Ymin - p->origin.Y);
+}
+
 pmap_struct* mgr_OpenPmap(const _pmapreq_open* req, unsigned bits, unsigned planes, int is565, int res_x,
                           int res_y, void* data)
 {

@@ -188,8 +188,10 @@ static void zoom_Kit(const _pmapreq_blit* req, const _opbox* clip, bool fill, ui
     } else {
         KitRect sr = {(int16_t)req->src_box.xmin, (int16_t)req->src_box.ymin, (int16_t)req->src_box.xmax,
                       (int16_t)req->src_box.ymax};
-        KitRect dr = {(int16_t)req->dst_box.xmin, (int16_t)req->dst_box.ymin, (int16_t)req->dst_box.xmax,
-                      (int16_t)req->dst_box.ymax};
+        // The destination box is in bitmap pixels; the kit takes the port's local coordinates.
+        int lx = dp->origin.X - dp->portRect.Xmin, ly = dp->origin.Y - dp->portRect.Ymin;
+        KitRect dr = {(int16_t)(req->dst_box.xmin + lx), (int16_t)(req->dst_box.ymin + ly),
+                      (int16_t)(req->dst_box.xmax + lx), (int16_t)(req->dst_box.ymax + ly)};
         if (plain)
             kit_CopyRect(req->src->port, dp, &sr, &dr);
         else

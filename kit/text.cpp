@@ -126,9 +126,6 @@ static int text_Width(const TextCtx& t, const Ch* s, int k)
     return w;
 }
 
-// Glyph rows written a row at a time: the row's bits taken as one 32-bit
-// word (bold ORed one pixel right), clipped by a column mask, each set bit
-// one pixel. Unscaled, upright glyphs up to 31 columns in replace mode.
 // Columns [c0, c1) of a row word, column 0 at bit 31 (0 <= c0 <= c1 <= 32).
 static inline uint32_t text_Cols(int c0, int c1)
 {
@@ -153,6 +150,9 @@ static inline uint32_t text_Bits(const uint8_t* bits, int nb, int sh)
     return static_cast<uint32_t>((v << sh) >> 8);
 }
 
+// Glyph rows written a row at a time: the row's bits taken as one 32-bit
+// word (bold ORed one pixel right), clipped by a column mask, each set bit
+// one pixel. Unscaled, upright glyphs up to 31 columns in replace mode.
 template <typename Px>
 static void text_Rows(const KitPaint& p, const TextCtx& t, int c0, int gw, int gx, int top, bool bold)
 {
@@ -323,10 +323,22 @@ static void text_Glyph(const KitPaint& p, const TextCtx& t, int slot, int x, int
 // Used when every glyph goes through text_Rows' case and, opaque, lies
 // inside its cell, so the pixels are those of the glyph-by-glyph path.
 enum { TEXT_LINE_LEFT = 128, TEXT_LINE_RIGHT = 192, TEXT_LINE_MAXCHARS = 256, TEXT_LINE_MAXBITS = 8192 };
+// The row words of each distinct glyph of a line are taken once (slots below
+// TEXT_LINE_SLOTS, glyphs up to TEXT_LINE_WORDROWS rows).
+enum { TEXT_LINE_SLOTS = 1024, TEXT_LINE_DISTINCT = 128, TEXT_LINE_WORDROWS = 48 };
 
 struct TextLineGlyph {
     int c0, gw, pos;  // strike column, columns, bit position in the line
+    int words;        // first of its row words in the line's table, -1: taken row by row
 };
+
+// One row word of a glyph: its columns from the strike, bold ORed in.
+static inline uint32_t text_GlyphWord(const TextCtx& t, int r, int c0, int gw, bool bold)
+{
+    int sh = c0 & 7, nb = (sh + gw + 7) >> 3;
+    uint32_t v = text_Bits(t.fi.rows[r] + (c0 >> 3), nb, sh) & text_Cols(0, gw);
+    return bold ? v | v >> 1 : v;
+}
 
 // Four bits of the line from bit b, as the low nibble (first pixel in bit 3).
 static inline unsigned text_Nibble(const uint32_t* line, int b)
@@ -406,14 +418,34 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
             if (!p.transparent && gw > 0 && (bearing < 0 || bearing + gw + (bold ? 1 : 0) > adv))
                 return false;
             if (gw > 0)
-                g[n++] = {c0, gw, TEXT_LINE_LEFT + cx + bearing};
+                g[n++] = {c0, gw, TEXT_LINE_LEFT + cx + bearing, slot};
         }
         cx += adv;
+    }
+    int glyphRows = t.rows < t.fi.cellHeight ? t.rows : t.fi.cellHeight;
+    int16_t seen[TEXT_LINE_SLOTS];
+    uint32_t table[TEXT_LINE_DISTINCT * TEXT_LINE_WORDROWS];
+    int distinct = 0;
+    bool cache = glyphRows <= TEXT_LINE_WORDROWS;
+    if (cache)
+        memset(seen, 0xFF, sizeof seen);
+    for (int i = 0; i < n; i++) {
+        int slot = g[i].words;
+        g[i].words = -1;
+        if (!cache || slot >= TEXT_LINE_SLOTS)
+            continue;
+        if (seen[slot] < 0 && distinct < TEXT_LINE_DISTINCT) {
+            seen[slot] = static_cast<int16_t>(distinct * glyphRows);
+            for (int r = 0; r < glyphRows; r++)
+                table[distinct * glyphRows + r] = text_GlyphWord(t, r, g[i].c0, g[i].gw, bold);
+            distinct++;
+        }
+        g[i].words = seen[slot];
     }
     const int words = (TEXT_LINE_LEFT + width + TEXT_LINE_RIGHT) / 32 + 2;
     uint32_t line[(TEXT_LINE_LEFT + TEXT_LINE_MAXBITS + TEXT_LINE_RIGHT) / 32 + 2];
     int top = bb - t.ascent;
-    int bgRows = t.ascent + t.descent, glyphRows = t.rows < t.fi.cellHeight ? t.rows : t.fi.cellHeight;
+    int bgRows = t.ascent + t.descent;
     int rows = bgRows > glyphRows ? bgRows : glyphRows;
     int r0 = p.clip.y0 - top > 0 ? p.clip.y0 - top : 0, r1 = p.clip.y1 - top < rows ? p.clip.y1 - top : rows;
     // Pixels the line may touch: the text box, and for ink alone its margins.
@@ -425,11 +457,7 @@ static bool text_Line(const KitPaint& p, const TextCtx& t, const Ch* s, int k, i
         memset(line, 0, words * sizeof(uint32_t));
         if (r < glyphRows)
             for (int i = 0; i < n; i++) {
-                const uint8_t* bits = t.fi.rows[r] + (g[i].c0 >> 3);
-                int sh = g[i].c0 & 7, nb = (sh + g[i].gw + 7) >> 3;
-                uint32_t v = text_Bits(bits, nb, sh) & text_Cols(0, g[i].gw);
-                if (bold)
-                    v |= v >> 1;
+                uint32_t v = g[i].words >= 0 ? table[g[i].words + r] : text_GlyphWord(t, r, g[i].c0, g[i].gw, bold);
                 int w = g[i].pos >> 5, o = g[i].pos & 31;
                 line[w] |= v >> o;
                 if (o)
