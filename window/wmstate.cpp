@@ -1,5 +1,5 @@
 // Flags of the application's screen state that the paint engine consults.
 #include "window/wmstate.h"
 
-int gbl_appactive = 1;
+// gbl_appactive belongs to the display back end (display/mgr_open.cpp).
 int wmgr_displaymode;

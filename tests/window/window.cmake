@@ -6,3 +6,11 @@ add_test(NAME window_golden
   COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/golden.py
           $<TARGET_FILE:window_golden_borders> ${CMAKE_CURRENT_LIST_DIR}/golden)
 varn_test_env(window_golden window)
+
+# A CUA window iconified and restored on the real DirectDraw display, against screenshots.
+add_executable(window_icon_screen ${CMAKE_CURRENT_LIST_DIR}/icon_screen.cpp)
+target_link_libraries(window_icon_screen PRIVATE varn_window varn_display varn_draw varn_util)
+add_test(NAME window_icon_screen
+  COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/icon_screen_driver.py $<TARGET_FILE:window_icon_screen>)
+varn_test_env(window_icon_screen window)
+set_tests_properties(window_icon_screen PROPERTIES TIMEOUT 180 RESOURCE_LOCK varn_desktop)
