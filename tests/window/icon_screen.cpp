@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "display/ddwin.h"
+#include "tests/display/ddpump.h"
 #include "display/disp.h"
 #include "display/dpref.h"
 #include "display/mgr_dd.h"
@@ -51,18 +52,6 @@ public:
     }
 };
 
-void pump(DWORD ms)
-{
-    DWORD end = GetTickCount() + ms;
-    while (GetTickCount() < end) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        Sleep(10);
-    }
-}
 
 // The drawing surface as an RGB picture.
 bool dump(const std::string& path)
@@ -145,7 +134,7 @@ int main(int argc, char** argv)
     w->SetBorder(&PlainCua::Factory);
     w->PutUnder(curr_dmgrstruc.winhead);
     disp_Repaint();
-    pump(400);
+    dd_Pump(400);
     if (!dump(dir + "\\before.ppm"))
         return 4;
 
@@ -155,7 +144,7 @@ int main(int argc, char** argv)
         printf("no icon (%x)\n", r);
         return 4;
     }
-    pump(300);
+    dd_Pump(300);
     if (!dump(dir + "\\icon.ppm"))
         return 4;
     const _ddemupaint* p = dd_GetEmuPaintPtr();
@@ -169,7 +158,7 @@ int main(int argc, char** argv)
     icwin_DeIconify(icon);
     win_SetCurrent(w, nullptr);
     win_SetCurrent(nullptr, nullptr);
-    pump(300);
+    dd_Pump(300);
     if (!dump(dir + "\\after.ppm"))
         return 4;
     printf("restored %d\n", win_GetIconWin(w) ? 0 : 1);
