@@ -1,48 +1,47 @@
-// The real-mode service table: installed routines, or answers of a machine without DOS.
+// The machine below the plain-DOS layer: an installed one, or the answers of a machine without DOS.
 #include "display/dos.h"
 #include <string.h>
 
 static dos_services services;
-static bool installed;
 
-void dos_SetServices(const dos_services* s)
+void dos_SetServices(const dos_services* s) { services = s ? *s : dos_services{}; }
+
+unsigned dos_machine_int(int number, dos_regs* regs)
 {
-    installed = s != nullptr;
-    services = s ? *s : dos_services{};
+    return services.intr ? services.intr(number, regs) : (unsigned)DOS_ZF;
 }
 
-// No DOS: no interrupt does anything (the zero flag reads as "nothing there").
-unsigned dos_int86(int number, dos_regs* regs, int flag)
+int dos_machine_rmlink(unsigned* seg, unsigned* off, unsigned* size)
 {
-    return installed && services.int86 ? services.int86(number, regs, flag) : (unsigned)DOS_ZF;
+    if (services.rmlink)
+        return services.rmlink(seg, off, size);
+    *seg = *off = *size = 0;
+    return 0;
+}
+
+unsigned dos_machine_real_int(const dos_rmparams* p, dos_regs* regs)
+{
+    return services.real_int ? services.real_int(p, regs) : (unsigned)DOS_ZF;
 }
 
 void dos_far_copy_in(unsigned seg, unsigned off, const void* src, unsigned count)
 {
-    if (installed && services.copy_in)
+    if (services.copy_in)
         services.copy_in(seg, off, src, count);
 }
 
 void dos_far_copy_out(unsigned seg, unsigned off, void* dst, unsigned count)
 {
-    if (installed && services.copy_out)
+    if (services.copy_out)
         services.copy_out(seg, off, dst, count);
     else
-        memset(dst, 0, count);
+        memset(dst, 0xFF, count);
 }
 
-unsigned dos_inp(unsigned port) { return installed && services.inp ? services.inp(port) : 0xFF; }
+unsigned dos_inp(unsigned port) { return services.inp ? services.inp(port) : 0xFF; }
 
 void dos_outp(unsigned port, unsigned value)
 {
-    if (installed && services.outp)
+    if (services.outp)
         services.outp(port, value);
-}
-
-int disp_ProbeEga() { return installed && services.probe_ega ? services.probe_ega() : 0; }
-
-void dos_XferBuffer(unsigned* seg, unsigned* off)
-{
-    *seg = installed ? services.xferseg : 0;
-    *off = installed ? services.xferoff : 0;
 }

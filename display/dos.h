@@ -1,5 +1,8 @@
-// Real-mode services for the plain-DOS layer: interrupts, far memory, ports, the adapter probe.
-// Without installed routines every service answers as if there were no DOS below.
+// The machine below the plain-DOS layer: software interrupts as the stubs issue them, the DOS
+// extender's two calls, real-mode memory through the extender's selector, and I/O ports.
+// Without an installed machine every service answers as if there were no DOS below:
+// registers come back as given, port and memory reads give 0xFF, writes are dropped and
+// there is no transfer buffer.
 #pragma once
 #include <stdint.h>
 
@@ -10,26 +13,35 @@ struct dos_regs {
     uint32_t esi, edi;
 };
 
-enum { DOS_ZF = 0x40 };  // zero flag in the flags word
+// Parameter block of the extender's real-mode interrupt call.
+struct dos_rmparams {
+    uint16_t number;
+    uint16_t ds, es, fs, gs;
+    uint32_t eax, edx;
+};
+
+enum { DOS_CF = 0x01, DOS_ZF = 0x40 };  // carry and zero flag in the flags word
 
 struct dos_services {
-    unsigned (*int86)(int number, dos_regs* regs, int flag);  // answers the flags word
+    unsigned (*intr)(int number, dos_regs* regs);  // one INT instruction; answers the flags word
+    // Extender: the transfer buffer (0 when there is none) and a real-mode interrupt.
+    int (*rmlink)(unsigned* seg, unsigned* off, unsigned* size);
+    unsigned (*real_int)(const dos_rmparams* p, dos_regs* regs);
     void (*copy_in)(unsigned seg, unsigned off, const void* src, unsigned count);
     void (*copy_out)(unsigned seg, unsigned off, void* dst, unsigned count);
     unsigned (*inp)(unsigned port);
     void (*outp)(unsigned port, unsigned value);
-    int (*probe_ega)();
-    unsigned xferseg, xferoff;  // a real-mode buffer for blocks passed to interrupts
 };
 
-// Installs the routines (null: none, "no DOS").
+// Installs a machine (null: none, "no DOS").
 void dos_SetServices(const dos_services* s);
 
-unsigned dos_int86(int number, dos_regs* regs, int flag);
+// The machine's own calls (the routines of display/dosreal.h are built on them).
+unsigned dos_machine_int(int number, dos_regs* regs);
+int dos_machine_rmlink(unsigned* seg, unsigned* off, unsigned* size);
+unsigned dos_machine_real_int(const dos_rmparams* p, dos_regs* regs);
+
 void dos_far_copy_in(unsigned seg, unsigned off, const void* src, unsigned count);
 void dos_far_copy_out(unsigned seg, unsigned off, void* dst, unsigned count);
 unsigned dos_inp(unsigned port);
 void dos_outp(unsigned port, unsigned value);
-int disp_ProbeEga();
-// The transfer buffer's real-mode address; 0 when there is none.
-void dos_XferBuffer(unsigned* seg, unsigned* off);

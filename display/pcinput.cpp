@@ -1,7 +1,8 @@
 // Plain-DOS input slots over the real-mode services.
 #include "display/pcinput.h"
 #include <windows.h>
-#include "display/dos.h"
+#include "display/dosprobe.h"
+#include "display/dosreal.h"
 #include "display/mouseshape.h"
 #include "display/pchdata.h"
 #include "draw/tsk.h"

@@ -25,6 +25,7 @@ enum {
     ERR_CLEAR_NODISP = 1011,       // disp_Clear with no display up
     ERR_REPAINT_NODISP = 1012,     // disp_Repaint with no display up
     ERR_DD_REPOINT = 1013,         // emulated bitmap refused the moved surface memory
+    ERR_CHILDGO_NESTED = 1014,     // containers run inside each other too deep
     ERR_FOCUS_OLDMGR = 1015,       // window losing the focus under another display manager
     ERR_FOCUS_NEWMGR = 1016,       // window getting the focus under another display manager
     ERR_FOCUS_NESTED = 1017,       // focus change started during another

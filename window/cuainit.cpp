@@ -1,6 +1,5 @@
-// Defaults of the CUA maximise/iconify set-up and of the icon-window maker.
+// The CUA maximise/iconify set-up.
 #include "window/cuainit.h"
+#include "window/cuamax.h"
 
-void win_CuaInit() {}
-
-WinMaker* icwin_GetFactory() { return nullptr; }
+void win_CuaInit() { winreq_maxminfptr = winreq_cuamaxmin; }

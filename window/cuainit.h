@@ -3,7 +3,7 @@
 
 class WinMaker;
 
-// Installs the maximise and iconify behaviour of CUA windows (nothing to install yet).
+// Installs the maximise and iconify behaviour of CUA windows.
 void win_CuaInit();
-// The maker of icon windows; null while no icon-window class is built in.
+// The maker of icon windows: the graphic one while a vector layer is active, else the text one.
 WinMaker* icwin_GetFactory();

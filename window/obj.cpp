@@ -169,8 +169,7 @@ int bob_IsChildwin(Bob* b) { return (b && b->Who(OBJID_CHILDWIN)) ? 1 : 0; }
 
 Bob* bob_GetOwner(Bob* b, int* n)
 {
-    if (n)
-        *n = -1;
+    // Without an owner the number is left as it was.
     if (!b)
         return nullptr;
     Bob* p = b->GetParent();

@@ -1,5 +1,6 @@
 // The root windows, list heads, background and main window of a display, and the whole-screen paints.
 #include "window/wmstart.h"
+#include "display/touchkb.h"
 #include "draw/iconmgr.h"
 #include "draw/fsym.h"
 #include "draw/tsk.h"
@@ -83,6 +84,7 @@ int wmgr_Start(Win::Maker* maker)
         wmgr_EndBatch();
         return 0;
     }
+    touchkb_Query(nullptr);
     return 1;
 }
 
@@ -90,6 +92,7 @@ void wmgr_Stop()
 {
     if (!disp_Ok())
         err_Fatal(ERR_MOD_WINDOW, ERR_ROOTCLOSE_NODISP, 0);
+    touchkb_Request(false, nullptr);
     {
         tsk_Guard lock;
         for (Win* w = curr_dmgrstruc.tophead; w; w = w->next)

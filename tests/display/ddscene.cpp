@@ -5,6 +5,7 @@
 #include <string.h>
 #include <vector>
 #include "display/ddwin.h"
+#include "tests/display/ddpump.h"
 #include "display/disp.h"
 #include "display/dpref.h"
 #include "display/mgr_dd.h"
@@ -80,18 +81,6 @@ static int paint_hook(const _opbox*)
     return 1;
 }
 
-static void pump(DWORD ms)
-{
-    DWORD end = GetTickCount() + ms;
-    while (GetTickCount() < end) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        Sleep(10);
-    }
-}
 
 // The display's pixels as RGB rows, read from the drawing surface.
 static bool dump(const char* path)
@@ -146,9 +135,9 @@ int main(int argc, char** argv)
         return 3;
     }
     make_gradient();
-    pump(400);
+    dd_Pump(400);
     scene();
-    pump(300);
+    dd_Pump(300);
     if (!dump(argv[1])) {
         printf("dump failed\n");
         return 4;

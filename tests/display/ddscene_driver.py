@@ -9,13 +9,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ddcheck import check, finish, wine_run  # noqa: E402
+from ddshot import read_ppm, screenshot  # noqa: E402
 import tempfile
 
 prog = sys.argv[1]
-build = os.environ["VARN_BUILD"]
-with open(os.path.join(build, "testenv", "display")) as f:
-    xenv = dict(os.environ, DISPLAY=f.read().strip())
-CONVERT = "/usr/bin/convert"
 
 # (name, variables, what reaches the screen: "scene" or "black")
 CASES = [
@@ -28,26 +25,6 @@ CASES = [
 ]
 DROPPED = ["DBLBUFF", "USEGDI", "FULLSCREEN", "SYSTEMMEMORY", "DDRAW_PIXBITS"]
 
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    # Header: magic, width, height, maximum, each token after blanks or comments.
-    pos, tokens = 0, []
-    while len(tokens) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        tokens.append(data[pos:end])
-        pos = end
-    w, h = int(tokens[1]), int(tokens[2])
-    return w, h, data[pos + 1:pos + 1 + w * h * 3]
 
 
 def px(img, x, y):
@@ -87,16 +64,6 @@ def model_checks(name, img):
     check(copy, name + ": copy box")
     text = any(px(img, x, y) == (255, 255, 255) for y in range(40, 56) for x in range(30, 130))
     check(text, name + ": white text on the blue box")
-
-
-def screenshot(tmp, left, top, w, h):
-    shot = os.path.join(tmp, "shot.xwd")
-    with open(shot, "wb") as f:
-        subprocess.run(["xwd", "-root", "-silent"], env=xenv, stdout=f, check=True)
-    out = os.path.join(tmp, "crop.ppm")
-    subprocess.run([CONVERT, "xwd:" + shot, "-crop", "%dx%d+%d+%d" % (w, h, left, top), "+repage",
-                    "-depth", "8", "ppm:" + out], check=True)
-    return read_ppm(out)
 
 
 with tempfile.TemporaryDirectory() as tmp:

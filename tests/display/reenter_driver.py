@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""kb_Read entered again from a mouse handler: the child shows the fatal box with error
-1023 (read with the util tests' box reader), exits 1 after it is closed."""
+"""A child that ends in a fatal error (default: kb_Read entered again from a mouse handler,
+1023) shows the fatal box with its number (read with the util tests' box reader) and exits 1
+after it is closed. Arguments: child, box reader[, error number]."""
 import os
 import subprocess
 import sys
 import time
 
 child_prog, box_reader = sys.argv[1], sys.argv[2]
+expected = "VESK: Error Number %s." % (sys.argv[3] if len(sys.argv) > 3 else "1023")
 build = os.environ["VARN_BUILD"]
 wine_run = os.path.join(os.environ["VARN_SOURCE"], "scripts", "wine-run")
 with open(os.path.join(build, "testenv", "display")) as f:
@@ -38,7 +40,6 @@ subprocess.run(["xdotool", "key", "Return"], env=xenv, capture_output=True, time
 out, _ = child.communicate(timeout=60)
 lines = [l.rstrip("\r") for l in out.splitlines() if l.strip()]
 print("exit:", child.returncode, "stdout:", lines)
-ok = seen.get("text") == "VESK: Error Number 1023." and child.returncode == 1 and \
-    lines == ["VESK: Error Number 1023."]
-print("re-entry reported" if ok else "FAIL")
+ok = seen.get("text") == expected and child.returncode == 1 and lines == [expected]
+print("fatal error reported" if ok else "FAIL")
 sys.exit(0 if ok else 1)

@@ -3,7 +3,8 @@
 #include <deque>
 #include <map>
 #include <vector>
-#include "display/dos.h"
+#include "display/dosprobe.h"
+#include "display/dosreal.h"
 #include "display/pchdata.h"
 #include "display/pcinput.h"
 
@@ -27,7 +28,7 @@ struct ScriptedDos {
 
     static ScriptedDos* cur;
 
-    static unsigned int86(int n, dos_regs* r, int)
+    static unsigned int86(int n, dos_regs* r)
     {
         ScriptedDos& d = *cur;
         unsigned ah = (r->eax >> 8) & 0xFF;
@@ -81,21 +82,41 @@ struct ScriptedDos {
         for (unsigned i = 0; i < n; i++)
             ((uint8_t*)dst)[i] = cur->mem[seg * 16 + off + i];
     }
-    static unsigned inp(unsigned port) { return port == 0x61 ? cur->port61 : 0; }
+    // With `ega`, a Hercules card answers: its CRTC keeps what is written, its status port retraces.
+    uint8_t crtc = 0, retrace = 0;
+    static unsigned inp(unsigned port)
+    {
+        ScriptedDos& d = *cur;
+        if (port == 0x61)
+            return d.port61;
+        if (d.ega && port == 0x3B5)
+            return d.crtc;
+        if (d.ega && port == 0x3BA)
+            return d.retrace ^= 0x80;
+        return 0;
+    }
     static void outp(unsigned port, unsigned v)
     {
         cur->outs.push_back({port, v});
         if (port == 0x61)
             cur->port61 = (uint8_t)v;
+        if (port == 0x3B5)
+            cur->crtc = (uint8_t)v;
     }
-    static int probe_ega() { return cur->ega; }
+    static int rmlink(unsigned* seg, unsigned* off, unsigned* size)
+    {
+        *seg = 0x9000;
+        *off = 0x0010;
+        *size = 4096;
+        return 1;
+    }
 
     void install()
     {
         cur = this;
         mem[0x417] = 0x20;
         mem[0xCC] = 0x12;  // an INT 33h vector
-        dos_services s = {int86, copy_in, copy_out, inp, outp, probe_ega, 0x9000, 0x0010};
+        dos_services s = {int86, rmlink, nullptr, copy_in, copy_out, inp, outp};
         dos_SetServices(&s);
     }
 };

@@ -10,17 +10,7 @@
 namespace {
 using namespace winfix;
 
-struct ExitHook {
-    void raise(const char* text)
-    {
-        fprintf(stderr, "%s\n", text);
-        fflush(stderr);
-        _exit(1);
-    }
-};
-ExitHook exit_hook;
-
-void hooked() { err_SetHook(&exit_hook, &ExitHook::raise); }
+void hooked() { exit_on_fatal(); }
 
 Win* open_plain()
 {

@@ -1,6 +1,8 @@
 // Test display for the window system: a 32-bit framebuffer behind the device table, with logs.
 #pragma once
 #include <stdint.h>
+#include <stdio.h>
+#include <unistd.h>
 #include <string.h>
 #include <emmintrin.h>
 #include <algorithm>
@@ -283,6 +285,27 @@ struct FatalThrow {
     void raise(const char* text) { throw std::runtime_error(text); }
 };
 inline FatalThrow fatal_throw;
+
+// In a death test's child: fatal errors print their text and end the process with code 1.
+struct ExitHook {
+    void raise(const char* text)
+    {
+        fprintf(stderr, "%s\n", text);
+        fflush(stderr);
+        _exit(1);
+    }
+};
+inline ExitHook exit_hook;
+inline void exit_on_fatal() { err_SetHook(&exit_hook, &ExitHook::raise); }
+
+// The windows of the stack from the top, below the employed head.
+inline std::vector<Win*> stack_order()
+{
+    std::vector<Win*> r;
+    for (Win* x = curr_dmgrstruc.winhead->next; x; x = x->next)
+        r.push_back(x);
+    return r;
+}
 
 // Opens the test display (w by h, the given caps) and the window manager on it.
 inline bool start(unsigned w = 64, unsigned h = 48, uint32_t caps = 0xF, int cellw = 8, int cellh = 16)

@@ -1,0 +1,211 @@
+// The clipboard against a second program that puts, reads and holds it with the plain Win32 calls.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "display/clipboard.h"
+#include "tests/display/win32_fixture.h"
+
+namespace {
+
+std::string peer_path()
+{
+    char p[MAX_PATH];
+    GetModuleFileNameA(nullptr, p, MAX_PATH);
+    std::string s = p;
+    return s.substr(0, s.find_last_of('\\') + 1) + "display_clip_peer.exe";
+}
+
+// Runs the peer; answers its exit code and its output.
+int peer(const std::string& args, std::string* out = nullptr)
+{
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE rd, wr;
+    CreatePipe(&rd, &wr, &sa, 0);
+    SetHandleInformation(rd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = wr;
+    si.hStdError = wr;
+    PROCESS_INFORMATION pi;
+    std::string cmd = "\"" + peer_path() + "\" " + args;
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(rd);
+        CloseHandle(wr);
+        return -1;
+    }
+    CloseHandle(wr);
+    std::string text;
+    char buf[512];
+    DWORD n;
+    while (ReadFile(rd, buf, sizeof buf, &n, nullptr) && n)
+        text.append(buf, n);
+    CloseHandle(rd);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD rc = 0;
+    GetExitCodeProcess(pi.hProcess, &rc);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (out)
+        *out = text;
+    return (int)rc;
+}
+
+std::string hex(const void* p, size_t n)
+{
+    std::string s;
+    char b[3];
+    for (size_t i = 0; i < n; i++) {
+        snprintf(b, sizeof b, "%02x", ((const unsigned char*)p)[i]);
+        s += b;
+    }
+    return s;
+}
+
+// What the peer reads: "<block size> <hex>".
+std::string peer_get(char format)
+{
+    std::string out;
+    EXPECT_EQ(peer(std::string("get ") + format, &out), 0);
+    return out;
+}
+
+class Clipboard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testwin_MakeDisplay(testwin_Shared(L"varn clipboard", 10, 10, 120, 80));
+        clipboard_SetApi(nullptr);
+    }
+    void TearDown() override { clipboard_SetApi(nullptr); }
+};
+
+TEST_F(Clipboard, PasteSizesFollowTheBlock)
+{
+    ASSERT_EQ(peer("put a 41424300"), 0);
+    char one[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(clipboard_paste(one, 1), 1u);
+    EXPECT_EQ(one[0], 0);
+    EXPECT_EQ(one[1], 'x');
+
+    std::string block(99, 'm');
+    block += '\0';
+    ASSERT_EQ(peer("put a " + hex(block.data(), 100)), 0);
+    char big[300];
+    memset(big, 'z', sizeof big);
+    EXPECT_EQ(clipboard_paste(big, 300), 100u);
+    EXPECT_EQ(std::string(big), std::string(99, 'm'));
+
+    // 7 bytes of wide text: three whole units.
+    ASSERT_EQ(peer("put w 61006200000041"), 0);
+    wchar_t w[10];
+    wmemset(w, L'z', 10);
+    EXPECT_EQ(clipboard_paste(w, 10), 3u);
+    EXPECT_STREQ(w, L"ab");
+}
+
+TEST_F(Clipboard, EightBitAndWideRoundTripsBothWays)
+{
+    std::string high;
+    for (int c = 0x80; c <= 0xFF; c++)
+        high += (char)c;
+    ASSERT_TRUE(clipboard_copy(high.c_str(), (unsigned)high.size() + 1));
+    EXPECT_EQ(peer_get('a'), std::to_string(high.size() + 1) + " " + hex(high.c_str(), high.size() + 1));
+
+    std::string back(high.rbegin(), high.rend());
+    ASSERT_EQ(peer("put a " + hex(back.c_str(), back.size() + 1)), 0);
+    char buf[200];
+    EXPECT_EQ(clipboard_paste(buf, sizeof buf), back.size() + 1);
+    EXPECT_EQ(std::string(buf), back);
+
+    const wchar_t wide[] = L"\u20ac\u4e2d\u0416\u03a9 \u00e9";
+    ASSERT_TRUE(clipboard_copy(wide, (unsigned)wcslen(wide) + 1));
+    EXPECT_EQ(peer_get('w'), std::to_string(sizeof wide) + " " + hex(wide, sizeof wide));
+
+    const wchar_t other[] = L"\u0628\u3042\u2603";
+    ASSERT_EQ(peer("put w " + hex(other, sizeof other)), 0);
+    wchar_t wbuf[20];
+    EXPECT_EQ(clipboard_paste(wbuf, 20), 4u);
+    EXPECT_STREQ(wbuf, other);
+}
+
+TEST_F(Clipboard, CopyOfNullEmpties)
+{
+    ASSERT_EQ(peer("put a 6869210000"), 0);
+    EXPECT_TRUE(clipboard_copy((const char*)nullptr, 0));
+    EXPECT_EQ(peer_get('a'), "none");
+    char buf[8] = "keep";
+    EXPECT_EQ(clipboard_paste(buf, 8), 0u);
+    EXPECT_STREQ(buf, "keep");
+    EXPECT_TRUE(clipboard_empty());
+}
+
+TEST_F(Clipboard, EveryCallFailsWhileAnotherProgramHoldsIt)
+{
+    ASSERT_EQ(peer("put a 686f6c6400"), 0);
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "varn_clip_ready");
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, "varn_clip_release");
+    std::string cmd = "\"" + peer_path() + "\" hold varn_clip_ready varn_clip_release";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi;
+    ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ASSERT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
+
+    char buf[16] = "same";
+    wchar_t wbuf[16] = L"same";
+    EXPECT_EQ(clipboard_paste(buf, 16), 0u);
+    EXPECT_EQ(clipboard_paste(wbuf, 16), 0u);
+    EXPECT_FALSE(clipboard_copy("new", 4));
+    EXPECT_FALSE(clipboard_copy(L"new", 4));
+    EXPECT_FALSE(clipboard_copy((const char*)nullptr, 0));
+    EXPECT_FALSE(clipboard_empty());
+    EXPECT_STREQ(buf, "same");
+    EXPECT_STREQ(wbuf, L"same");
+    EXPECT_NE(GetOpenClipboardWindow(), dd_GetEmuPaintPtr()->window);
+
+    SetEvent(release);
+    WaitForSingleObject(pi.hProcess, 30000);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    CloseHandle(ready);
+    CloseHandle(release);
+    // Nothing of ours is left open and the held text is untouched.
+    EXPECT_EQ(peer_get('a'), "5 686f6c6400");
+    EXPECT_EQ(clipboard_paste(buf, 16), 5u);
+    EXPECT_STREQ(buf, "hold");
+}
+
+int allocs, frees;
+bool refuse;
+HGLOBAL WINAPI count_alloc(UINT f, SIZE_T n)
+{
+    allocs++;
+    return GlobalAlloc(f, n);
+}
+HGLOBAL WINAPI count_free(HGLOBAL h)
+{
+    frees++;
+    return GlobalFree(h);
+}
+HANDLE WINAPI maybe_set(UINT f, HANDLE h) { return refuse ? nullptr : SetClipboardData(f, h); }
+
+TEST_F(Clipboard, ARefusedBlockIsFreed)
+{
+    const clipboard_api api = {count_alloc, count_free, maybe_set};
+    clipboard_SetApi(&api);
+    for (bool r : {true, false}) {
+        SCOPED_TRACE(r);
+        allocs = frees = 0;
+        refuse = r;
+        EXPECT_EQ(clipboard_copy("text", 5), !r);
+        EXPECT_EQ(clipboard_copy(L"wide", 5), !r);
+        EXPECT_EQ(allocs, 2);
+        EXPECT_EQ(frees, r ? 2 : 0);
+    }
+    EXPECT_EQ(peer_get('w'), "10 77006900640065000000");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// A CUA window iconified and restored on the real DirectDraw display: dumps the drawing surface
+// before, with the icon and after restoring, prints the boxes, and waits for a line between the
+// steps (the screenshot driver's program). Usage: window_icon_screen DIR
+#include <windows.h>
+#include <stdio.h>
+#include <string>
+#include <vector>
+#include "display/ddwin.h"
+#include "tests/display/ddpump.h"
+#include "display/disp.h"
+#include "display/dpref.h"
+#include "display/mgr_dd.h"
+#include "util/err.h"
+#include "window/bdcua.h"
+#include "window/focus.h"
+#include "window/icwin.h"
+#include "window/wmreg.h"
+#include "window/wmstart.h"
+#include "window/wmstate.h"
+
+namespace {
+
+// The CUA border's records without frame pieces of their own.
+class PlainCua : public Bdcua {
+public:
+    class Maker : public Border::Maker {
+    public:
+        Border* create() override { return new (std::nothrow) PlainCua; }
+    };
+    static inline Maker Factory;
+    const void* GetFactory() const override { return &Factory; }
+    int GetID() const override { return OBJID_BDCUA_MAXMIN; }
+    bool Who(int id) const override { return id == OBJID_BDCUA_MAXMIN || Bdcua::Who(id); }
+};
+
+// A window of one colour.
+class FillWin : public Win {
+public:
+    class Maker : public WinMaker {
+    public:
+        Win* create() override { return new (std::nothrow) FillWin; }
+    };
+    static inline Maker Factory;
+    FillWin() { SetUserPaint(true); }
+    const void* GetFactory() const override { return &Factory; }
+    int GetID() const override { return 905; }
+    static int aux(Common*, int msg, void* in, void*)
+    {
+        if (msg == auxmsg_Paint || msg == auxmsg_Shadow)
+            dig_table.dClearBox((_ptd*)in, msg == auxmsg_Paint ? 0x2F7F4Fu : 0x173F27u);
+        return 1;
+    }
+};
+
+
+// The drawing surface as an RGB picture.
+bool dump(const std::string& path)
+{
+    dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
+    const KitPort& sp = *mgr_dd.screenport;
+    int dx = sp.portRect.Xmin - sp.origin.X, dy = sp.portRect.Ymin - sp.origin.Y;
+    KitBitmap* bm = mgr_dd.bitmap;
+    int w = mgr_dd.screen.mode.width, h = mgr_dd.screen.mode.height;
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t* row = bm->rows[y + dy];
+            uint32_t v = bm->bits == 16 ? ((const uint16_t*)row)[x + dx] : ((const uint32_t*)row)[x + dx];
+            uint8_t r, g, b;
+            kit_PixelToRGB(bm, v, &r, &g, &b);
+            rgb.push_back(r), rgb.push_back(g), rgb.push_back(b);
+        }
+    dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    fprintf(f, "P6\n%d %d\n255\n", w, h);
+    bool ok = fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
+    return fclose(f) == 0 && ok;
+}
+
+void wait_line()
+{
+    fflush(stdout);
+    char line[16];
+    if (!fgets(line, sizeof line, stdin))
+        exit(5);
+}
+
+void print_box(const char* what, const Win* w)
+{
+    const _opbox* o = w->pixboxp();
+    printf(" %s %d %d %d %d", what, o->xmin, o->xmax, o->ymin, o->ymax);
+}
+
+// Fatal errors print their text and end the program (no message box to wait on).
+struct ExitHook {
+    void raise(const char* text)
+    {
+        printf("fatal %s\n", text);
+        fflush(stdout);
+        _exit(6);
+    }
+};
+ExitHook exit_hook;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+            return 2;
+    }
+    std::string dir = argv[1];
+    err_SetHook(&exit_hook, &ExitHook::raise);
+    curr_dprefwstruc.instance = GetModuleHandleW(nullptr);
+    curr_dprefwstruc.left = 64;
+    curr_dprefwstruc.top = 48;
+    curr_dprefwstruc.right = 64 + 640;
+    curr_dprefwstruc.bottom = 48 + 400;
+    wmgr_Install();
+    disp_SetRateMeasure([](unsigned) { return 1e9; });
+    if (disp_Init(win_ModeArg, nullptr) != 1) {
+        printf("open failed\n");
+        return 3;
+    }
+    // Without a vector layer: the character icon of the graphic icon class.
+    icwin_Init(nullptr, &Icwing::Factory);
+
+    _opbox box = {160, 420, 120, 300};
+    Win* w = Win::PixOpen(&FillWin::Factory, &box, wmgr_DefaultFont());
+    w->SetAux(FillWin::aux);
+    w->SetName("Study");
+    w->SetBorder(&PlainCua::Factory);
+    w->PutUnder(curr_dmgrstruc.winhead);
+    disp_Repaint();
+    dd_Pump(400);
+    if (!dump(dir + "\\before.ppm"))
+        return 4;
+
+    int r = win_Iconify(w);
+    Win* icon = win_GetIconWin(w);
+    if (!icon || !static_cast<Icwin*>(icon)->label) {
+        printf("no icon (%x)\n", r);
+        return 4;
+    }
+    dd_Pump(300);
+    if (!dump(dir + "\\icon.ppm"))
+        return 4;
+    const _ddemupaint* p = dd_GetEmuPaintPtr();
+    printf("client %ld %ld %ld %ld", p->client.left, p->client.top, p->client.right, p->client.bottom);
+    print_box("icon", icon);
+    print_box("label", static_cast<Icwin*>(icon)->label);
+    printf("\n");
+    wait_line();
+
+    // Restored: the window made current again drops its icon, then stops being current.
+    icwin_DeIconify(icon);
+    win_SetCurrent(w, nullptr);
+    win_SetCurrent(nullptr, nullptr);
+    dd_Pump(300);
+    if (!dump(dir + "\\after.ppm"))
+        return 4;
+    printf("restored %d\n", win_GetIconWin(w) ? 0 : 1);
+    wait_line();
+    delete w;
+    disp_Close();
+    return 0;
+}
