@@ -288,9 +288,14 @@ TEST_F(Borders, FeaturesAndMakers)
     ogl_state.savedClose = nullptr;  // inactive for the moment
     EXPECT_EQ(Bdcua::Factory.create(), nullptr);
     ogl_state.savedClose = savedClose;
-    // Maximise and iconify queries: the buttons answer 0 while nothing is installed behind them.
-    EXPECT_EQ(win_Maximize(w), 0);
+    // Maximise and iconify queries: maximising twice gives the box back.
+    _opbox before = *w->pixboxp();
+    EXPECT_EQ(win_Maximize(w), 1);
+    EXPECT_EQ(win_IsMaximized(w), 1);
+    EXPECT_EQ(win_Maximize(w), 1);
     EXPECT_EQ(win_IsMaximized(w), 0);
+    EXPECT_EQ(w->pixboxp()->xmin, before.xmin);
+    EXPECT_EQ(w->pixboxp()->ymax, before.ymax);
     static_cast<Bdcua*>(w->GetBorder())->maxrec.state = 1;
     EXPECT_EQ(win_IsMaximized(w), 1);
     EXPECT_EQ(win_IsIconified(w), 0);
