@@ -10,7 +10,8 @@
 
 // Stores v in [x0, x1) of rows y0..y1-1: one pointer and a store loop per row.
 // Narrow boxes (frame sides, bars) stay out of memset, whose call costs more
-// than the few stores of their rows.
+// than the few stores of their rows (volatile keeps the compiler from making
+// the loop a memset call).
 template <typename T>
 static void rect_Store(uint8_t* const* rows, int x0, int y0, int x1, int y1, T v)
 {
