@@ -2,10 +2,31 @@
 #include "kit/kit_int.h"
 #include "kit/lines.h"
 
+#include <algorithm>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 #include <vector>
+
+// Stores v in [x0, x1) of rows y0..y1-1: one pointer and a store loop per row.
+// Narrow boxes (frame sides, bars) stay out of memset, whose call costs more
+// than the few stores of their rows (volatile keeps the compiler from making
+// the loop a memset call).
+template <typename T>
+static void rect_Store(uint8_t* const* rows, int x0, int y0, int x1, int y1, T v)
+{
+    int w = x1 - x0;
+    if (w * static_cast<int>(sizeof(T)) >= 64) {
+        for (int y = y0; y < y1; y++)
+            std::fill_n(reinterpret_cast<T*>(rows[y]) + x0, w, v);
+        return;
+    }
+    for (int y = y0; y < y1; y++) {
+        volatile T* d = reinterpret_cast<T*>(rows[y]) + x0;
+        for (int i = 0; i < w; i++)
+            d[i] = v;
+    }
+}
 
 static void rect_Paint(const KitPaint* p, int x0, int y0, int x1, int y1)
 {
@@ -13,17 +34,16 @@ static void rect_Paint(const KitPaint* p, int x0, int y0, int x1, int y1)
     if (y1 > p->clip.y1) y1 = p->clip.y1;
     uint32_t dm = kit_DepthMask(p->bm->bits);
     if (p->patMode == 1 && p->op == KIT_OP_REPLACE && p->mask == dm && y0 < y1) {
-        // Solid replace: fill one row, copy it to the others.
         if (x0 < p->clip.x0) x0 = p->clip.x0;
         if (x1 > p->clip.x1) x1 = p->clip.x1;
         if (x1 <= x0)
             return;
-        kit_SpanValue(p->bm, y0, x0, x1 - x0, p->pen, KIT_OP_REPLACE, dm);
-        size_t bpp = static_cast<size_t>(p->bm->bits / 8);
-        const uint8_t* first = p->bm->rows[y0] + x0 * bpp;
-        for (int y = y0 + 1; y < y1; y++)
-            memcpy(p->bm->rows[y] + x0 * bpp, first, (x1 - x0) * bpp);
-        return;
+        uint8_t* const* rows = p->bm->rows;
+        switch (p->bm->bits) {
+        case 8: rect_Store(rows, x0, y0, x1, y1, static_cast<uint8_t>(p->pen)); return;
+        case 16: rect_Store(rows, x0, y0, x1, y1, static_cast<uint16_t>(p->pen)); return;
+        default: rect_Store(rows, x0, y0, x1, y1, p->pen); return;
+        }
     }
     for (int y = y0; y < y1; y++)
         kit_PaintSpan(p, y, x0, x1);

@@ -10,17 +10,20 @@ static uint32_t Fg(int bits) { return bits == 8 ? 0xC3 : bits == 16 ? 0x1234 : 0
 TEST_P(KitDepth, PaintRectCoversExactlyTheHalfOpenBox)
 {
     int bits = GetParam();
+    const int W = 90, H = 12;
+    // Narrow and wide rows at every depth (widths around 64 bytes), odd starts, clipped boxes.
     struct Case { int x0, y0, x1, y1; } cases[] = {
-        {3, 2, 9, 7}, {0, 0, 20, 12}, {5, 5, 6, 6}, {5, 5, 5, 9}, {7, 3, 4, 8},  // last two empty
-        {-4, -3, 2, 2}, {15, 10, 40, 30},
+        {3, 2, 9, 7}, {0, 0, W, H}, {5, 5, 6, 6}, {5, 5, 5, 9}, {7, 3, 4, 8},  // last two empty
+        {-4, -3, 2, 2}, {85, 10, 120, 30}, {1, 0, 2, H}, {3, 1, 18, 11}, {3, 1, 19, 11}, {3, 1, 20, 11},
+        {5, 2, 36, 9}, {5, 2, 37, 9}, {5, 2, 38, 9}, {7, 0, 70, 3}, {7, 0, 71, 3}, {7, 0, 72, 3},
     };
     for (const Case& c : cases) {
-        TestCanvas cv(20, 12, bits);
+        TestCanvas cv(W, H, bits);
         cv.Fill(Bg(bits));
         kit_SetPenColor(Fg(bits));
         KitRect r = R(c.x0, c.y0, c.x1, c.y1);
         kit_PaintRect(&r);
-        PixSet want = BoxSet(std::max(c.x0, 0), std::max(c.y0, 0), std::min(c.x1, 20), std::min(c.y1, 12));
+        PixSet want = BoxSet(std::max(c.x0, 0), std::max(c.y0, 0), std::min(c.x1, W), std::min(c.y1, H));
         EXPECT_EQ(cv.Changed(Bg(bits)), want) << c.x0 << "," << c.y0 << "," << c.x1 << "," << c.y1;
         for (auto& p : want)
             ASSERT_EQ(cv.Px(p.first, p.second), Fg(bits) & cv.Mask());
