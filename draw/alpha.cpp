@@ -126,7 +126,7 @@ int alpha_BlendMaskColor(const unsigned char* mask, int mask_stride, unsigned wi
             if (!g)
                 continue;
             unsigned a = opacity == 255 ? g : alpha_Div255x2(g * opacity);
-            p[x] = alpha_Mix(a, colour, p[x]);
+            p[x] = a == 255 ? colour : alpha_Mix(a, colour, p[x]);  // full coverage: the colour itself
         }
     }
     return 1;

@@ -30,7 +30,7 @@ bool ofont_HeaderEntry(const uint8_t* h, _fontentry* e)
         e->descent = halfUp(e->descent);
     } else {
         // Tenths of a degree, clockwise, to 1/65536 of a turn in the upper half.
-        int32_t turn = -fontrec_S16(h, 104) * 65536 / 3600;
+        int32_t turn = static_cast<int32_t>(-static_cast<int64_t>(fontrec_S16(h, 104)) * 65536 / 3600);
         e->desc.slant = static_cast<uint32_t>(turn) << 16;
     }
     if (e->desc.height < e->glyphHeight)

@@ -9,7 +9,7 @@ varn_test_env(draw_ref_zoom draw)
 
 # Shipped font files rendered by the kit against an independent Python reader.
 add_executable(draw_fonts_render ${CMAKE_CURRENT_LIST_DIR}/fonts_render.cpp)
-target_link_libraries(draw_fonts_render PRIVATE varn_kit)
+target_link_libraries(draw_fonts_render PRIVATE varn_draw)
 add_dependencies(draw_fonts_render varn_fonts)
 add_test(NAME draw_fonts_render
   COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/fonts_render.py $<TARGET_FILE:draw_fonts_render>

@@ -5,21 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/draw/fonttest.h"
 #include "kit/kit.h"
-
-static std::vector<uint8_t> readFile(const char* path)
-{
-    std::vector<uint8_t> d;
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return d;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        d.insert(d.end(), buf, buf + n);
-    fclose(f);
-    return d;
-}
 
 // Every code 0x20..0xFF in lines of 32, then codes without glyphs.
 static std::vector<std::string> lines()
@@ -41,7 +28,7 @@ int main(int argc, char** argv)
         return 2;
     int status = 0;
     for (int i = 2; i < argc; i++) {
-        std::vector<uint8_t> rec = readFile(argv[i]);
+        std::vector<uint8_t> rec = fonttest_Read(argv[i]);
         if (rec.size() < 256 || !kit_FontPrepare(rec.data(), static_cast<uint32_t>(rec.size()))) {
             fprintf(stderr, "cannot use %s\n", argv[i]);
             status = 1;

@@ -39,7 +39,8 @@ def render(font, text, bold):
     return out
 
 
-def write_png(path, rows):
+def write_specimen(path, rows):
+    """Black ink on white, an 8-bit grey PNG."""
     h, w = len(rows), max(len(r) for r in rows)
     raw = b"".join(b"\0" + bytes(0 if (x < len(r) and r[x]) else 255 for x in range(w)) for r in rows)
 
@@ -97,7 +98,7 @@ def main():
                     print("%s bold=%d %r: pixels differ" % (n, bold, text[:8]))
                     failures += 1
                 specimen += grid + [[0]]
-        write_png(os.path.join(specimens, n[:-4] + ".png"), specimen)
+        write_specimen(os.path.join(specimens, n[:-4] + ".png"), specimen)
     print("%d files, %d failures" % (len(names), failures))
     return 1 if failures else 0
 

@@ -12,6 +12,7 @@
 #include "draw/dmgr.h"
 #include "draw/ofontcat.h"
 #include "draw/ufont.h"
+#include "kit/kit.h"
 
 // Control 12 opens through the Unicode manager when the description's
 // Unicode flag is set, else from the catalogue; 13 closes by the index.
@@ -165,4 +166,25 @@ inline int fonttest_EntryNamed(const char* name)
         if (strcmp(fontcat.entries[i]->name, name) == 0)
             return static_cast<int>(i);
     return -1;
+}
+
+// Opens a kit-owned 32-bit bitmap of w x h.
+inline bool fonttest_Bitmap(KitBitmap* bm, int w, int h)
+{
+    memset(bm, 0, sizeof *bm);
+    bm->width = w;
+    bm->height = h;
+    bm->bits = 32;
+    bm->planes = 1;
+    return kit_BitmapOpen(bm, KIT_OPEN_KIT) == 1;
+}
+
+// Every pixel of a 32-bit bitmap, row after row.
+inline std::vector<uint32_t> fonttest_Pixels(const KitBitmap* bm)
+{
+    std::vector<uint32_t> v;
+    for (int y = 0; y < bm->height; y++)
+        v.insert(v.end(), reinterpret_cast<const uint32_t*>(bm->rows[y]),
+                 reinterpret_cast<const uint32_t*>(bm->rows[y]) + bm->width);
+    return v;
 }

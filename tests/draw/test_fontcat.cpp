@@ -413,3 +413,76 @@ TEST(FontScan, MergeAddsOnlyTheNewAndKeepsOpenState)
     t->useCount = 0;
     mgr_CloseFonts();
 }
+
+TEST(FontSelect, SetFontSelectsRecordSizeSlantAndFaceBits)
+{
+    std::string dir = fonttest_Folder("fontsel");
+    std::vector<uint8_t> fixed = shipped("f850_14.fnt");
+    std::vector<uint8_t> scal = fixed;
+    fonttest_Put16(scal, 70, 905);
+    fonttest_Put16(scal, 68, 0);   // scalable: 8 x 16 halved to 4 x 8, glyph height 14 to 7
+    fonttest_Put16(scal, 96, 16);
+    fonttest_Put16(scal, 106, 2);  // underline value
+    ASSERT_TRUE(fonttest_Write(dir + "f850_14.fnt", fixed));
+    ASSERT_TRUE(fonttest_Write(dir + "scal.fnt", scal));
+    ASSERT_EQ(fonttest_Catalogue(dir), 1);
+    KitBitmap bm;
+    ASSERT_TRUE(fonttest_Bitmap(&bm, 64, 64));
+    KitPort port;
+    kit_InitPort(&port, &bm);
+    struct Case {
+        const char* what;
+        _fontdesc q;
+        int gap, face, slant, textW, textH, underline;
+    };
+    const uint32_t P = OFONT_PROPORTIONAL;
+    const Case cases[] = {
+        {"fixed file, proportional", {8, 14, 850 | P, 0, 0}, 0, KIT_FACE_PROPORTIONAL, 0, -1, -1, 1},
+        {"bold", {8, 14, 850 | P | OFONT_BOLD, 0, 0}, 0, KIT_FACE_PROPORTIONAL | KIT_FACE_BOLD, 0, -1, -1, 1},
+        // 10 degrees: 65536 * 100 / 3600 = 1820 in the upper half
+        // A slanted request pays for the fixed file's upright slant: the scalable entry wins.
+        {"slanted", {8, 16, 850 | P, 1820u << 16, 0}, 16 - 7 * 16 / 8, KIT_FACE_PROPORTIONAL | KIT_FACE_ITALIC,
+         -static_cast<int>((1820u * 3600u) >> 16), 8, 14, 1},
+        {"underlined", {8, 14, 850 | P | OFONT_UNDERLINE, 0, 0}, 0, KIT_FACE_PROPORTIONAL | KIT_FACE_UNDERLINE, 0, -1,
+         -1, 1},
+        // Scalable at 20 x 28: glyph height 7 * 28 / 8 = 24, gap 4; underline 2 * 28 / 8.
+        {"scalable", {20, 28, 905 | P | OFONT_UNDERLINE, 0, OFONT_SCALABLE}, 4,
+         KIT_FACE_PROPORTIONAL | KIT_FACE_UNDERLINE, 0, 20, 24, 7},
+        {"scalable, taller cell", {20, 35, 905 | P, 0, OFONT_SCALABLE}, 35 - 7 * 35 / 8, KIT_FACE_PROPORTIONAL, 0,
+         20, 7 * 35 / 8, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit_ResetPen();
+        ofont_struct f;
+        ASSERT_EQ(mgr_OpenFont(&c.q, &f), 1);
+        EXPECT_EQ(mgr_SetFont(&f), c.gap);
+        EXPECT_EQ(port.font, fontcat.entries[f.index]->image);
+        EXPECT_EQ(port.textFace, c.face);
+        EXPECT_EQ(port.textSlant, c.slant);
+        if (c.textW >= 0) {
+            EXPECT_EQ(port.textWidth, c.textW);
+            EXPECT_EQ(port.textHeight, c.textH);
+        }
+        if (c.face & KIT_FACE_UNDERLINE) {
+            EXPECT_EQ(port.underline, c.underline);
+        }
+        mgr_CloseFont(&f);
+    }
+    kit_BitmapClose(&bm);
+    mgr_CloseFonts();
+}
+
+TEST(FontScan, HeaderSlantAtTheEndsOfItsRange)
+{
+    std::vector<uint8_t> h = shipped("f850_14.fnt");
+    h.resize(256);
+    for (int v : {-32768, 32767, -3600, 1}) {
+        SCOPED_TRACE(v);
+        fonttest_Put16(h, 104, static_cast<unsigned>(v) & 0xFFFF);
+        _fontentry e;
+        ASSERT_TRUE(ofont_HeaderEntry(h.data(), &e));
+        int64_t turn = -static_cast<int64_t>(v) * 65536 / 3600;
+        EXPECT_EQ(e.desc.slant, static_cast<uint32_t>(turn) << 16);
+    }
+}

@@ -31,12 +31,7 @@ protected:
         ASSERT_GT(rec.size(), 1000u);
         ASSERT_TRUE(kit_FontPrepare(rec.data(), static_cast<uint32_t>(rec.size())));
         ASSERT_GT(u16(rec.data(), 194), 4u);  // several ranges
-        memset(&bm, 0, sizeof bm);
-        bm.width = 4200;
-        bm.height = 40;
-        bm.bits = 32;
-        bm.planes = 1;
-        ASSERT_TRUE(kit_BitmapOpen(&bm, KIT_OPEN_KIT));
+        ASSERT_TRUE(fonttest_Bitmap(&bm, 4200, 40));
         kit_InitPort(&port, &bm);
         kit_SetFont(rec.data());
         kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_TOP);
@@ -50,14 +45,7 @@ protected:
         for (int y = 0; y < bm.height; y++)
             memset(bm.rows[y], 0, bm.bytesPerRow);
     }
-    std::vector<uint32_t> pixels()
-    {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < bm.height; y++)
-            v.insert(v.end(), reinterpret_cast<uint32_t*>(bm.rows[y]),
-                     reinterpret_cast<uint32_t*>(bm.rows[y]) + bm.width);
-        return v;
-    }
+    std::vector<uint32_t> pixels() { return fonttest_Pixels(&bm); }
     int page() { return static_cast<int>(u32(rec.data(), 208)); }
 };
 

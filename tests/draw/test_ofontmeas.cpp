@@ -276,12 +276,7 @@ TEST(MeasureTie, ShippedFiles)
     ASSERT_GE(fontcat.count, 30u);
     const char* texts[] = {"Install Halcyra VARN", "\x82t\x82 \x8a \x94\x81 \x9b\xe1", "\x01\x7f\x05 ?", "W.i|j_"};
     KitBitmap bm;
-    memset(&bm, 0, sizeof bm);
-    bm.width = 2400;
-    bm.height = 160;
-    bm.bits = 32;
-    bm.planes = 1;
-    ASSERT_TRUE(kit_BitmapOpen(&bm, KIT_OPEN_KIT));
+    ASSERT_TRUE(fonttest_Bitmap(&bm, 2400, 160));
     KitPort port;
     kit_InitPort(&port, &bm);
     for (unsigned i = 1; i < fontcat.count; i++) {
@@ -343,10 +338,7 @@ TEST(MeasureTie, ShippedFiles)
                     }
                     kit_DrawText(t, 0, -1);
                     kit_Clip(0);
-                    std::vector<uint32_t> got;
-                    for (int y = 0; y < bm.height; y++)
-                        got.insert(got.end(), reinterpret_cast<uint32_t*>(bm.rows[y]),
-                                   reinterpret_cast<uint32_t*>(bm.rows[y]) + bm.width);
+                    std::vector<uint32_t> got = fonttest_Pixels(&bm);
                     if (pass == 0)
                         want = got;
                     else

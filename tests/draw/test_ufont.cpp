@@ -87,12 +87,7 @@ protected:
     void SetUp() override
     {
         fonttest_Up();
-        memset(&bm, 0, sizeof bm);
-        bm.width = 400;
-        bm.height = 120;
-        bm.bits = 32;
-        bm.planes = 1;
-        ASSERT_TRUE(kit_BitmapOpen(&bm, KIT_OPEN_KIT));
+        ASSERT_TRUE(fonttest_Bitmap(&bm, 400, 120));
         kit_InitPort(&port, &bm);
         fill();
         kit_SetPenColor(kPen);
@@ -110,13 +105,7 @@ protected:
             for (int x = 0; x < bm.width; x++)
                 reinterpret_cast<uint32_t*>(bm.rows[y])[x] = kBack;
     }
-    std::vector<uint32_t> pixels()
-    {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < bm.height; y++)
-            v.insert(v.end(), reinterpret_cast<uint32_t*>(bm.rows[y]), reinterpret_cast<uint32_t*>(bm.rows[y]) + bm.width);
-        return v;
-    }
+    std::vector<uint32_t> pixels() { return fonttest_Pixels(&bm); }
     // Draws a wide text at (x, y) with the port's alignment; returns the pixels.
     std::vector<uint32_t> draw(ofont_struct* f, const wchar_t* text, int x, int y, int n = -1)
     {
@@ -342,4 +331,34 @@ TEST_F(Unicode, PrivateFontFile)
         sum += ref.glyph(*p).gm.gmCellIncX;
     EXPECT_EQ(ofont_GetStringSize(&f, text, -1, nullptr, nullptr), sum);
     ufm_CloseFont(&f);
+}
+
+TEST_F(Unicode, RescaleInPlaceOrApartFromOtherUsers)
+{
+    _fontdesc d = uniDesc(780, 14);
+    ofont_struct a, b;
+    ASSERT_TRUE(ufm_OpenFont(&d, &a));
+    int w1 = ofont_GetStringSize(&a, L"Scale", -1, nullptr, nullptr);
+    UnicodeFont* uf = ufm_GetFont(&a);
+    // Used once: made again in place with the new scales.
+    EXPECT_TRUE(ufm_ScaleFont(&a, 2.0, 2.0));
+    EXPECT_EQ(ufm_GetFont(&a), uf);
+    EXPECT_EQ(uf->xscale, 2.0);
+    EXPECT_NEAR(ofont_GetStringSize(&a, L"Scale", -1, nullptr, nullptr), 2 * w1, 3);
+    EXPECT_EQ(a.desc.width, static_cast<int32_t>(uf->tmAveWidth * 2.0));
+    EXPECT_FALSE(ufm_ScaleFont(&a, 2.0, 2.0));   // the same scales change nothing
+    EXPECT_FALSE(ufm_ScaleFont(&a, 0.0, 1.0));   // nor a scale that is not positive
+    // Shared: the other user keeps the font, this record gets a new one.
+    ASSERT_TRUE(ufm_OpenFont(&d, &b));
+    ASSERT_TRUE(ufm_OpenFont(&d, &a));
+    ASSERT_EQ(a.index, b.index);
+    UnicodeFont* shared = ufm_GetFont(&a);
+    EXPECT_TRUE(ufm_ScaleFont(&a, 1.5, 1.5));
+    EXPECT_NE(a.index, b.index);
+    EXPECT_EQ(ufm_GetFont(&b), shared);
+    EXPECT_EQ(shared->useCount, 1);
+    EXPECT_EQ(ufm_GetFont(&a)->xscale, 1.5);
+    EXPECT_EQ(ufm_GetFont(&a)->useCount, 1);
+    ufm_CloseFont(&a);
+    ufm_CloseFont(&b);
 }
