@@ -3,7 +3,10 @@
 
 #include <stdio.h>
 
+#include "display/mouseshape.h"
+#include "draw/dig.h"
 #include "editor/menu.h"
+#include "editor/sed.h"
 
 field_funcs_struct::field_funcs_struct(void (*fe)(Sed*), int (*fx)(Sed*), void (*fk)(Sed*),
                                        void (*se)(Sed*, int), void (*sx)(Sed*, int), unsigned kind)
@@ -22,19 +25,19 @@ void field_funcs_struct::Destroy()
 
 field_funcs_struct::~field_funcs_struct() = default;
 
-int field_funcs_struct::GetFieldPixWidth(const Sed*, const field_struct*) const
+int field_funcs_struct::GetFieldPixWidth(const Sed* s, const field_struct* f) const
 {
-    return 0;
+    return f->width * s->GetFontWidth() - s->GetLeftLinespace() - s->GetRightLinespace();
 }
 
-int field_funcs_struct::GetColXLeftChar(const Sed*, const field_struct*) const
+int field_funcs_struct::GetColXLeftChar(const Sed* s, const field_struct* f) const
 {
-    return 0;
+    return (f->col - s->GetXoffset()) * s->GetFontWidth() + s->GetLeftLinespace();
 }
 
-int field_funcs_struct::GetRowYBotChar(const Sed*, const field_struct*) const
+int field_funcs_struct::GetRowYBotChar(const Sed* s, const field_struct* f) const
 {
-    return 0;
+    return s->GetRowYTop(f->row - s->GetYoffset()) + s->GetTopSpace() + s->GetTopLinespace() + s->GetFontHeight();
 }
 
 int field_funcs_struct::PlotGraphics(Sed*, const field_struct*, _ptd*, unsigned, unsigned, bool, bool, int)
@@ -54,6 +57,40 @@ int field_funcs_struct::GetSubchild(const Sed*, const field_struct*, const _opoi
 
 void field_funcs_struct::SetMouseShape(int)
 {
+    _SetTextEditCursor(false);
+}
+
+void field_funcs_struct::_SetTextEditCursor(bool on)
+{
+    if (dig_table.hControl)
+        dig_table.hControl(DIG_HC_SETSHAPE, (void*)(on ? &moushape_IBeam : &moushape_Arrow), nullptr);
+}
+
+int field_funcs_struct::_GetSubchildText(const Sed* s, const field_struct* f, const _opoint* p) const
+{
+    int bottom = f->funcs->GetRowYBotChar(s, f) + f->vshift;
+    int top = bottom - s->GetFontHeight();
+    return top <= p->y && p->y < bottom ? 0 : 255;
+}
+
+int field_funcs_struct_text::GetSubchild(const Sed* s, const field_struct* f, const _opoint* p) const
+{
+    return _GetSubchildText(s, f, p);
+}
+
+void field_funcs_struct_text::SetMouseShape(int subchild)
+{
+    _SetTextEditCursor(subchild == 0);
+}
+
+int field_funcs_struct_text_nr::GetSubchild(const Sed* s, const field_struct* f, const _opoint* p) const
+{
+    return _GetSubchildText(s, f, p);
+}
+
+void field_funcs_struct_text_nr::SetMouseShape(int subchild)
+{
+    _SetTextEditCursor(subchild == 0);
 }
 
 int field_funcs_struct::GetTipDatano() const

@@ -37,8 +37,6 @@ public:
     virtual field_funcs_struct* Construct(field_struct* field);
     virtual void Destroy();
     virtual ~field_funcs_struct();
-    // Geometry and painting need an open editor; until the editor runtime
-    // exists these answer 0 and nothing reaches them.
     virtual int GetFieldPixWidth(const Sed* sed, const field_struct* field) const;
     virtual int GetColXLeftChar(const Sed* sed, const field_struct* field) const;
     virtual int GetRowYBotChar(const Sed* sed, const field_struct* field) const;
@@ -50,6 +48,10 @@ public:
     virtual int GetTipDatano() const;
     virtual int GetProgressBarDatano() const;
 
+    // The I-beam pointer when on, else the arrow.
+    static void _SetTextEditCursor(bool on);
+    // 0 when the point lies on the field's text line, else 255.
+    int _GetSubchildText(const Sed* sed, const field_struct* field, const _opoint* pt) const;
     // true when data slot datano holds a text beginning with a decimal number.
     static bool _get_icon_id(const field_struct* field, int datano, int* id);
     // One to eight comma-separated numbers completed to eight icon ids.
@@ -61,6 +63,8 @@ class field_funcs_struct_text : public field_funcs_struct {
 public:
     using field_funcs_struct::field_funcs_struct;
     bool HasGraphics() const override;
+    int GetSubchild(const Sed* sed, const field_struct* field, const _opoint* pt) const override;
+    void SetMouseShape(int subchild) override;
 };
 
 class field_funcs_struct_text_tip : public field_funcs_struct_text {
@@ -73,6 +77,8 @@ class field_funcs_struct_text_nr : public field_funcs_struct {
 public:
     using field_funcs_struct::field_funcs_struct;
     bool HasGraphics() const override;
+    int GetSubchild(const Sed* sed, const field_struct* field, const _opoint* pt) const override;
+    void SetMouseShape(int subchild) override;
     int GetProgressBarDatano() const override;
 };
 
@@ -87,6 +93,8 @@ template <class T>
 class ffuncs_base : public field_funcs_struct {
 public:
     using field_funcs_struct::field_funcs_struct;
+    // The current field's funcs as a T (the editor must have a current field).
+    static T* GetCurrFieldFuncs(Sed* s);
 };
 
 // A kind whose fields each own a growable byte buffer.

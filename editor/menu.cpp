@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "editor/menubob.h"
+#include "editor/sed.h"
 #include "editor/mprintf.h"
 #include "editor/pell.h"
 #include "util/omalloc.h"

@@ -1,61 +1,48 @@
-// Child windows held by fields, through the operations the window library installs.
+// Child windows held by fields: deletion, parent, size in cells and placement through the window library.
 #include "editor/menubob.h"
+#include "editor/sed.h"
+#include "window/winmove.h"
+#include "window/wmstate.h"
 
-static const menubob_ops* mb_ops = nullptr;
+static Win* as_win(Bob* b) { return b && b->Who(OBJID_WIN) ? static_cast<Win*>(b) : nullptr; }
 
-void menubob_SetOps(const menubob_ops* ops)
-{
-    mb_ops = ops;
-}
-
-const menubob_ops* menubob_Ops()
-{
-    return mb_ops;
-}
-
-int bob_IsSed(Bob* b)
-{
-    return b && mb_ops && mb_ops->who(b, BOB_ID_SED) ? 1 : 0;
-}
-
-void menubob_Delete(Bob* b)
-{
-    if (!b || !mb_ops)
-        return;
-    if (mb_ops->who(b, BOB_ID_ICWIN)) {
-        Bob* target = mb_ops->icon_target(b);
-        if (target)
-            b = target;
-    }
-    mb_ops->destroy(b);
-}
+void menubob_Delete(Bob* b) { delete b; }
 
 void menubob_SetParent(Bob* b, Sed* parent)
 {
-    if (b && mb_ops)
-        mb_ops->set_parent(b, parent);
+    if (b)
+        b->SetParent(parent);
 }
 
-int menubob_IsDepend(Bob* b)
-{
-    return b && mb_ops && mb_ops->is_depend(b) ? 1 : 0;
-}
+int menubob_IsDepend(Bob* b) { return b && b->IsDepend() ? 1 : 0; }
 
 bool menubob_CellSize(Bob* b, const Sed* owner, int* width, int* height)
 {
-    if (!b || !mb_ops)
+    Win* w = as_win(b);
+    if (!w)
         return false;
-    mb_ops->cell_size(b, owner, width, height);
+    if (owner) {
+        *width = w->BordGetWidthOtherWin(owner);
+        *height = w->BordGetHeightOtherWin(owner);
+        return true;
+    }
+    ofont_struct* f = wmgr_DefaultFont();
+    int cw = f && f->desc.width > 0 ? f->desc.width : 1, ch = f && f->desc.height > 0 ? f->desc.height : 1;
+    *width = ((int)w->BordGetPixWidth() + cw - 1) / cw;
+    *height = ((int)w->BordGetPixHeight() + ch - 1) / ch;
     return true;
 }
 
-void menubob_Place(Bob* b, int row, int col)
+void menubob_Place(Bob* b, const Sed* owner, int row, int col)
 {
-    if (b && mb_ops)
-        mb_ops->place(b, row, col);
+    Win* w = as_win(b);
+    if (!w)
+        return;
+    if (owner)
+        bord_SetPixPosition(w, owner->GetXmin() + owner->GetColXLeft(col - owner->xoffset),
+                            owner->GetYmin() + owner->GetRowYTop(row - owner->yoffset));
+    else
+        bord_SetPosition(w, row, col);
 }
 
-menu_struct* menubob_SedMenu(Bob* b)
-{
-    return bob_IsSed(b) ? mb_ops->sed_menu(b) : nullptr;
-}
+menu_struct* menubob_SedMenu(Bob* b) { return bob_IsSed(b) ? static_cast<Sed*>(b)->menu : nullptr; }

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "editor/menubob.h"
+#include "editor/sed.h"
 #include "editor/menutb.h"
 #include "editor/pell.h"
 #include "util/omalloc.h"
@@ -500,7 +501,11 @@ struct Machine {
             throw Failed();
         }
         m->nfields++;
-        // The owner's current field is set by the editor once it owns the menu.
+        if (m->owner && !m->owner->currField) {
+            m->owner->currField = menu_GetField(m, 0);
+            m->owner->fieldNo = 0;
+            m->owner->charNo = field_FirstChar(m->owner->currField);
+        }
         f->var = var;
         f->SetFuncs(funcs);
         m->flags &= (unsigned char)~MENU_CONSTRUCTED;
@@ -517,7 +522,7 @@ struct Machine {
             if (!menu_SetFieldBob(m, no, bob))
                 throw Failed();
             if (menubob_IsDepend(bob)) {
-                menubob_Place(bob, m->print_row, m->print_col);
+                menubob_Place(bob, m->owner, m->print_row, m->print_col);
                 menubob_CellSize(bob, m->owner, &fw, &fh);
             }
         }

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "editor/menubob.h"
 #include "editor/menutb.h"
 #include "editor/mprintf.h"
 #include "editor/pell.h"
@@ -330,99 +329,6 @@ TEST(Menu, ConstructedInstancesDestroyedOnce)
     EXPECT_EQ(Counting::made, 5);
 }
 
-// Child windows through the window library's operations: a stand-in
-// records what the form layer asks of them.
-struct FakeBob {
-    int id;  // 0 plain, 650 icon window, 610 screen editor
-    FakeBob* target;
-    menu_struct* menu;
-    bool depend;
-    int w, h, row = -1, col = -1;
-    bool deleted = false;
-    Sed* parent = reinterpret_cast<Sed*>(1);
-};
-
-FakeBob* F(Bob* b)
-{
-    return reinterpret_cast<FakeBob*>(b);
-}
-
-const menubob_ops fake_ops = {
-    [](Bob* b, int id) { return F(b)->id == id ? 1 : 0; },
-    [](Bob* b) { F(b)->deleted = true; },
-    [](Bob* b) { return reinterpret_cast<Bob*>(F(b)->target); },
-    [](Bob* b, Sed* p) { F(b)->parent = p; },
-    [](Bob* b) { return F(b)->depend ? 1 : 0; },
-    [](Bob* b, const Sed*, int* w, int* h) { *w = F(b)->w, *h = F(b)->h; },
-    [](Bob* b, int row, int col) { F(b)->row = row, F(b)->col = col; },
-    [](Bob* b) { return F(b)->menu; },
-};
-
-struct OpsGuard {
-    OpsGuard() { menubob_SetOps(&fake_ops); }
-    ~OpsGuard() { menubob_SetOps(nullptr); }
-};
-
-TEST(MenuChildren, OptionBThroughTheWindowOperations)
-{
-    OpsGuard ops;
-    FakeBob plain{0, nullptr, nullptr, true, 7, 3};
-    FakeBob iconified{0, nullptr, nullptr, false, 0, 0};
-    FakeBob icon{650, &iconified, nullptr, true, 4, 1};
-    menu_struct* sub = menu_Open();
-    ASSERT_EQ(Add(sub, 0, 0, 4, &str_kind), 1);
-    FakeBob sed{610, nullptr, sub, false, 10, 2};
-    menu_struct* m = menu_Open();
-    ASSERT_EQ(menu_Printf(m, "@p[2,4]@fb[#]", nullptr, &str_kind, (Bob*)&plain), 1);
-    EXPECT_EQ(plain.row, 2);
-    EXPECT_EQ(plain.col, 4);
-    EXPECT_EQ(m->print_col, 11) << "the window's width counts as the field's";
-    EXPECT_EQ(m->field_rows, 5);
-    EXPECT_EQ(m->width, 11);
-    ASSERT_EQ(menu_Printf(m, "@fb[#]@fb[#]", nullptr, &str_kind, (Bob*)&icon, nullptr, &str_kind, (Bob*)&sed), 1);
-    EXPECT_EQ(m->nchildren, 3);
-    EXPECT_EQ(sed.row, -1) << "an independent window is not placed";
-    EXPECT_EQ(bob_IsSed((Bob*)&sed), 1);
-    EXPECT_EQ(bob_IsSed((Bob*)&plain), 0);
-    ASSERT_EQ(menu_alloc(m, 1), 1);
-    EXPECT_NE(menu_GetField(sub, 0)->var, nullptr) << "a child editor's menu gets its variables";
-    // Replacing a field's window clears the old one's parent.
-    FakeBob other{0, nullptr, nullptr, false, 1, 1};
-    ASSERT_EQ(menu_SetFieldBob(m, 0, (Bob*)&other), 1);
-    EXPECT_EQ(plain.parent, nullptr);
-    EXPECT_EQ(m->nchildren, 3);
-    EXPECT_EQ(menu_SetFieldBob(m, 0, nullptr), 0);
-    // The size counts a dependent window with its size in cells.
-    ASSERT_EQ(menu_SetFieldBob(m, 0, (Bob*)&plain), 1);
-    m->flags |= MENU_STALE;
-    menu_RecalcSize(m);
-    EXPECT_EQ(m->width, 16) << "7 cells at 4, the icon's 4 at 11, the editor's field of 1 at 15";
-    EXPECT_EQ(m->field_rows, 5);
-    ASSERT_EQ(menu_SetFieldBob(m, 0, (Bob*)&other), 1);
-    // Deleting a field renumbers the list of fields with windows.
-    ASSERT_EQ(menu_Printf(m, "@p[6,0]@f[#]@fb[#]", nullptr, &str_kind, nullptr, &str_kind, (Bob*)&plain), 1);
-    ASSERT_EQ(m->nchildren, 4);
-    menu_DeleteField(m, 1);
-    EXPECT_TRUE(iconified.deleted);
-    iconified.deleted = false;
-    ASSERT_EQ(m->nchildren, 3);
-    const int* kids = (const int*)m->children->items;
-    EXPECT_EQ(kids[0], 0);
-    EXPECT_EQ(kids[1], 1);
-    EXPECT_EQ(kids[2], 3);
-    EXPECT_EQ(menu_GetField(m, 3)->bob, (Bob*)&plain);
-    plain.deleted = false;
-    menu_Destroy(m);
-    EXPECT_TRUE(plain.deleted);
-    plain.deleted = false;
-    EXPECT_TRUE(other.deleted);
-    EXPECT_FALSE(icon.deleted);
-    EXPECT_FALSE(iconified.deleted) << "deleted with its field before";
-    EXPECT_TRUE(sed.deleted);
-    EXPECT_FALSE(plain.deleted);
-    menu_Destroy(sub);
-}
-
 TEST(Menu, ClearTextAndBoxes)
 {
     menu_struct* m = menu_Open();
@@ -449,13 +355,6 @@ TEST(Menu, ClearTextAndBoxes)
     f->width = 0;
     EXPECT_EQ(field_GetBox(f, &box), 0);
     menu_Destroy(m);
-}
-
-TEST(MenuChildren, WithoutWindowLibrary)
-{
-    int dummy;
-    EXPECT_EQ(bob_IsSed(reinterpret_cast<Bob*>(&dummy)), 0);
-    EXPECT_EQ(bob_IsSed(nullptr), 0);
 }
 
 }  // namespace
