@@ -1,5 +1,6 @@
 // Drawing-base hot paths at 32 bits on a 1024x768 map: alpha blend through the table and bilinear zoom x1.5,
-// each against memcpy of the same bytes in the same run.
+// each against memcpy of the same bytes in the same run; then the drawing manager on its scratch map:
+// sheet icons tiled with BlitPixmap, image-over-mask icons, faces fitted to a wider box.
 // Run: scripts/wine-run build/<dir>/bench/bench_draw.exe
 #include <stdio.h>
 #include <string.h>
@@ -7,8 +8,78 @@
 #include "bench/bench_timer.h"
 #include <vector>
 #include "draw/alpha.h"
+#include "draw/iconmgr.h"
+#include "draw/mgrdraw.h"
+#include "draw/pmapio.h"
 #include "draw/pmap.h"
 #include "draw/zoom.h"
+
+// Destination bytes of n draws of w x h pixels, and the memcpy time of that many bytes (from one pass's time).
+static void report(const char* what, double t, int n, int w, int h, double t_copy, size_t copy_bytes,
+                   double* mbs)
+{
+    double bytes = (double)n * w * h * 4, mb = bytes / (1024.0 * 1024.0);
+    double t_mem = t_copy * bytes / (double)copy_bytes;
+    *mbs = mb / t;
+    printf("%-26s %8.3f ms  %8.1f MB/s  %5.2f of memcpy throughput\n", what, t * 1e3, mb / t, t_mem / t);
+}
+
+static int bench_DrawMgr(double t_copy, size_t copy_bytes)
+{
+    pmap_struct* scr = pmap_OpenBitsPlanes(64, 64, 32, 1);
+    dig_screen.pmap = scr;
+    dig_screen.ncolors = 16777216u;
+    kit_SetPort(scr->port);
+    pmap_IoInitFunc(mgr_PmapIoReq, mgr_PmapIoReq);
+    dig_table.Cache = mgr_CacheDrawMgr;
+    dig_table.GetDrawMgr = mgr_GetDrawMgr;
+    IconMgr::iconres icon, tall, face;
+    if (!IconMgr::LoadIcon(5, &icon) || !IconMgr::LoadIcon(107, &tall) || !IconMgr::LoadIcon(24, &face)) {
+        printf("cannot load the icon sheet\n");
+        return 1;
+    }
+    DrawMgr* dm = DrawMgr::Cache(1024, 768);
+    if (!dm) {
+        printf("no drawing manager\n");
+        return 1;
+    }
+    dm->SetRasterOp(0);
+    const int cols = 1024 / 72, rows = 768 / 24;
+    double t_icons = bench_Best(10, [&] {
+        for (int r = 0; r < rows; r++)
+            for (int c = 0; c < cols; c++)
+                dm->BlitPixmap(icon.pmap, &icon.box, c * 72, r * 24);
+    });
+    _opbox lower, upper;
+    DrawMgr::SplitBox(&tall.box, &lower, &upper);
+    const int mcols = 1024 / 16, mrows = 768 / 15;
+    double t_masked = bench_Best(10, [&] {
+        for (int r = 0; r < mrows; r++)
+            for (int c = 0; c < mcols; c++)
+                dm->DrawPixmapMaskedBox(tall.pmap, &lower, tall.pmap, &upper, c * 16, r * 15);
+    });
+    const int fcols = 1024 / 300;
+    double t_fitted = bench_Best(10, [&] {
+        for (int r = 0; r < rows; r++)
+            for (int c = 0; c < fcols; c++) {
+                _opbox d = {c * 300, c * 300 + 300, r * 24, r * 24 + 24};
+                dm->DrawPixmapBoxFitted(face.pmap, &face.box, &d);
+            }
+    });
+    printf("drawing manager on a 1024x768 scratch map at 32 bits\n");
+    double icons_mbs, masked_mbs, fitted_mbs;
+    report("72x24 icons, BlitPixmap", t_icons, rows * cols, 72, 24, t_copy, copy_bytes, &icons_mbs);
+    report("16x15 image over mask", t_masked, mrows * mcols, 16, 15, t_copy, copy_bytes, &masked_mbs);
+    report("104x24 faces into 300x24", t_fitted, rows * fcols, 300, 24, t_copy, copy_bytes, &fitted_mbs);
+    printf("masked draws / plain blits: %.2f of the byte rate\n", masked_mbs / icons_mbs);
+    dm->Flush();
+    IconMgr::Destroy();
+    mgr_CloseDrawMgr();
+    mgr_FreeScratchPmap();
+    pmap_Close(scr);
+    dig_screen.pmap = nullptr;
+    return 0;
+}
 
 int main()
 {
@@ -85,5 +156,5 @@ int main()
     pmap_Close(src);
     pmap_Close(dst);
     pmap_Close(small);
-    return 0;
+    return bench_DrawMgr(t_copy, bytes);
 }

@@ -40,11 +40,6 @@ int field_funcs_struct::GetRowYBotChar(const Sed* s, const field_struct* f) cons
     return s->GetRowYTop(f->row - s->GetYoffset()) + s->GetTopSpace() + s->GetTopLinespace() + s->GetFontHeight();
 }
 
-int field_funcs_struct::PlotGraphics(Sed*, const field_struct*, _ptd*, unsigned, unsigned, bool, bool, int)
-{
-    return 0;
-}
-
 bool field_funcs_struct::HasGraphics() const
 {
     return false;

@@ -44,10 +44,7 @@ Sed::~Sed()
         fieldList = nullptr;
         currField = nullptr;
     }
-    if (bkgPmap) {
-        pmap_Close(bkgPmap);
-        bkgPmap = nullptr;
-    }
+    _CloseBkgPmap();
 }
 
 bool Sed::Save(sfile_struct* f) const { return sdwinreq_savefptr(const_cast<Sed*>(this), 0, f, nullptr) != 0; }

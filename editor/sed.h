@@ -6,6 +6,8 @@
 
 struct fsym_font_spec;
 struct pmap_struct;
+class DrawMgr;
+struct ProgressBarDataptr;
 
 // A field-entry request: a cell box and the direction it comes from (-1 up .. -4 left).
 struct _winsfp {
@@ -118,6 +120,44 @@ public:
     void _ClearCurrHovered();
     void _paintbox(int row, int col, int nrows, int ncols, int field);
 
+    // Painting (the window's paint and shadow slots, hover and tips).
+    void Paint(_ptd* ptd) override;
+    void Shadow(_ptd* ptd) override;
+    int SetCurrHovered(const int* field, const int* sub) override;
+    bool GetCurrTipText(int* field, int* sub, const char** text) const override;
+    void _PaintOrShadow(_ptd* ptd, bool shadow);
+    void _Ploat(_ptd* ptd);
+    void _plot_field(field_struct* f, int n, _ptd* ptd, bool graphics);
+    void _set_mouse_shape();
+    bool IsCurrPaintFlagShadow() const { return paintSelect == -4; }
+    unsigned char GetRowAttr(int row) const;
+    unsigned char GetCurrBgAttr(int row) const;
+    unsigned GetCurrBgColor(int row) const;
+    unsigned GetCurrFgColor(int row) const;
+    unsigned char GetSeparatorAttr() const { return separatorAttr; }
+
+    // Decorations of the spacing area: separators, frames, progress bars.
+    void DrawFieldSeparator(const field_struct* f, _ptd* ptd, unsigned char kind);
+    void DrawFieldSeparator(const field_struct* f, _ptd* ptd) { DrawFieldSeparator(f, ptd, f->separator); }
+    void SetFieldProgressBar(int field, ProgressBarDataptr* p, bool horizontal);
+    void SetFieldProgressBar(const char* name, ProgressBarDataptr* p, bool horizontal);
+    void PlotFieldSpacings(const field_struct* f, _ptd* ptd, _opbox* reduced, _opbox* text);
+    void PlotFieldFrame(const field_struct* f, _ptd* ptd, unsigned frame, unsigned bg, bool current);
+
+    // Background picture: an icon id, or a caller's pixel map (id mode << 24 | 1000000).
+    void _Clear(_ptd* ptd, unsigned colour);
+    void _ClearBox(_ptd* ptd, const _opbox* box, unsigned colour);
+    void _ClearBox(_ptd* ptd, int xmin, int ymin, int xmax, int ymax, unsigned colour);
+    bool SetBkgPmapId(int id);
+    void SetBkgPmap(pmap_struct* pm, int mode, const _opbox* src);
+    void SetBkgPmapZoom(double zx, double zy);
+    void _CloseBkgPmap();
+    bool SetDrawMgrBkgPmap(DrawMgr* dm, const _opbox* box);
+    void DrawPixmapBoxFramed(_ptd* ptd, pmap_struct* pm, const _opbox* frame, const _opbox* src, unsigned colour,
+                             int hjust, int vjust);
+    pmap_struct* GetBkgPmap() const { return bkgPmap; }
+    int GetBkgPmapId() const { return bkgIcon; }
+
     // Linked scrolling.
     void SetLinkedScroll(Sed* other);
     void SetLinkedScrollV(Sed* other);
@@ -191,7 +231,7 @@ public:
     void (*hoverHook)(Sed*, int field, bool entered);
     pmap_struct* bkgPmap;
     int bkgIcon;
-    int bkgSource[4];
+    _opbox bkgSource;  // source box inside bkgPmap
     double bkgZoomX, bkgZoomY;
     unsigned char altRowMode, altRowAttr, separatorAttr;
     Sed* hScrollNext;

@@ -30,6 +30,11 @@ enum {
     TB_COLVALID = 0x08, // cursor_col valid
 };
 
+// A corner of the marked block: cell offset, row and column.
+struct tb_mark {
+    int offset, row, col;
+};
+
 struct tb_struct {
     tb_chunklist* chunks;
     int row_start;
@@ -44,8 +49,8 @@ struct tb_struct {
     int cell_limit;
     unsigned char flags;
     int mark_mode;
-    int mark_start;
-    int mark_end;
+    tb_mark mark_start;
+    tb_mark mark_end;
     char nl_char;
     char tab_char;
     char break_char;

@@ -9,6 +9,12 @@ public:
     // A prompt box (modal, OK button) or, with asMessage, a brief message.
     // Texts are bilingual and may be null; -10000 on an axis centres the box.
     virtual void Notify(const char* text, const char* title, int x, int y, int icon, bool asMessage) = 0;
+    // The same with the text shown as it stands (no language pick): engine
+    // texts such as paths, which may hold '|' or '{'.
+    virtual void NotifyWhole(const char* text, const char* title, int x, int y, int icon, bool asMessage)
+    {
+        Notify(text, title, x, y, icon, asMessage);
+    }
     // The menu screen with a title and a null-terminated list of choices: the
     // chosen index, -2 for the quit key, -1 for anything else.
     virtual int Choose(const char* title, const char* const* choices) = 0;

@@ -36,4 +36,4 @@ bool SetupVARN::MakeBuildString(const PackDescriptor* descriptor)
     return true;
 }
 
-void SetupVARN::ShowFirstError() { Prompt(FirstError(), "Setup Error"); }
+void SetupVARN::ShowFirstError() { PromptWhole(FirstError(), "Setup Error"); }

@@ -40,4 +40,9 @@ protected:
 
     // A centred modal prompt without icon.
     void Prompt(const char* text, const char* title) { Notify(text, title, PROMPT_CENTRE, PROMPT_CENTRE, 0, false); }
+    // The same for an engine text, shown whole.
+    void PromptWhole(const char* text, const char* title)
+    {
+        NotifyWhole(text, title, PROMPT_CENTRE, PROMPT_CENTRE, 0, false);
+    }
 };

@@ -19,10 +19,12 @@ enum {
     ERR_PAINT_NODISP = 1005,       // paint engine asked to paint with no display up
     ERR_PAINT_NOPOOL = 1006,       // paint work pool not opened
     ERR_LOCK_RELEASE = 1007,       // display lock released by a thread that does not hold it
+    ERR_DD_LOCK = 1008,            // drawing surface cannot be locked (extra: the error code)
     ERR_HEIGHT_NODISP = 1009,      // display height asked with no display up
     ERR_WIDTH_NODISP = 1010,       // display width asked with no display up; no colour-set table
     ERR_CLEAR_NODISP = 1011,       // disp_Clear with no display up
     ERR_REPAINT_NODISP = 1012,     // disp_Repaint with no display up
+    ERR_DD_REPOINT = 1013,         // emulated bitmap refused the moved surface memory
     ERR_FOCUS_OLDMGR = 1015,       // window losing the focus under another display manager
     ERR_FOCUS_NEWMGR = 1016,       // window getting the focus under another display manager
     ERR_FOCUS_NESTED = 1017,       // focus change started during another

@@ -22,3 +22,10 @@ extern _colorset colorset_active;
 
 // The set to paint a part of w with; null without a table or for a role outside 0..7.
 _colorset* osys_GetColorset(Win* w, _syscol_set role, int shadowed);
+
+// The table of two-colour displays.
+extern _colorset def_SysBwColors[8][2];
+// Installs a table (null is fatal 1010) and resets the settings; resolve: RGB to pixel values, else back.
+int osys_InitSettings(_colorset (*table)[2], int resolve);
+void osys_GetColorsetPvs(_colorset* set);
+void osys_GetColorsetRGBs(_colorset* set);

@@ -306,6 +306,7 @@ protected:
 
     friend class Border;
     friend int bord_SetPixSides(Win*, int, int, int, int);
+    friend void box_DrawCharLine(_ptd*, int, int, int, const char*, ofont_struct*, unsigned char, unsigned);
 };
 
 class Userwin : public Win {

@@ -1,5 +1,6 @@
 // The root windows, list heads, background and main window of a display, and the whole-screen paints.
 #include "window/wmstart.h"
+#include "draw/iconmgr.h"
 #include "draw/fsym.h"
 #include "draw/tsk.h"
 #include "util/err.h"
@@ -89,14 +90,18 @@ void wmgr_Stop()
 {
     if (!disp_Ok())
         err_Fatal(ERR_MOD_WINDOW, ERR_ROOTCLOSE_NODISP, 0);
-    tsk_Guard lock;
-    for (Win* w = curr_dmgrstruc.tophead; w; w = w->next)
-        w->SetEmployedFlag(false);
-    close_roots();
-    delete curr_dmgrstruc.bkgwin;
-    curr_dmgrstruc.bkgwin = nullptr;
-    wmgr_ClosePaintPool();
-    fsym_CloseAll();
+    {
+        tsk_Guard lock;
+        for (Win* w = curr_dmgrstruc.tophead; w; w = w->next)
+            w->SetEmployedFlag(false);
+        close_roots();
+        delete curr_dmgrstruc.bkgwin;
+        curr_dmgrstruc.bkgwin = nullptr;
+        wmgr_ClosePaintPool();
+        fsym_CloseAll();
+    }
+    // The icon sheets go with the display.
+    IconMgr::Destroy();
 }
 
 void disp_Clear(unsigned pixel)

@@ -1,0 +1,154 @@
+// Over the DirectDraw stand-in: the dirty flush, the clip list with covered parts and cover windows, the palette range.
+#include <gtest/gtest.h>
+#include <map>
+#include "display/wmhooks.h"
+#include "tests/display/ddfake_fixture.h"
+
+using DDPaint = DDFakeTest;
+
+TEST_F(DDPaint, DirtyFlushMovesByTheClientOffset)
+{
+    Surfaces(0, 1, 400, 300);
+    SetRect(&p->client, 70, 40, 470, 340);
+    dd_ClearDirty();
+    _opbox a = {10, 20, 30, 50}, b = {0, 400, 0, 300};
+    dd_AddDirtyRect(&a);
+    dd_AddDirtyRect(&b);
+    dd_BlitDirty();
+    ASSERT_EQ(fake.blts.size(), 2u);
+    const FakeBlt& f = fake.blts[0];
+    EXPECT_EQ(f.dst, dd_state.primary);
+    EXPECT_EQ(f.src, dd_state.drawing);
+    RECT src = {10, 30, 20, 50}, dst = {80, 70, 90, 90};
+    EXPECT_TRUE(EqualRect(&f.r, &src));
+    EXPECT_TRUE(EqualRect(&f.d, &dst));
+    RECT all = {70, 40, 470, 340};
+    EXPECT_TRUE(EqualRect(&fake.blts[1].d, &all));
+}
+
+TEST_F(DDPaint, DirtyListGrowsPast1024)
+{
+    Surfaces(0, 1, 400, 300);
+    dd_ClearDirty();
+    for (int i = 0; i < 1500; i++) {
+        _opbox b = {i % 400, i % 400 + 1, i % 300, i % 300 + 1};
+        dd_AddDirtyRect(&b);
+    }
+    dd_BlitDirty();
+    ASSERT_EQ(fake.blts.size(), 1500u);
+    EXPECT_EQ(fake.blts[1499].r.left, 1499 % 400);
+    dd_ClearDirty();
+    dd_BlitDirty();
+    EXPECT_EQ(fake.blts.size(), 1500u);
+}
+
+TEST_F(DDPaint, DirtyFlushRetriesAndStops)
+{
+    Surfaces(0, 1, 400, 300);
+    dd_ClearDirty();
+    _opbox b = {0, 10, 0, 10};
+    dd_AddDirtyRect(&b);
+    dd_AddDirtyRect(&b);
+    // Still drawing, then lost with a good restore: both tried again.
+    fake.bltResults = {DDERR_WASSTILLDRAWING, DDERR_SURFACELOST};
+    fake.lostResults = {DDERR_SURFACELOST, DD_OK};
+    dd_BlitDirty();
+    EXPECT_EQ(fake.blts.size(), 2u);
+    // Lost with a failed restore, or another error: the flush stops.
+    fake.blts.clear();
+    fake.bltResults = {DDERR_SURFACELOST};
+    fake.lostResults = {DDERR_SURFACELOST};
+    fake.restoreResults = {DDERR_GENERIC};
+    dd_BlitDirty();
+    EXPECT_EQ(fake.blts.size(), 0u);
+    fake.bltResults = {DDERR_INVALIDRECT};
+    dd_BlitDirty();
+    EXPECT_EQ(fake.blts.size(), 0u);
+}
+
+TEST_F(DDPaint, PresentRectOnlyWhenDoubleBuffered)
+{
+    Surfaces(0, 0, 1024, 768);
+    dd_PresentRect(0, 0, 5, 5);
+    EXPECT_EQ(fake.blts.size(), 0u);
+}
+
+TEST_F(DDPaint, WindowedPaletteRangeIsCutTo10To245)
+{
+    Surfaces(0, 0, 1024, 768);
+    fake.palette = true;
+    PALETTEENTRY e[256];
+    for (int i = 0; i < 256; i++)
+        e[i] = {BYTE(i), BYTE(255 - i), 7, 0};
+    dd_SetPaletteEntries(0, 255, e);
+    ASSERT_EQ(fake.setRanges.size(), 1u);
+    EXPECT_EQ(fake.setRanges[0], std::make_pair(10, 236));
+    EXPECT_EQ(fake.pal[10].peRed, 10);   // the entries advanced with the cut
+    EXPECT_EQ(fake.pal[245].peRed, 245);
+    EXPECT_EQ(fake.pal[9].peBlue, 0);
+    EXPECT_EQ(fake.pal[246].peBlue, 0);
+    dd_SetPaletteEntries(0, 9, e);       // empty after the cut
+    EXPECT_EQ(fake.setRanges.size(), 1u);
+    p->mode = 1;
+    dd_SetPaletteEntries(0, 255, e);
+    EXPECT_EQ(fake.setRanges.back(), std::make_pair(0, 256));
+}
+
+namespace {
+std::vector<Win*> opened;
+std::map<Win*, _opbox> boxes;
+int cover_limit = 100;
+Win* cover(int open, Win*)
+{
+    if (!open || static_cast<int>(opened.size()) >= cover_limit)
+        return nullptr;
+    opened.push_back(reinterpret_cast<Win*>(0x1000 + 16 * opened.size()));
+    return opened.back();
+}
+void set_box(Win* w, const _opbox* b) { boxes[w] = *b; }
+bool empty(const _opbox& b) { return b.xmin >= b.xmax || b.ymin >= b.ymax; }
+}  // namespace
+
+// A clip list with a covered gap and strip: cover windows placed over them in
+// display coordinates, emptied by the unlock; a clip list too long for the
+// buffer is read after growing it.
+TEST_F(DDPaint, CoverWindowsOverTheCoveredParts)
+{
+    disp_wmhooks h = {};
+    h.cover = cover;
+    disp_SetWmHooks(&h);
+    ddemu_SetCoverBox = set_box;
+    Surfaces(0, 0, 1024, 768);
+    fake.clipper = true;
+    SetRect(&p->client, 100, 50, 500, 350);
+    fake.clip = {{100, 50, 200, 300}, {300, 50, 500, 300}};  // gap 200..300, strip 300..350
+    fake.clipChanged = true;
+    EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 1);
+    ASSERT_EQ(opened.size(), 2u);
+    _opbox gap = {100, 200, 0, 250}, strip = {0, 400, 250, 300};
+    EXPECT_EQ(memcmp(&boxes[opened[0]], &gap, sizeof gap), 0);
+    EXPECT_EQ(memcmp(&boxes[opened[1]], &strip, sizeof strip), 0);
+    dd_Unlock(1);
+    EXPECT_TRUE(empty(boxes[opened[0]]) && empty(boxes[opened[1]]));
+    // Unchanged: placed again from the last reading, nothing read.
+    int queries = fake.clipQueries;
+    EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 0);
+    EXPECT_EQ(fake.clipQueries, queries);
+    EXPECT_EQ(memcmp(&boxes[opened[0]], &gap, sizeof gap), 0);
+    // 60 one-pixel columns: the region buffer grows; 60 gaps, 2 windows more allowed.
+    fake.clip.clear();
+    for (int i = 0; i < 60; i++)
+        fake.clip.push_back({100 + 2 * i, 50, 101 + 2 * i, 350});
+    fake.clipChanged = true;
+    cover_limit = 10;
+    EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 1);
+    EXPECT_EQ(p->coveredcount, 60);
+    EXPECT_EQ(opened.size(), 10u);
+    _opbox first = {1, 2, 0, 300};
+    EXPECT_EQ(memcmp(&boxes[opened[0]], &first, sizeof first), 0);
+    // Errors read nothing.
+    fake.clipChangedResult = DDERR_GENERIC;
+    EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 0);
+    ddemu_SetCoverBox = nullptr;
+    disp_SetWmHooks(nullptr);
+}

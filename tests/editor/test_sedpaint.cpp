@@ -1,0 +1,305 @@
+// Screen-editor painting on the recording character-cell device: literal text, fields, marks, shadow, hover.
+#include <gtest/gtest.h>
+#include <random>
+#include "display/disp.h"
+#include "editor/ffuncs.h"
+#include "editor/tb.h"
+#include "tests/editor/paintdev.h"
+
+using namespace sedfix;
+
+namespace {
+
+const std::map<int, char> legend = {{0x07, 'n'}, {0x70, 'c'}, {0x0F, 'h'}, {0x1F, 'w'}, {0x2E, 'a'},
+                                    {0x4F, 'o'}, {0x5A, 'O'}, {0x08, 's'}, {0x3C, 'x'}};
+
+struct Screen {
+    Env env;
+    Sed* s = nullptr;
+    explicit Screen(menu_struct* m, int width = 12)
+    {
+        paintdev::install(false);
+        s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, width);
+        if (s)
+            sed_SetColors(s, 0x07, 0x1F, 0x70);
+    }
+    ~Screen() { delete s; }
+    void draw()
+    {
+        paintdev::wipe();
+        sed_Draw(s, 15);
+    }
+    std::string chars(int rows) const { return paintdev::Chars(s, rows, sed_GetWidth(s)); }
+    std::string attrs(int rows) const { return paintdev::Attrs(s, rows, sed_GetWidth(s), legend); }
+};
+
+menu_struct* form(const char* text)
+{
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "%s", text);
+    menu_Flush(m);
+    return m;
+}
+
+}  // namespace
+
+TEST(SedPaint, LiteralTextTable)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int wrap, tab;
+        char tab_char, nl_char, break_char;
+        const char* chars;
+    };
+    const Case cases[] = {
+        {"tab at column 5, width 4", "abcde\tX\n\n\n", 32000, 4, '>', ' ', ' ',
+         "abcde>..X ..|............|............|"},
+        {"newline cell shows nl_char", "ab\ncd\n\n", 32000, 4, ' ', '~', ' ', "ab~.........|cd~.........|............|"},
+        {"wrap after the last blank", "abc defgh\n\n\n", 6, 4, ' ', ' ', ' ', "abc ........|defgh ......|............|"},
+        {"wrap at the width without a blank", "abcdefghij\n\n\n", 6, 4, ' ', ' ', ' ',
+         "abcdef......|ghij .......|............|"},
+        {"blanks run three past the width", "abcdef   x\n\n\n", 6, 4, ' ', ' ', ' ',
+         "abcdef   ...|x ..........|............|"},
+        {"break character", "ab-cdefg\n\n\n", 5, 4, ' ', ' ', '-', "ab-.........|cdefg ......|............|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu_struct* m = form(c.text);
+        m->rows = 3;
+        tb_struct* tb = m->tb;
+        tb->wrap_width = c.wrap;
+        tb->tab_width = c.tab;
+        tb->tab_char = c.tab_char;
+        tb->nl_char = c.nl_char;
+        tb->break_char = c.break_char;
+        tb_SeekLine(tb, 0);
+        Screen sc(m);
+        ASSERT_NE(sc.s, nullptr);
+        sc.draw();
+        EXPECT_EQ(sc.chars(3), c.chars);
+        EXPECT_EQ(sc.attrs(3), "wwwwwwwwwwww|wwwwwwwwwwww|wwwwwwwwwwww|") << "chunk attribute 0 is the row's";
+    }
+}
+
+namespace {
+field_funcs_struct plain_kind(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+
+// Row 0: attributed text, a field, more text; rows 1 and 2: one field each.
+menu_struct* fields_form()
+{
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@a[46]ab@a[0] @f[xyz] q\n@f[abcdef]\n@f[hid]\n", nullptr, &plain_kind, nullptr, &plain_kind,
+                nullptr, &plain_kind);
+    menu_Flush(m);
+    return m;
+}
+}  // namespace
+
+TEST(SedPaint, FieldColoursTable)
+{
+    struct Case {
+        const char* name;
+        void (*set)(Sed*);
+        const char* chars;
+        const char* attrs;
+    };
+    const Case cases[] = {
+        {"plain", [](Sed*) {}, "ab xyz q ...|abcdef......|hid.........|",
+         "aawnnnwwwwww|nnnnnnwwwwww|nnnwwwwwwwww|"},
+        {"current field of an active editor",
+         [](Sed* s) {
+             s->fieldNo = 1;
+             s->sedFlags |= SED_ACTIVE;
+         },
+         "ab xyz q ...|abcdef......|hid.........|", "aawnnnwwwwww|ccccccwwwwww|nnnwwwwwwwww|"},
+        {"current field of an inactive editor", [](Sed* s) { s->fieldNo = 1; },
+         "ab xyz q ...|abcdef......|hid.........|", "aawnnnwwwwww|nnnnnnwwwwww|nnnwwwwwwwww|"},
+        {"hidden field cleared to the row", [](Sed* s) { s->GetField(2)->flags |= FLD_HIDDEN; },
+         "ab xyz q ...|abcdef......|............|", "aawnnnwwwwww|nnnnnnwwwwww|wwwwwwwwwwww|"},
+        {"own colours",
+         [](Sed* s) {
+             field_struct* f = s->GetField(0);
+             f->flags |= FLD_OWNCOLORS | FLD_HICHAR | 1u << FLD_HI_SHIFT;
+             f->own_attr = 0x4F;
+         },
+         "ab xyz q ...|abcdef......|hid.........|", "aawooowwwwww|nnnnnnwwwwww|nnnwwwwwwwww|"},
+        {"highlight span 2,3 of the current field",
+         [](Sed* s) {
+             s->fieldNo = 1;
+             s->sedFlags |= SED_ACTIVE;
+             s->hiCurrentAttr = 0x0F;
+             s->GetField(1)->flags |= 2u << 16 | 3u << 24;
+         },
+         "ab xyz q ...|abcdef......|hid.........|", "aawnnnwwwwww|cchhhcwwwwww|nnnwwwwwwwww|"},
+        {"hichar 4 of another field",
+         [](Sed* s) {
+             s->hiNormalAttr = 0x0F;
+             s->GetField(1)->flags |= FLD_HICHAR | 4u << FLD_HI_SHIFT;
+         },
+         "ab xyz q ...|abcdef......|hid.........|", "aawnnnwwwwww|nnnnhnwwwwww|nnnwwwwwwwww|"},
+        {"highlight left of the first shown character",
+         [](Sed* s) {
+             s->fieldNo = 1;
+             s->sedFlags |= SED_ACTIVE;
+             s->hiCurrentAttr = 0x0F;
+             field_struct* f = s->GetField(1);
+             f->flags |= 2u << 16 | 3u << 24;
+             f->offset = 3;
+         },
+         "ab xyz q ...|def   ......|hid.........|", "aawnnnwwwwww|ccccccwwwwww|nnnwwwwwwwww|"},
+        {"alternate rows",
+         [](Sed* s) {
+             s->altRowMode = 1;
+             s->altRowAttr = 0x3C;
+         },
+         "ab xyz q ...|abcdef......|hid.........|", "aawnnnwwwwww|nnnnnnxxxxxx|nnnwwwwwwwww|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen sc(fields_form());
+        ASSERT_NE(sc.s, nullptr);
+        c.set(sc.s);
+        sc.draw();
+        EXPECT_EQ(sc.chars(3), c.chars);
+        EXPECT_EQ(sc.attrs(3), c.attrs);
+    }
+}
+
+TEST(SedPaint, MarkedBlocks)
+{
+    struct Case {
+        const char* name;
+        int mode, r0, c0, r1, c1;
+        const char* attrs;
+    };
+    // Three rows of text; field "abcdef" at row 1, columns 0-5.
+    const Case cases[] = {
+        {"stream over three rows (the field touching the end is inside)", 0, 0, 9, 2, 1,
+         "aawnnnwwwccc|cccccccccccc|cccwwwwwwwww|"},
+        {"stream corners given backwards", 0, 2, 1, 0, 9, "aawnnnwwwccc|cccccccccccc|cccwwwwwwwww|"},
+        {"stream on one row", 0, 0, 4, 0, 1, "acccccwwwwww|nnnnnnwwwwww|nnnwwwwwwwww|"},
+        {"box (fields not wholly inside keep their colours)", 1, 2, 1, 0, 2,
+         "accnnnwwwwww|nnnnnnwwwwww|nnnwwwwwwwww|"},
+        {"box holding the field's columns", 1, 1, 0, 1, 7, "aawnnnwwwwww|ccccccccwwww|nnnwwwwwwwww|"},
+        {"none", 2, 0, 0, 2, 11, "aawnnnwwwwww|nnnnnnwwwwww|nnnwwwwwwwww|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen sc(fields_form());
+        ASSERT_NE(sc.s, nullptr);
+        tb_struct* tb = sc.s->GetMenu()->tb;
+        tb->mark_mode = c.mode;
+        tb->mark_start = {0, c.r0, c.c0};
+        tb->mark_end = {0, c.r1, c.c1};
+        sc.draw();
+        EXPECT_EQ(sc.attrs(3), c.attrs);
+    }
+}
+
+TEST(SedPaint, ShadowPaintsEverythingInTheShadowAttribute)
+{
+    Screen sc(fields_form());
+    ASSERT_NE(sc.s, nullptr);
+    sc.s->SetShadowAttr(0x08);
+    sc.s->fieldNo = 1;
+    sc.s->sedFlags |= SED_ACTIVE;
+    sc.draw();
+    paintdev::wipe();
+    _opbox box = {0, (int)sc.s->GetPixWidth(), 0, (int)sc.s->GetPixHeight()};
+    _ptd ptd = {sc.s, &box, nullptr};
+    {
+        tsk_Guard lock;
+        sc.s->Shadow(&ptd);
+    }
+    EXPECT_EQ(sc.chars(3), "ab xyz q ...|abcdef......|hid.........|");
+    EXPECT_EQ(sc.attrs(3), "ssssssssssss|ssssssssssss|ssssssssssss|");
+    EXPECT_EQ(sc.s->paintSelect, -1);
+    EXPECT_EQ(ptd.data, nullptr) << "the caller's data is given back";
+}
+
+TEST(SedPaint, FieldsOnlyAndOneField)
+{
+    Screen sc(fields_form());
+    ASSERT_NE(sc.s, nullptr);
+    sc.draw();
+    paintdev::wipe();
+    _opbox all = {0, (int)sc.s->GetPixWidth(), 0, (int)sc.s->GetPixHeight()};
+    {
+        tsk_Guard lock;
+        sc.s->paintSelect = -3;
+        win_PaintPixBox(sc.s, &all);
+        sc.s->paintSelect = -1;
+    }
+    EXPECT_EQ(sc.chars(3), "...xyz......|abcdef......|hid.........|") << "fields only, literal text untouched";
+    paintdev::wipe();
+    sc.s->_paintbox(0, 0, 3, 12, 1);
+    EXPECT_EQ(sc.chars(3), "............|abcdef......|............|") << "one field";
+    EXPECT_EQ(sc.s->paintSelect, -1);
+}
+
+TEST(SedPaint, DamagedBoxesMatchAFullRepaint)
+{
+    Screen sc(fields_form());
+    ASSERT_NE(sc.s, nullptr);
+    tb_struct* tb = sc.s->GetMenu()->tb;
+    sc.s->fieldNo = 1;
+    sc.s->sedFlags |= SED_ACTIVE;
+    sc.draw();
+    std::string full = sc.chars(3), looks = sc.attrs(3);
+    int row = tb_GetRow(tb), start = tb->row_start;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 200; i++) {
+        // Damage a random box on the plane and the screen, then repaint just that box.
+        int W = (int)sc.s->GetPixWidth(), H = (int)sc.s->GetPixHeight();
+        int x0 = (int)(rng() % W), y0 = (int)(rng() % H);
+        _opbox b = {x0, x0 + 1 + (int)(rng() % (W - x0)), y0, y0 + 1 + (int)(rng() % (H - y0))};
+        for (int y = b.ymin; y < b.ymax; y++)
+            for (int x = b.xmin; x < b.xmax; x++) {
+                ((uint32_t*)pmap_Row(celldev::plane, sc.s->GetYmin() + y))[sc.s->GetXmin() + x] = 0;
+                ((uint32_t*)pmap_Row(winfix::disp.screen, sc.s->GetYmin() + y))[sc.s->GetXmin() + x] = 0x123456;
+            }
+        paintdev::text_calls = 0;
+        win_PaintPixBox(sc.s, &b);
+        ASSERT_EQ(sc.chars(3), full) << "box " << b.xmin << "," << b.ymin << "-" << b.xmax << "," << b.ymax;
+        ASSERT_EQ(sc.attrs(3), looks);
+        ASSERT_LE(paintdev::text_calls, 3 * 5) << "one call per run and chunk, rows of the box only";
+    }
+    EXPECT_EQ(tb_GetRow(tb), row) << "the buffer's cached row stays";
+    EXPECT_EQ(tb->row_start, start);
+}
+
+TEST(SedPaint, OneDeviceCallPerRunAndChunk)
+{
+    Screen sc(form("@a[46]abc@a[79]def@a[46]gh\n"));
+    ASSERT_NE(sc.s, nullptr);
+    sc.draw();
+    EXPECT_EQ(sc.attrs(1), "aaaoooaaaaaa|") << "the row's rest in the attribute of the run's chunk";
+    paintdev::text_calls = 0;
+    sed_Draw(sc.s, 15);
+    EXPECT_EQ(paintdev::text_calls, 4) << "three runs and the newline cell";
+}
+
+TEST(SedPaint, FormWithoutTextBufferIsFatal)
+{
+    Env env;
+    paintdev::install(false);
+    menu_struct* m = fields_form();
+    Sed* s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 12);
+    ASSERT_NE(s, nullptr);
+    tb_struct* tb = m->tb;
+    m->tb = nullptr;
+    _opbox box = {0, 8, 0, 8};
+    _ptd ptd = {s, &box, nullptr};
+    int pell = 0;
+    try {
+        tsk_Guard lock;
+        s->paintSelect = -1;
+        s->Paint(&ptd);
+    } catch (const menudump::Fatal& f) {
+        pell = f.number;
+    }
+    EXPECT_EQ(pell, 172);
+    m->tb = tb;
+    delete s;
+}

@@ -1,0 +1,441 @@
+// Vector layer drawing operations over the kit: coordinates, end points, the kit-state cache.
+#include <string.h>
+#include <vector>
+#include "draw/dmgr.h"
+#include "draw/mgrtext.h"
+#include "draw/ofontcat.h"
+#include "draw/ofontmeas.h"
+#include "kit/kit.h"
+#include "window/ogl.h"
+
+ogl_kitcounts ogl_kitcalls;
+
+namespace {
+const uint8_t FILL_PATTERN[14] = {1, 19, 21, 9, 14, 30, 23, 3, 4, 2, 24, 25, 26, 27};
+const uint8_t LINE_STYLE[7] = {0, 4, 2, 1, 5, 6, 7};
+enum { POLYFILL_MAX = 50 };
+
+// What the kit already holds for the layer's port.
+struct oglcache {
+    uint32_t pen, back;
+    uint16_t width, rop, pattern, style;
+    int16_t px, py;
+    uint8_t registered;
+    disp_chainlink link;
+};
+oglcache cache;
+
+std::vector<_opoint> scratch;
+std::vector<KitPoint> outline;
+
+_ogl& O() { return ogl_state; }
+
+void origin(int* x, int* y)
+{
+    Win* w = O().ptd ? O().ptd->win : nullptr;
+    *x = w ? w->GetXmin() : 0;
+    *y = w ? w->GetYmin() : 0;
+}
+
+unsigned inner_w()
+{
+    Win* w = O().ptd ? O().ptd->win : nullptr;
+    return w ? w->GetPixWidth() : 0;
+}
+unsigned inner_h()
+{
+    Win* w = O().ptd ? O().ptd->win : nullptr;
+    return w ? w->GetPixHeight() : 0;
+}
+bool frame_mode() { return (O().flags & 4) != 0; }
+
+// The paint descriptor's box in display coordinates.
+_opbox ptd_abs()
+{
+    _opbox b = O().ptd && O().ptd->box ? *O().ptd->box : _opbox{-32768, 32767, -32768, 32767};
+    int ox, oy;
+    origin(&ox, &oy);
+    if (O().ptd && O().ptd->box)
+        _box_trans(&b, ox, oy);
+    return b;
+}
+
+int16_t c16(int v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+void kit_clip(const _opbox& b)
+{
+    KitRect r = {c16(b.xmin), c16(b.ymin), c16(b.xmax), c16(b.ymax)};
+    kit_ClipRect(&r);
+    ogl_kitcalls.state++;
+}
+
+void set_pen(uint32_t pv)
+{
+    if (cache.pen != pv) {
+        kit_SetPenColor(pv);
+        cache.pen = pv;
+        ogl_kitcalls.state++;
+    }
+}
+void set_back(uint32_t pv)
+{
+    if (cache.back != pv) {
+        kit_SetBackColor(pv);
+        cache.back = pv;
+        ogl_kitcalls.state++;
+    }
+}
+void set_rop(int rop)
+{
+    if (cache.rop != rop) {
+        kit_SetRasterOp(rop);
+        cache.rop = (uint16_t)rop;
+        ogl_kitcalls.state++;
+    }
+}
+void set_pattern(int p)
+{
+    if (cache.pattern != p) {
+        kit_SetFillPattern(p);
+        cache.pattern = (uint16_t)p;
+        ogl_kitcalls.state++;
+    }
+}
+void set_style(int s)
+{
+    if (cache.style != s) {
+        kit_SetLineStyle(s);
+        cache.style = (uint16_t)s;
+        ogl_kitcalls.state++;
+    }
+}
+void set_width(int w)
+{
+    if (cache.width != w) {
+        kit_SetPenSize(w - 1, w - 1);
+        cache.width = (uint16_t)w;
+        ogl_kitcalls.state++;
+    }
+}
+void move_to(int x, int y)
+{
+    if (cache.px != x || cache.py != y) {
+        kit_MoveTo(x, y);
+        cache.px = (int16_t)x;
+        cache.py = (int16_t)y;
+        ogl_kitcalls.moves++;
+    }
+}
+
+int line_rop() { return (O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE) | KIT_OP_TRANSPARENT; }
+int fill_rop() { return O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE; }
+int fill_pattern() { return FILL_PATTERN[O().fillStyle < 14 ? O().fillStyle : 0]; }
+
+void fill_state()
+{
+    set_rop(fill_rop());
+    set_pattern(fill_pattern());
+    set_pen(O().penColor);
+    if (O().fillStyle != 0)
+        set_back(O().backColor);
+}
+
+// Points in window-relative pixels (converted from frame coordinates when asked); sets the kit clip.
+const _opoint* prep_points(const _opoint* pts, unsigned n)
+{
+    const _opoint* use = pts;
+    if (frame_mode()) {
+        scratch.resize(n);
+        opoint_FrameToPix(inner_w(), inner_h(), &O().frame, pts, scratch.data(), n);
+        use = scratch.data();
+    }
+    kit_clip(ptd_abs());
+    return use;
+}
+
+// Box in window-relative pixels; false when nothing is drawn. Sets the kit clip.
+bool prep_box(const _opbox* box, _opbox* out, bool clipToBox, _opbox* rel = nullptr)
+{
+    _opbox b = *box;
+    if (frame_mode())
+        opbox_FrameToPix(inner_w(), inner_h(), &O().frame, box, &b);
+    if (b.xmax <= b.xmin || b.ymax <= b.ymin)
+        return false;
+    if (rel)
+        *rel = b;
+    int ox, oy;
+    origin(&ox, &oy);
+    _box_trans(&b, ox, oy);
+    _opbox p = ptd_abs();
+    if (O().flags & 1) {
+        _opbox t = b;
+        if (!opbox_clipbox(&p, &t) || opbox_empty(&t))
+            return false;
+        if (clipToBox)
+            b = t;
+    }
+    kit_clip(clipToBox ? b : p);
+    *out = b;
+    return true;
+}
+
+// End points of a segment (half-open to inclusive); polygon edges take the two extra rules.
+void segment_ends(_opoint* p, _opoint* q, bool polygon)
+{
+    int dx = q->x - p->x, dy = q->y - p->y;
+    if (dx > 0)
+        q->x--;
+    else if (dx < 0)
+        p->x--;
+    if (dy > 0)
+        q->y--;
+    else if (dy < 0)
+        p->y--;
+    if (polygon) {
+        if (dx == 0 && dy > 0)
+            p->x--, q->x--;
+        if (dy == 0 && dx < 0)
+            p->y--, q->y--;
+    }
+}
+
+void kit_segment(_opoint a, _opoint b, int width)
+{
+    int ox, oy;
+    origin(&ox, &oy);
+    a.x += ox, a.y += oy, b.x += ox, b.y += oy;
+    segment_ends(&a, &b, false);
+    int dx = b.x - a.x, dy = b.y - a.y;
+    if (dx < 0 || (dx == 0 && dy < 0))
+        std::swap(a, b);
+    set_style(LINE_STYLE[O().lineStyle < 7 ? O().lineStyle : 0]);
+    set_pattern(1);
+    move_to(a.x, a.y);
+    set_width(width);
+    kit_LineTo(b.x, b.y);
+    ogl_kitcalls.lines++;
+    cache.px = (int16_t)b.x;
+    cache.py = (int16_t)b.y;
+}
+
+int pen_width_pix()
+{
+    int w = O().penWidth;
+    if (frame_mode())
+        w = (int)odim_FrameToPix(inner_w(), inner_h(), &O().frame, (unsigned)w);
+    return w;
+}
+
+void paint(const _opbox& b)
+{
+    KitRect r = {c16(b.xmin), c16(b.ymin), c16(b.xmax), c16(b.ymax)};
+    kit_PaintRect(&r);
+    ogl_kitcalls.fills++;
+}
+}  // namespace
+
+void ogl_ResetKitCache()
+{
+    kit_MoveTo(0, 0);
+    cache.px = cache.py = 0;
+    kit_ResetPen();
+    cache.pattern = 1;
+    cache.style = 0;
+    cache.rop = 0;
+    cache.back = 0;
+    cache.pen = 0xFFFFFFFFu;
+    cache.width = 1;
+    kit_SetBackColor(0);
+    if (!cache.registered) {
+        cache.registered = 1;
+        cache.link = {nullptr, 0};
+        void** next = &curr_dmgrstruc.dig.drvdata;
+        uint32_t* len = &curr_dmgrstruc.dig.drvsize;
+        for (int guard = 0; *len != 0 && *next && guard < 64; guard++) {
+            auto* l = (disp_chainlink*)((char*)*next + *len - sizeof(disp_chainlink));
+            next = &l->next;
+            len = &l->size;
+        }
+        *next = &cache;
+        *len = sizeof cache;
+    }
+}
+
+void ogl_kDrawLine(_opoint* two)
+{
+    const _opoint* p = prep_points(two, 2);
+    set_pen(O().penColor);
+    set_rop(line_rop());
+    kit_segment(p[0], p[1], O().penWidth);
+}
+
+void ogl_kPolyLine(_opoint* pts, unsigned n)
+{
+    if (n == 0)
+        return;
+    const _opoint* p = prep_points(pts, n);
+    set_pen(O().penColor);
+    set_rop(line_rop());
+    int w = pen_width_pix();
+    if (n == 1) {
+        int ox, oy;
+        origin(&ox, &oy);
+        set_style(LINE_STYLE[O().lineStyle < 7 ? O().lineStyle : 0]);
+        set_pattern(1);
+        set_width(w);
+        move_to(p[0].x + ox, p[0].y + oy);
+        kit_LineTo(p[0].x + ox, p[0].y + oy);
+        ogl_kitcalls.lines++;
+        return;
+    }
+    for (unsigned i = 0; i + 1 < n; i++)
+        kit_segment(p[i], p[i + 1], w);
+    kit_segment(p[n - 1], p[0], w);
+}
+
+void ogl_kPolyFill(_opoint* pts, unsigned n)
+{
+    if (n == 0 || n > POLYFILL_MAX)
+        return;
+    const _opoint* p = prep_points(pts, n);
+    int ox, oy;
+    origin(&ox, &oy);
+    outline.clear();
+    outline.reserve(2 * n);
+    for (unsigned i = 1; i <= n; i++) {
+        bool closing = i == n;
+        _opoint a = p[i - 1], b = p[closing ? 0 : i];
+        a.x += ox, a.y += oy, b.x += ox, b.y += oy;
+        segment_ends(&a, &b, true);
+        KitPoint s = {c16(a.x), c16(a.y)}, e = {c16(b.x), c16(b.y)};
+        if (outline.empty() || outline.back().X != s.X || outline.back().Y != s.Y)
+            outline.push_back(s);
+        if (!closing || e.X != outline[0].X || e.Y != outline[0].Y)
+            outline.push_back(e);
+    }
+    fill_state();
+    set_width(1);
+    set_style(0);
+    kit_PaintPolygon((int)outline.size(), outline.data());
+    kit_FramePolygon((int)outline.size(), outline.data());
+    ogl_kitcalls.fills += 2;
+}
+
+// The outline point list the last PolyFill built (display coordinates).
+const std::vector<KitPoint>& ogl_LastOutline() { return outline; }
+
+void ogl_kRect(_opbox* box)
+{
+    _opbox b;
+    if (!prep_box(box, &b, false))
+        return;
+    set_rop(line_rop());
+    set_pattern(1);
+    int w = pen_width_pix();
+    set_pen(O().penColor);
+    if (w <= 1) {
+        set_width(1);
+        KitRect r = {c16(b.xmin), c16(b.ymin), c16(b.xmax), c16(b.ymax)};
+        kit_FrameRect(&r);
+        ogl_kitcalls.fills++;
+        return;
+    }
+    paint({b.xmin, b.xmax, b.ymin, b.ymin + w});
+    paint({b.xmin, b.xmin + w, b.ymin + w, b.ymax - w});
+    paint({b.xmax - w, b.xmax, b.ymin + w, b.ymax - w});
+    paint({b.xmin, b.xmax, b.ymax - w, b.ymax});
+}
+
+void ogl_kFillRect(_opbox* box)
+{
+    _opbox b;
+    if (!prep_box(box, &b, true))
+        return;
+    fill_state();
+    paint(b);
+}
+
+void ogl_kFrameRect(_opbox* outer, _opbox* inner)
+{
+    _opbox o;
+    if (!prep_box(outer, &o, true))
+        return;
+    _opbox in = *inner;
+    if (frame_mode())
+        opbox_FrameToPix(inner_w(), inner_h(), &O().frame, inner, &in);
+    int ox, oy;
+    origin(&ox, &oy);
+    _box_trans(&in, ox, oy);
+    fill_state();
+    if (!opbox_clipbox(&o, &in) || opbox_empty(&in)) {
+        paint(o);
+        return;
+    }
+    if (o.ymin < in.ymin)
+        paint({o.xmin, o.xmax, o.ymin, in.ymin});
+    if (o.xmin < in.xmin)
+        paint({o.xmin, in.xmin, in.ymin, in.ymax});
+    if (in.xmax < o.xmax)
+        paint({in.xmax, o.xmax, in.ymin, in.ymax});
+    if (in.ymax < o.ymax)
+        paint({o.xmin, o.xmax, in.ymax, o.ymax});
+}
+
+namespace {
+void draw_block(ofont_struct* f, const char* t) { mgr_DrawTextBlock(f, ogl_Port(), t, 0, -1); }
+void draw_block(ofont_struct* f, const wchar_t* t) { mgr_DrawTextBlockW(f, ogl_Port(), t, 0, -1); }
+
+template <class C>
+void box_text(_opbox* box, const C* text)
+{
+    if (!text || !text[0])
+        return;
+    _opbox b, rel;
+    if (!prep_box(box, &b, true, &rel))
+        return;
+    ofont_struct* f = O().font;
+    if (!f)
+        return;
+    if (f->index >= 0) {
+        mgr_SetFont(f);
+        ogl_kitcalls.state++;
+    }
+    int w = 0, hh = 0;
+    ofont_GetStringSize(f, text, -1, &w, &hh);
+    int room = rel.xmax - rel.xmin - 2, h = f->desc.height;
+    int x, y;
+    if (w > room || O().alignH == 0)
+        x = rel.xmin + 1;
+    else if (O().alignH == 1)
+        x = rel.xmax - 1 - w;
+    else
+        x = (rel.xmin + rel.xmax - w) / 2;
+    if (h > rel.ymax - rel.ymin || O().alignV == 0)
+        y = rel.ymin;
+    else if (O().alignV == 1)
+        y = rel.ymax - h;
+    else
+        y = (rel.ymin + rel.ymax + 1 - h) / 2;
+    set_pen(O().penColor);
+    set_rop(line_rop());
+    int ox, oy;
+    origin(&ox, &oy);
+    x += ox, y += oy;
+    // Text moves the pen by itself: always place it.
+    kit_MoveTo(x, y);
+    ogl_kitcalls.moves++;
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_TOP);
+    draw_block(f, text);
+    ogl_kitcalls.texts++;
+    cache.px = ogl_Port()->penPos.X;
+    cache.py = ogl_Port()->penPos.Y;
+    // The font and text calls reset pen state the cache cannot follow.
+    cache.pen = ogl_Port()->penColor;
+    cache.back = ogl_Port()->backColor;
+    cache.rop = (uint16_t)ogl_Port()->rasterOp;
+    cache.pattern = (uint16_t)ogl_Port()->fillPattern;
+}
+}  // namespace
+
+void ogl_kDrawBoxText(_opbox* box, const char* text) { box_text(box, text); }
+void ogl_kDrawBoxTextW(_opbox* box, const wchar_t* text) { box_text(box, text); }
