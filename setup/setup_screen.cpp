@@ -12,6 +12,8 @@
 #include "editor/mprintf.h"
 #include "editor/sed.h"
 #include "editor/sedfield.h"
+#include "display/kb.h"
+#include "setup/opc_prompt2.h"
 #include "setup/scr_fields.h"
 #include "window/focus.h"
 #include "window/pmwin.h"
@@ -210,3 +212,10 @@ void SetupScreen::CloseLogo()
         dig_PmapControl(PMC_CLOSE, logo_pmap, nullptr);
     logo_pmap = nullptr;
 }
+
+void SetupScreen::Prompt2(const char* title, const char* text, const char* text2, int x, int y, int icon)
+{
+    opc_Prompt2(title, text, text2, x, y, icon, nullptr);
+}
+
+int SetupScreen::CheckEscape() { return kb_CheckESC(); }

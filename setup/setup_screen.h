@@ -14,7 +14,7 @@ public:
     ~SetupScreen() override;
 
     // The menu screen: a title line and `lines` choice lines; false when it exists already.
-    bool BuildMenu(int lines, int fieldChars, int fieldWidth);
+    bool BuildMenu(int lines, int fieldChars, int fieldWidth) override;
     void CloseMenu();
     // Rows between choice lines (1 to 10), used at the next build.
     void SetLineSpacing(int n);
@@ -35,11 +35,20 @@ public:
     int Choose(const char* title, const char* const* choices) override;
     void SetStatus(const char* text) override;
 
-    bool OpenProgress();
-    void SetProgress(int percent);
-    void CloseProgress();
+    bool OpenProgress() override;
+    void SetProgress(int percent) override;
+    void CloseProgress() override;
 
-    bool LoadLogo(const char* file);
+    bool LoadLogo(const char* file) override;
+
+    bool Open(const char* className, const char* caption, int left, int top, int right, int bottom) override
+    {
+        return AppScreen::Open(className, caption, left, top, right, bottom);
+    }
+    bool Need32BitColour() override { return AppScreen::Need32BitColour(); }
+    void SetLanguage(int n) override { AppScreen::SetLanguage(n); }
+    void Prompt2(const char* title, const char* text, const char* text2, int x, int y, int icon) override;
+    int CheckEscape() override;
     void CloseLogo();
 
     Sed* GetMenu() const { return menu; }
