@@ -1,0 +1,276 @@
+// The installer's run on the real engine, with the window replaced by the
+// recorder: start-up order, refusals, the quiet installs, verify and the menu.
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "prompt_recorder.h"
+#include <shlobj.h>
+#include "setup/sys_bind.h"
+#include "setup/sys_folder.h"
+#include "setup/sys_mutex.h"
+
+namespace {
+
+// The demo's package file (VARN_DEMO is the build's demo folder on the Linux side).
+std::string DemoPackage()
+{
+    const char* demo = getenv("VARN_DEMO");
+    return demo ? std::string("Z:") + demo + "/setup_varn_online.bin" : std::string();
+}
+
+// An update that must not reach any server: nothing listens on port 9.
+const char kNoServer[] = "https://127.0.0.1:9/installer";
+
+bool refuse_admin;
+BOOL WINAPI FakeMembership(HANDLE token, PSID sid, PBOOL member)
+{
+    BOOL ok = CheckTokenMembership(token, sid, member);
+    if (refuse_admin) *member = FALSE;
+    return ok;
+}
+FARPROC AdminHook(const char* name, FARPROC real)
+{
+    return strcmp(name, "CheckTokenMembership") == 0 ? reinterpret_cast<FARPROC>(reinterpret_cast<void*>(FakeMembership)) : real;
+}
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sys_SetBindHook(AdminHook);
+        // Windows has the Quick Launch folder; a fresh Wine prefix does not.
+        SHCreateDirectoryExA(nullptr, sys_GetQuickLaunchFolder().c_str(), nullptr);
+    }
+    void TearDown() override
+    {
+        refuse_admin = false;
+        sys_ReleaseMainProgram();
+    }
+
+    static int Run(RecordingSetup& s, std::vector<const char*> args)
+    {
+        std::vector<char*> argv = {(char*)"setup_varn_online.exe", (char*)"X"};
+        for (const char* a : args) argv.push_back((char*)a);
+        s.driverCallbacks = true;
+        return s.Run((int)argv.size(), argv.data());
+    }
+    // The calls of one kind, as logged.
+    static std::vector<std::string> Calls(const RecordingSetup& s, const char* kind)
+    {
+        std::vector<std::string> out;
+        std::string tag = std::string("{\"call\":\"") + kind + "\"";
+        for (const std::string& c : s.calls)
+            if (c.compare(0, tag.size(), tag) == 0) out.push_back(c);
+        return out;
+    }
+    static std::string Notify(const char* text, const char* title)
+    {
+        return "{\"call\":\"Notify\",\"text\":" + JsonText(text) + ",\"title\":" + JsonText(title) +
+               ",\"x\":-10000,\"y\":-10000,\"icon\":0,\"message\":false}";
+    }
+    static std::string Status(const char* text) { return "{\"call\":\"SetStatus\",\"text\":" + JsonText(text) + "}"; }
+    static bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::string out;
+        if (FILE* f = fopen(path.c_str(), "rb")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+            fclose(f);
+        }
+        return out;
+    }
+    static void WriteFile(const std::string& path, const std::string& data)
+    {
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f) << path;
+        fwrite(data.data(), 1, data.size(), f);
+        fclose(f);
+    }
+    // An install folder holding the demo's package file.
+    static void PackageInPlace(const std::string& folder)
+    {
+        CreateDirectoryA(folder.c_str(), nullptr);
+        ASSERT_FALSE(DemoPackage().empty()) << "VARN_DEMO not set";
+        ASSERT_TRUE(CopyFileA(DemoPackage().c_str(), (folder + "\\setup_varn_online.bin").c_str(), FALSE));
+    }
+};
+
+const char kBuild[] = " (Build 2024.12.01)";
+
+TEST_F(Driver, StartUpOrderAndMenuUntilTheQuitKey)
+{
+    RecordingSetup s(kNoServer);
+    s.answers = {-1, 99, -2};
+    EXPECT_EQ(Run(s, {}), 0);
+    std::string title = std::string(" Halcyra VARN Online Installation Menu") + kBuild +
+                        "| Men\xA3 de instalaci\xA2" "n de Halcyra VARN Online" + kBuild;
+    std::string choose = "{\"call\":\"Choose\",\"title\":" + JsonText(title.c_str()) +
+                         ",\"choices\":[\" Install Halcyra VARN| Instalar Halcyra VARN\","
+                         "\" Install Halcyra VARN (no sys files)| Instalar Halcyra VARN (sin sys files)\","
+                         "\" View readme.txt| Ver readme.txt\","
+                         "\" Reset all presets to factory defaults.  WARNING!| Poner todas las configuraciones en "
+                         "valores de f\\u00a0brica.  ATENCION!\","
+                         "\" Verify Halcyra VARN Installation| Verificar Instalaci\\u00a2n Halcyra VARN\","
+                         "\" Unistall Halcyra VARN.  WARNING!| Desinstalar Halcyra VARN.  ATENCION!\","
+                         "\" Quit.| Salir.\"],\"answer\":";
+    std::vector<std::string> want = {
+        "{\"call\":\"Open\",\"class\":\"Halcyra VARN Online Installer\",\"caption\":\"Halcyra VARN Online "
+        "Installer\",\"rect\":[96,16,704,560]}",
+        "{\"call\":\"Need32BitColour\"}",
+        "{\"call\":\"LoadLogo\",\"file\":\"logovarn_online.icn\"}",
+        "{\"call\":\"BuildMenu\",\"args\":[10,80,80]}",
+        "{\"call\":\"SetLanguage\",\"n\":0}",
+    };
+    // Escape and an unknown index show the menu again; the quit key ends the loop.
+    for (int answer : {-1, 99, -2}) {
+        want.push_back("{\"call\":\"CloseProgress\"}");
+        want.push_back("{\"call\":\"SetDefaultChoice\",\"n\":0}");
+        want.push_back(choose + std::to_string(answer) + "}");
+    }
+    EXPECT_EQ(s.calls, want);
+}
+
+TEST_F(Driver, WindowRefusalsEndWithOne)
+{
+    RecordingSetup noWindow(kNoServer);
+    noWindow.openAnswer = false;
+    EXPECT_EQ(Run(noWindow, {}), 1);
+    EXPECT_EQ(noWindow.calls.size(), 1u);
+
+    RecordingSetup fewColours(kNoServer);
+    fewColours.colourAnswer = false;
+    EXPECT_EQ(Run(fewColours, {}), 1);
+    ASSERT_EQ(fewColours.calls.size(), 2u);
+    EXPECT_EQ(fewColours.calls.back(), "{\"call\":\"Need32BitColour\"}");
+}
+
+TEST_F(Driver, FailedSwitchScanTouchesNoWindow)
+{
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-q", "-1000"}), 1);
+    EXPECT_TRUE(s.calls.empty());
+}
+
+TEST_F(Driver, RunningProductIsRefused)
+{
+    HANDLE held = CreateMutexA(nullptr, FALSE, "_QZ_EX_");
+    ASSERT_TRUE(held);
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-q"}), 1);
+    EXPECT_EQ(s.calls.back(), Notify("Qzb.exe is running. Please close it", "Setup Error"));
+    EXPECT_TRUE(Calls(s, "Choose").empty());
+    CloseHandle(held);
+}
+
+TEST_F(Driver, RefusedQuietInstallEndsWithOneAndStartsNothing)
+{
+    const std::string folder = "c:\\refused";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFile(folder + "\\qzb_country.dat", std::string("\x05\0\0\0", 4));
+    refuse_admin = true;
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-a", "-p", folder.c_str()}), 1);
+    EXPECT_EQ(s.calls.back(), Notify("Installer must be run with Administrator privileges", "Setup Error"));
+    EXPECT_STREQ(s.FirstError(), "Installer must be run with Administrator privileges");
+    // The old country file stays: the run did not get to the product's start.
+    EXPECT_EQ(ReadFile(folder + "\\qzb_country.dat"), std::string("\x05\0\0\0", 4));
+    EXPECT_FALSE(Exists(folder + "\\dicom"));
+}
+
+TEST_F(Driver, MissingParentFailsTheInstall)
+{
+    const std::string folder = "c:\\no_such_parent\\wmz";
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-qs", "-p", folder.c_str()}), 1);
+    EXPECT_EQ(s.calls.back(), Notify(("Error creating directory " + folder).c_str(), "Setup Error"));
+    EXPECT_TRUE(Calls(s, "SetProgress").empty());
+}
+
+TEST_F(Driver, FailedUpdateKeepsTheCountryFileAndEndsWithOne)
+{
+    const std::string folder = "c:\\noupdate";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFile(folder + "\\qzb_country.dat", std::string("\x05\0\0\0", 4));
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-a", "-7", "-p", folder.c_str()}), 1);
+    std::vector<std::string> notes = Calls(s, "Notify");
+    ASSERT_FALSE(notes.empty());
+    EXPECT_NE(notes.back().find("\"title\":\"Setup Error\""), std::string::npos) << notes.back();
+    EXPECT_EQ(ReadFile(folder + "\\qzb_country.dat"), std::string("\x05\0\0\0", 4));
+}
+
+TEST_F(Driver, QuietInstallWithoutSystemFilesThenVerify)
+{
+    const std::string folder = "c:\\inst";
+    PackageInPlace(folder);
+    {
+        RecordingSetup s(kNoServer);
+        ASSERT_EQ(Run(s, {"-qs", "-p", "c:\\inst\\\\"}), 0) << s.FirstError();
+        std::vector<std::string> status = Calls(s, "SetStatus");
+        ASSERT_FALSE(status.empty());
+        std::string noSys = std::string("Installing Halcyra VARN (no sys)") + kBuild +
+                            " ...|Instalando Halcyra VARN (no sys)" + kBuild + " ...";
+        std::string withSys = std::string("Installing Halcyra VARN") + kBuild + " ...|Instalando Halcyra VARN" +
+                              kBuild + " ...";
+        EXPECT_EQ(status.front(), Status(noSys.c_str()));
+        EXPECT_EQ(status.back(), Status(withSys.c_str()));
+        // No completion prompt, no Windows 7 hint in a quiet run.
+        for (const std::string& n : Calls(s, "Notify")) EXPECT_EQ(n.find("Installation Complete"), std::string::npos);
+        EXPECT_TRUE(Calls(s, "Prompt2").empty());
+        std::vector<std::string> progress = Calls(s, "SetProgress");
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.front(), "{\"call\":\"SetProgress\",\"percent\":0}");
+        for (const std::string& p : progress) {
+            int percent = atoi(p.c_str() + p.find(":", 20) + 1);
+            EXPECT_GE(percent, 0);
+            EXPECT_LE(percent, 100);
+        }
+        EXPECT_TRUE(Exists(folder + "\\qzb.exe"));
+    }
+    sys_ReleaseMainProgram();
+    {
+        // A clean verify shows nothing and ends with 0.
+        RecordingSetup s(kNoServer);
+        s.answers = {4, 6};
+        EXPECT_EQ(Run(s, {"-p", folder.c_str()}), 0) << s.FirstError();
+        EXPECT_TRUE(Calls(s, "Notify").empty());
+        std::string verify = " Verifying Halcyra VARN Installation ...| Verificando Instalaci\xA2" "n Halcyra VARN ...";
+        std::vector<std::string> status = Calls(s, "SetStatus");
+        ASSERT_GE(status.size(), 2u);
+        EXPECT_EQ(status.front(), Status(verify.c_str()));
+        EXPECT_EQ(status.back(), Status(verify.c_str()));
+    }
+    sys_ReleaseMainProgram();
+    {
+        // A changed file: "Compare Error" with the engine's last text, and 1 after Quit.
+        WriteFile(folder + "\\qzb.exe", "changed");
+        RecordingSetup s(kNoServer);
+        s.answers = {4, 6};
+        EXPECT_EQ(Run(s, {"-p", folder.c_str()}), 1);
+        std::vector<std::string> notes = Calls(s, "Notify");
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_NE(notes[0].find("\"title\":\"Compare Error\""), std::string::npos) << notes[0];
+        EXPECT_NE(notes[0].find("qzb.exe"), std::string::npos) << notes[0];
+    }
+}
+
+TEST_F(Driver, ProgressIsClampedToAHundred)
+{
+    RecordingSetup s(kNoServer);
+    const uint32_t rows[][3] = {{0, 5, 0}, {1, 3, 33}, {5, 5, 100}, {7, 5, 100}, {0xFFFFFFFFu, 1, 100},
+                                {0xFFFFFFFFu, 0xFFFFFFFFu, 100}, {0x7FFFFFFFu, 0xFFFFFFFFu, 49}};
+    for (const auto& r : rows) {
+        s.calls.clear();
+        EXPECT_TRUE(s.SetupVARN::Progress(0, 0, 0, 0, 0, r[0], r[1]));
+        ASSERT_EQ(s.calls.size(), 1u);
+        EXPECT_EQ(s.calls[0], "{\"call\":\"SetProgress\",\"percent\":" + std::to_string(r[2]) + "}")
+            << r[0] << "/" << r[1];
+    }
+}
+
+}  // namespace
