@@ -13,7 +13,7 @@ varn_setup_test(setup_explorer_probe PROGRAM setup_explorer_probe
   OPTIONS --explorer ${VARN_EXPLORER_STANDIN} ARGS $<TARGET_FILE:setup_tool_recorder>)
 
 # The program itself against the local HTTPS demo server on the download URL's port.
-foreach(_case quiet-as server-404)
+foreach(_case bad-switches quiet-as server-404)
   add_test(NAME setup_e2e_${_case}
     COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/e2e_quiet.py $<TARGET_FILE:setup_varn_online>
             $<TARGET_FILE:update_rootcert> ${VARN_EXPLORER_STANDIN} ${_case})

@@ -4,7 +4,8 @@ server on the download URL's port: quiet runs, checked from Linux.
 
     e2e_quiet.py SETUP.EXE ROOTCERT.EXE STANDIN.EXE CASE
 
-CASE: quiet-as (no package file: the whole file fetched in ranges, a no-sys
+CASE: bad-switches (rows the switch scan refuses: exit 1, no window ever
+appears), quiet-as (no package file: the whole file fetched in ranges, a no-sys
 install, country file 07 00 00 00, the product started through explorer) or
 server-404 (the update fails: no country file, no start, exit 1).
 """
@@ -77,6 +78,24 @@ def run_installer(exe, args, env, answer_prompts):
     return p.returncode
 
 
+def bad_switches(exe, env):
+    for row in (["-0"], ["-1000"], ["foo"], ["-p"], ["-p", "-q"], ["-q", "-Q"]):
+        p = subprocess.Popen(["wine", exe, "X"] + row, env=env)
+        seen = False
+        deadline = time.time() + 60
+        while p.poll() is None and time.time() < deadline:
+            r = subprocess.run(["xdotool", "search", "--name", "Halcyra VARN"], env=env,
+                               capture_output=True, text=True)
+            seen = seen or bool(r.stdout.strip())
+        try:
+            p.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            fail("%s did not end" % row)
+        check(p.returncode == 1 and not seen, "%s: exit 1 (got %d), no window" % (row, p.returncode))
+    return 0
+
+
 def check_install(root, users, demo):
     """Every file of packages 0-17 is in the install tree (the desktop and Quick
     Launch ones under the users' folders) with the manifest's bytes and time."""
@@ -144,6 +163,8 @@ def main():
         r = subprocess.run(["wine", rootcert, "Z:" + der.replace("/", "\\")], env=env,
                            capture_output=True, text=True)
         check(r.returncode == 0, "certificate trusted in the prefix (%s)" % r.stdout.strip())
+        if case == "bad-switches":
+            return bad_switches(setup_exe, env)
         # The first argument is never examined.
         args = {"quiet-as": ["X", "-as", "-7", "-p", "c:\\wmz"],
                 "server-404": ["X", "-a", "-p", "c:\\wmz"]}[case]
