@@ -6,22 +6,11 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
+#include "sys_testutil.h"
 
 namespace {
 
 std::string recorder_source;
-
-std::string ReadAll(const std::string& path)
-{
-    std::string out;
-    if (FILE* f = fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        fclose(f);
-    }
-    return out;
-}
 
 TEST(ExplorerStandIn, OpensItsArgumentInTheGivenFolder)
 {
@@ -49,14 +38,14 @@ TEST(ExplorerStandIn, OpensItsArgumentInTheGivenFolder)
     ASSERT_EQ(WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
     CloseHandle(info.hProcess);
 
-    std::string standin = ReadAll(std::string(windows) + "\\explorer_standin.log");
+    std::string standin = test_ReadFile(std::string(windows) + "\\explorer_standin.log");
     EXPECT_NE(standin.find("args\t\"" + dir + "\\rec.exe\"\n"), std::string::npos) << standin;
     EXPECT_NE(standin.find("cwd\t" + dir + "\n"), std::string::npos) << standin;
 
     std::string recorded;
     for (int i = 0; i < 600 && recorded.find('\n') == std::string::npos; i++) {
         Sleep(100);
-        recorded = ReadAll(log);
+        recorded = test_ReadFile(log);
     }
     EXPECT_NE(recorded.find("rec.exe"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find(dir), std::string::npos) << recorded;

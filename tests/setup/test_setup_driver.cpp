@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "prompt_recorder.h"
+#include "sys_testutil.h"
 #include <shlobj.h>
 #include "setup/sys_bind.h"
 #include "setup/sys_folder.h"
@@ -72,18 +73,6 @@ protected:
                ",\"x\":-10000,\"y\":-10000,\"icon\":0,\"message\":false}";
     }
     static std::string Status(const char* text) { return "{\"call\":\"SetStatus\",\"text\":" + JsonText(text) + "}"; }
-    static bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-    static std::string ReadFile(const std::string& path)
-    {
-        std::string out;
-        if (FILE* f = fopen(path.c_str(), "rb")) {
-            char buf[4096];
-            size_t n;
-            while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-            fclose(f);
-        }
-        return out;
-    }
     static void WriteFile(const std::string& path, const std::string& data)
     {
         FILE* f = fopen(path.c_str(), "wb");
@@ -178,8 +167,8 @@ TEST_F(Driver, RefusedQuietInstallEndsWithOneAndStartsNothing)
     EXPECT_EQ(s.calls.back(), Notify("Installer must be run with Administrator privileges", "Setup Error"));
     EXPECT_STREQ(s.FirstError(), "Installer must be run with Administrator privileges");
     // The old country file stays: the run did not get to the product's start.
-    EXPECT_EQ(ReadFile(folder + "\\qzb_country.dat"), std::string("\x05\0\0\0", 4));
-    EXPECT_FALSE(Exists(folder + "\\dicom"));
+    EXPECT_EQ(test_ReadFile(folder + "\\qzb_country.dat"), std::string("\x05\0\0\0", 4));
+    EXPECT_FALSE(test_Exists(folder + "\\dicom"));
 }
 
 TEST_F(Driver, MissingParentFailsTheInstall)
@@ -201,7 +190,7 @@ TEST_F(Driver, FailedUpdateKeepsTheCountryFileAndEndsWithOne)
     std::vector<std::string> notes = Calls(s, "Notify");
     ASSERT_FALSE(notes.empty());
     EXPECT_NE(notes.back().find("\"title\":\"Setup Error\""), std::string::npos) << notes.back();
-    EXPECT_EQ(ReadFile(folder + "\\qzb_country.dat"), std::string("\x05\0\0\0", 4));
+    EXPECT_EQ(test_ReadFile(folder + "\\qzb_country.dat"), std::string("\x05\0\0\0", 4));
 }
 
 TEST_F(Driver, QuietInstallWithoutSystemFilesThenVerify)
@@ -230,7 +219,7 @@ TEST_F(Driver, QuietInstallWithoutSystemFilesThenVerify)
             EXPECT_GE(percent, 0);
             EXPECT_LE(percent, 100);
         }
-        EXPECT_TRUE(Exists(folder + "\\qzb.exe"));
+        EXPECT_TRUE(test_Exists(folder + "\\qzb.exe"));
     }
     sys_ReleaseMainProgram();
     {
