@@ -2,6 +2,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/prefix.cmake)
 add_dependencies(setup_test_setup_driver varn_packages)
 set_property(TEST setup_test_setup_driver APPEND PROPERTY ENVIRONMENT "VARN_DEMO=${CMAKE_BINARY_DIR}/demo")
+varn_setup_test(setup_driver_win7 PROGRAM setup_test_setup_driver
+  OPTIONS --exe-name driver_win7.exe --version win7 ARGS --gtest_filter=*Windows*)
 
 # The explorer stand-in of the private prefixes, and its probe.
 add_executable(setup_explorer_standin WIN32 ${CMAKE_CURRENT_LIST_DIR}/explorer_standin.cpp)

@@ -156,6 +156,26 @@ TEST_F(Driver, RunningProductIsRefused)
     CloseHandle(held);
 }
 
+// Run a second time as driver_win7.exe under Wine's win7 version.
+TEST_F(Driver, WindowsBefore8IsRefused)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    const char* base = strrchr(self, '\\') ? strrchr(self, '\\') + 1 : self;
+    const bool win7 = _stricmp(base, "driver_win7.exe") == 0;
+    RecordingSetup s(kNoServer);
+    s.answers = {-2};
+    const int rc = Run(s, {});
+    if (win7) {
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(s.calls.back(), Notify("This application requires Win8 or better", "Setup Error"));
+        EXPECT_TRUE(Calls(s, "BuildMenu").empty());
+    } else {
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(Calls(s, "Choose").size(), 1u);
+    }
+}
+
 TEST_F(Driver, RefusedQuietInstallEndsWithOneAndStartsNothing)
 {
     const std::string folder = "c:\\refused";
