@@ -268,6 +268,52 @@ TEST_F(Driver, QuietInstallWithoutSystemFilesThenVerify)
     }
 }
 
+DWORD WINAPI HoldMarkBriefly(LPVOID ready)
+{
+    HANDLE h = CreateMutexA(nullptr, FALSE, "_QZ_EX_");
+    SetEvent((HANDLE)ready);
+    Sleep(1500);
+    CloseHandle(h);
+    return 0;
+}
+
+// With -a the installer waits for the product to close; then it installs,
+// writes the country file, releases the mark and starts the product.
+TEST_F(Driver, LaunchWaitsForTheProductThenStartsIt)
+{
+    const std::string folder = "c:\\launch";
+    PackageInPlace(folder);
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE holder = CreateThread(nullptr, 0, HoldMarkBriefly, ready, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-as", "-7", "-p", folder.c_str()}), 0) << s.FirstError();
+    WaitForSingleObject(holder, INFINITE);
+    CloseHandle(holder);
+    CloseHandle(ready);
+    EXPECT_TRUE(Calls(s, "Notify").empty());
+    EXPECT_EQ(test_ReadFile(folder + "\\qzb_country.dat"), std::string("\x07\0\0\0", 4));
+    // The mark is free for the product.
+    HANDLE h = OpenMutexA(SYNCHRONIZE, FALSE, "_QZ_EX_");
+    EXPECT_FALSE(h);
+    if (h) CloseHandle(h);
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    // The stand-in runs on its own; its log line comes when it has opened the product.
+    std::string standin;
+    for (int i = 0; i < 300 && standin.find("result") == std::string::npos; i++) {
+        Sleep(100);
+        standin = test_ReadFile(std::string(windows) + "\\explorer_standin.log");
+    }
+    EXPECT_NE(standin.find("args\t\"c:\\launch\\qzb.exe\"\ncwd\tc:\\launch\n"), std::string::npos) << standin;
+
+    // Without a country code an old country file goes.
+    sys_ReleaseMainProgram();
+    RecordingSetup again(kNoServer);
+    EXPECT_EQ(Run(again, {"-as", "-p", folder.c_str()}), 0) << again.FirstError();
+    EXPECT_FALSE(test_Exists(folder + "\\qzb_country.dat"));
+}
+
 TEST_F(Driver, ProgressIsClampedToAHundred)
 {
     RecordingSetup s(kNoServer);
