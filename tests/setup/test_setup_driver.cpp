@@ -314,6 +314,26 @@ TEST_F(Driver, LaunchWaitsForTheProductThenStartsIt)
     EXPECT_FALSE(test_Exists(folder + "\\qzb_country.dat"));
 }
 
+// The demo's filter files are no DLLs: each registration fails with its own
+// prompt, the install goes on, and no completion prompt follows.
+TEST_F(Driver, FailedRegistrationsGoOnWithoutCompletion)
+{
+    const std::string folder = "c:\\withsys";
+    PackageInPlace(folder);
+    RecordingSetup s(kNoServer);
+    s.answers = {0, 6};
+    Run(s, {"-p", folder.c_str()});
+    std::vector<std::string> notes = Calls(s, "Notify");
+    std::vector<std::string> want = {Notify("Error registering component 1", "Setup Error"),
+                                     Notify("Error registering component 2", "Setup Error"),
+                                     Notify("Error registering component 3", "Setup Error")};
+    EXPECT_EQ(notes, want);
+    EXPECT_TRUE(test_Exists(folder + "\\qzb.exe"));
+    std::vector<std::string> status = Calls(s, "SetStatus");
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.front().find("(no sys)"), std::string::npos) << status.front();
+}
+
 TEST_F(Driver, ProgressIsClampedToAHundred)
 {
     RecordingSetup s(kNoServer);
