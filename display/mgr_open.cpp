@@ -5,7 +5,7 @@
 #include "display/mgr_int.h"
 #include "display/pchdata.h"
 
-int gbl_appactive;
+int gbl_appactive = 1;  // false only while another application has the full screen
 mgr_state mgr;
 
 // EnableHexNumpad is on only for the text "1".

@@ -60,7 +60,7 @@ void SetupVARN::MakeShortcuts(const string& installFolder, const string& desktop
             // A file of that name is no folder: the engine's try then reports it.
             bool made = sys_CreateDirectoryTree(languages.c_str()) && IsFolder(languages);
             if (!made && !MakeDirectory(languages.c_str(), 0)) {
-                Prompt(LastError(), nullptr);
+                PromptWhole(LastError(), nullptr);
                 ok = false;
             } else {
                 for (const LanguageLink& l : LanguageLinks)

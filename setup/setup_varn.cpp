@@ -6,7 +6,11 @@
 
 enum { PRESET_PACKAGE_A = 18, PRESET_PACKAGE_B = 19 };
 
-SetupVARN::SetupVARN() { buildText[0] = 0; }
+SetupVARN::SetupVARN(const char* baseUrl) : downloadBaseUrl(baseUrl), completed(false)
+{
+    buildText[0] = 0;
+    menuTitle[0] = scanText[0] = validateText[0] = downloadText[0] = installText[0] = installNoSysText[0] = 0;
+}
 
 bool SetupVARN::ResetPresets(bool keepExisting)
 {
@@ -36,4 +40,4 @@ bool SetupVARN::MakeBuildString(const PackDescriptor* descriptor)
     return true;
 }
 
-void SetupVARN::ShowFirstError() { Prompt(FirstError(), "Setup Error"); }
+void SetupVARN::ShowFirstError() { PromptWhole(FirstError(), "Setup Error"); }

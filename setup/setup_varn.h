@@ -3,15 +3,26 @@
 #pragma once
 #include <string>
 #include "package/pack_engine.h"
-#include "setup/setup_prompts.h"
+#include "setup/setup_screen.h"
+#include "setup/setup_switches.h"
 
 using std::string;
 
-// Window part first, then the engine. The window part is the prompt
-// interface; the installer window implements it.
-class SetupVARN : public SetupPrompts, public PackEngine {
+// Window part first, then the engine. The steps reach the window only
+// through the prompt interface (SetupPrompts), which the window implements.
+class SetupVARN : public SetupScreen, public PackEngine {
 public:
-    SetupVARN();
+    // baseUrl: where online updates fetch the package file (".../installer").
+    explicit SetupVARN(const char* baseUrl = "");
+
+    // The whole run: switches, start-up, the menu or the quiet install, the
+    // product start; the exit code.
+    int Run(int argc, char** argv);
+
+    bool Progress(int ifile, uint32_t size, uint32_t partDone, uint32_t partTotal, int totalFiles,
+                  uint32_t overallDone, uint32_t overallTotal) override;
+    bool CompareMismatch() override;
+    void Status(const char* text) override;
 
     // Folder tree: mode 0 creates missing folders, mode 1 only checks them.
     bool MakeDirectories(const string& installFolder, int8_t mode);
@@ -38,6 +49,36 @@ public:
 protected:
     char buildText[64];
 
+    // Run state, set at start-up.
+    const char* downloadBaseUrl;
+    SetupSwitches switches;
+    string packagePath;
+    string desktop;
+    string quickLaunch;
+    char menuTitle[256];
+    char scanText[256];
+    char validateText[256];
+    char downloadText[256];
+    char installText[256];
+    char installNoSysText[256];
+    bool completed;   // the last install with system files got through
+
+    // The menu's actions; true for "Quit.".
+    bool RunAction(int index);
+    void InstallAction(bool withSystemFiles);
+    void ReadmeAction();
+    void ResetPresetsAction();
+    void VerifyAction();
+    bool UpdateFromServer();
+    // The country file and the product's start through explorer; false when
+    // the start failed.
+    bool LaunchProduct();
+
     // A centred modal prompt without icon.
     void Prompt(const char* text, const char* title) { Notify(text, title, PROMPT_CENTRE, PROMPT_CENTRE, 0, false); }
+    // The same for an engine text, shown whole.
+    void PromptWhole(const char* text, const char* title)
+    {
+        NotifyWhole(text, title, PROMPT_CENTRE, PROMPT_CENTRE, 0, false);
+    }
 };

@@ -32,3 +32,13 @@ bool sys_IsWindows7()
     return info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion == 6 &&
            info.dwMinorVersion == 1;
 }
+
+bool sys_IsWindowsAtLeast(unsigned major, unsigned minor)
+{
+    OSVERSIONINFOA info;
+    if (!sys_GetVersion(&info) || info.dwPlatformId != VER_PLATFORM_WIN32_NT)
+        return false;
+    return info.dwMajorVersion > major || (info.dwMajorVersion == major && info.dwMinorVersion >= minor);
+}
+
+bool sys_IsWin8OrLater() { return sys_IsWindowsAtLeast(6, 2); }

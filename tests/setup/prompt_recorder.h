@@ -40,6 +40,11 @@ public:
                  asMessage ? "true" : "false");
         calls.push_back("{\"call\":\"Notify\",\"text\":" + JsonText(text) + ",\"title\":" + JsonText(title) + pos);
     }
+    // Engine texts shown whole are logged as prompts too.
+    void NotifyWhole(const char* text, const char* title, int x, int y, int icon, bool asMessage) override
+    {
+        Notify(text, title, x, y, icon, asMessage);
+    }
     int Choose(const char* title, const char* const* choices) override
     {
         std::string c = "{\"call\":\"Choose\",\"title\":" + JsonText(title) + ",\"choices\":[";
@@ -61,7 +66,66 @@ public:
         calls.push_back("{\"call\":\"SetStatus\",\"text\":" + JsonText(text) + "}");
     }
 
-    // The engine's quiet callbacks: no console output during installs.
-    bool Progress(int, uint32_t, uint32_t, uint32_t, int, uint32_t, uint32_t) override { return true; }
-    void Status(const char*) override {}
+    // The window calls of the driver: logged, answered from the fields below.
+    bool openAnswer = true;
+    bool colourAnswer = true;
+    bool Open(const char* className, const char* caption, int left, int top, int right, int bottom) override
+    {
+        char rect[96];
+        snprintf(rect, sizeof rect, ",\"rect\":[%d,%d,%d,%d]}", left, top, right, bottom);
+        calls.push_back("{\"call\":\"Open\",\"class\":" + JsonText(className) + ",\"caption\":" + JsonText(caption) +
+                        rect);
+        return openAnswer;
+    }
+    bool Need32BitColour() override
+    {
+        calls.push_back("{\"call\":\"Need32BitColour\"}");
+        return colourAnswer;
+    }
+    void SetLanguage(int n) override { calls.push_back("{\"call\":\"SetLanguage\",\"n\":" + std::to_string(n) + "}"); }
+    bool BuildMenu(int lines, int fieldChars, int fieldWidth) override
+    {
+        calls.push_back("{\"call\":\"BuildMenu\",\"args\":[" + std::to_string(lines) + "," + std::to_string(fieldChars) +
+                        "," + std::to_string(fieldWidth) + "]}");
+        return true;
+    }
+    bool LoadLogo(const char* file) override
+    {
+        calls.push_back("{\"call\":\"LoadLogo\",\"file\":" + JsonText(file) + "}");
+        return true;
+    }
+    bool OpenProgress() override
+    {
+        calls.push_back("{\"call\":\"OpenProgress\"}");
+        return true;
+    }
+    void SetProgress(int percent) override
+    {
+        calls.push_back("{\"call\":\"SetProgress\",\"percent\":" + std::to_string(percent) + "}");
+    }
+    void CloseProgress() override { calls.push_back("{\"call\":\"CloseProgress\"}"); }
+    void Prompt2(const char* title, const char* text, const char* text2, int x, int y, int icon) override
+    {
+        char pos[64];
+        snprintf(pos, sizeof pos, ",\"x\":%d,\"y\":%d,\"icon\":%d}", x, y, icon);
+        calls.push_back("{\"call\":\"Prompt2\",\"title\":" + JsonText(title) + ",\"text\":" + JsonText(text) +
+                        ",\"text2\":" + JsonText(text2) + pos);
+    }
+    int CheckEscape() override { return 0; }
+
+    // The engine's callbacks: quiet (no console output during installs)
+    // unless the driver's own are asked for.
+    bool driverCallbacks = false;
+    bool Progress(int ifile, uint32_t size, uint32_t partDone, uint32_t partTotal, int totalFiles, uint32_t overallDone,
+                  uint32_t overallTotal) override
+    {
+        if (!driverCallbacks) return true;
+        return SetupVARN::Progress(ifile, size, partDone, partTotal, totalFiles, overallDone, overallTotal);
+    }
+    void Status(const char* text) override
+    {
+        if (driverCallbacks) SetupVARN::Status(text);
+    }
+
+    explicit RecordingSetup(const char* baseUrl = "") : SetupVARN(baseUrl) {}
 };

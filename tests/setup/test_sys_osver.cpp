@@ -42,3 +42,30 @@ TEST(OsVersion, Windows7OnlyUnderTheWin7Run)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OsVersion, VersionFloorsAgainstTheReportedVersion)
+{
+    OSVERSIONINFOA v;
+    ASSERT_TRUE(sys_GetVersion(&v));
+    ASSERT_EQ(v.dwPlatformId, (DWORD)VER_PLATFORM_WIN32_NT);
+    const unsigned major = v.dwMajorVersion, minor = v.dwMinorVersion;
+    EXPECT_TRUE(sys_IsWindowsAtLeast(major, minor));
+    EXPECT_TRUE(sys_IsWindowsAtLeast(major, 0));
+    EXPECT_TRUE(sys_IsWindowsAtLeast(major - 1, minor + 5));
+    EXPECT_FALSE(sys_IsWindowsAtLeast(major, minor + 1));
+    EXPECT_FALSE(sys_IsWindowsAtLeast(major + 1, 0));
+    EXPECT_EQ(sys_IsWin8OrLater(), major > 6 || (major == 6 && minor >= 2));
+}
+
+TEST(OsVersion, Win8FloorRefusesOnlyTheWin7Run)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(NULL, self, MAX_PATH);
+    const char* base = strrchr(self, '\\') ? strrchr(self, '\\') + 1 : self;
+    // Without a supported-OS entry Windows 10 reports 6.2, which passes.
+    EXPECT_EQ(sys_IsWin8OrLater(), strcasecmp(base, "osver_win7.exe") != 0);
+}
+
+}  // namespace

@@ -20,6 +20,8 @@ Options of run:
                      (netsh, wmic) and make Wine load it, not its own
   --system-file SRC=NAME  copy SRC into the 32-bit system folder as NAME
   --override DLL=MODE     a DLL override of Wine (native, builtin, "")
+  --explorer EXE     put EXE (the explorer stand-in) at the Windows folder's
+                     explorer.exe
   --check SCRIPT     a Python script run after the server has ended; its
                      arguments follow --check-args ... --
   --timeout SECONDS  end the program (and its prefix's server) after this
@@ -166,6 +168,16 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def install_explorer(prefix, standin):
+    """Puts the explorer stand-in at the Windows folder's explorer.exe. A real
+    program there runs as it is; the system folder's own explorer, which runs
+    the desktop, stays (an override of explorer.exe would stop the desktop)."""
+    target = os.path.join(prefix, "drive_c", "windows", "explorer.exe")
+    if os.path.exists(target):
+        os.unlink(target)
+    shutil.copy2(standin, target)
+
+
 def run(argv):
     opts = {"recorder": [], "system_file": [], "override": [], "check_args": []}
     i = 0
@@ -211,6 +223,8 @@ def run(argv):
             os.unlink(target)
         shutil.copy2(src, target)
     overrides = dict(spec.split("=", 1) for spec in opts["override"])
+    if opts.get("explorer"):
+        install_explorer(prefix, opts["explorer"])
     for spec in opts["recorder"]:
         tool, recorder = spec.split("=", 1)
         rel, dll = TOOLS[tool]

@@ -1,0 +1,55 @@
+// The installer's command line.
+#include "setup/setup_switches.h"
+
+#include <windows.h>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+bool setup_ScanSwitches(int argc, char** argv, SetupSwitches* sw)
+{
+    for (int i = 2; i < argc; i++) {
+        const char* a = argv[i];
+        if (!a || a[0] != '-') return false;
+        if (!strcmp(a, "-q")) {
+            sw->quiet = true;
+        } else if (!strcmp(a, "-qs")) {
+            sw->quiet = sw->noSystemFiles = true;
+        } else if (!strcmp(a, "-a") || !strcmp(a, "-as")) {
+            sw->quiet = sw->launchProduct = true;
+            if (a[2] == 's') sw->noSystemFiles = true;
+        } else if (isdigit((unsigned char)a[1]) && atoi(a + 1) >= 1 && atoi(a + 1) <= 999) {
+            sw->countryCode = atoi(a + 1);
+        } else if (!strcmp(a, "-p")) {
+            if (i + 1 >= argc) return false;
+            const char* folder = argv[i + 1];
+            if (!folder || !folder[0] || folder[0] == '-') return false;
+            sw->installFolder = folder;
+            i++;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+static bool switch_IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string setup_NormaliseFolder(const std::string& folder)
+{
+    char full[MAX_PATH];
+    DWORD n = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full) return folder;
+    std::string out(full, n);
+    // A root keeps its separator: "c:\" and "\\server\share\".
+    size_t root = 0;
+    if (out.size() >= 3 && out[1] == ':') {
+        root = 3;
+    } else if (out.size() >= 2 && switch_IsSeparator(out[0]) && switch_IsSeparator(out[1])) {
+        size_t share = out.find_first_of("\\/", 2);
+        if (share != std::string::npos) share = out.find_first_of("\\/", share + 1);
+        root = share == std::string::npos ? out.size() : share + 1;
+    }
+    while (out.size() > root && switch_IsSeparator(out.back())) out.pop_back();
+    return out;
+}

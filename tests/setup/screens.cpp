@@ -1,0 +1,271 @@
+// screens SCENE: opens the installer window as the installer does, runs one scene
+// and prints its answers and box geometry, one line each, for screens.py.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+#include <stdarg.h>
+#include <string>
+#include <vector>
+#include "display/ddemu.h"
+#include "display/disp.h"
+#include "display/kb.h"
+#include "draw/dmgr.h"
+#include "draw/fsym.h"
+#include "draw/ofontmeas.h"
+#include "editor/sed.h"
+#include "setup/opc_prompt2.h"
+#include "setup/scr_fields.h"
+#include "setup/setup_screen.h"
+#include "window/focus.h"
+#include "window/pmwin.h"
+#include "window/wmstate.h"
+
+static const char* Caption = "Halcyra VARN Online Installer";
+static const char* Title = " Halcyra VARN Online Installation Menu%s| Men\xA3 de instalaci\xA2n de Halcyra VARN Online%s";
+static const char* Entries[] = {
+    "Install.|Instalar.",
+    "Install without system files.|Instalar sin archivos de sistema.",
+    "View readme.|Ver l\xA1" "ame.",
+    "Reset all presets to factory defaults.|Restaurar todos los presets de f\xA0" "brica.",
+    "Verify installation.|Verificar la instalaci\xA2n.",
+    "Uninstall.|Desinstalar.",
+    "Quit.|Salir.",
+    nullptr,
+};
+
+static void say(const char* fmt, ...)
+{
+    va_list a;
+    va_start(a, fmt);
+    vprintf(fmt, a);
+    va_end(a);
+    printf("\n");
+    fflush(stdout);
+}
+
+static void box(const char* what, Win* w)
+{
+    if (!w) {
+        say("%s none", what);
+        return;
+    }
+    const _opbox* b = w->pixboxp();
+    say("%s %d %d %d %d", what, b->xmin, b->ymin, b->xmax - b->xmin, b->ymax - b->ymin);
+}
+
+// Waits for the driver's line on standard input.
+static void wait_driver(const char* tag)
+{
+    say("READY %s", tag);
+    char line[64];
+    if (!fgets(line, sizeof line, stdin))
+        exit(5);
+}
+
+static bool open_screen(SetupScreen& s, bool withLogo)
+{
+    if (!s.Open(Caption, Caption, 96, 16, 704, 560))
+        return false;
+    const _ddemupaint* p = dd_GetEmuPaintPtr();
+    say("client %ld %ld %ld %ld display %u %u", p->client.left, p->client.top, p->client.right, p->client.bottom,
+        wmgr_Width(), wmgr_Height());
+    say("logo %d", withLogo ? (int)s.LoadLogo("logovarn_online.icn") : (int)s.LoadLogo("no_such_logo.icn"));
+    say("build %d", (int)s.BuildMenu(10, 80, 80));
+    Sed* m = s.GetMenu();
+    say("cells %d %d", m->GetWidth(), m->GetHeight());
+    box("menu", m);
+    box("logowin", s.GetLogo());
+    // The pointer starts in the middle of the window, over a menu line; the
+    // scenes start with it in the window's bottom-left corner instead.
+    SetCursorPos(p->client.left + 2, p->client.bottom - 3);
+    Sleep(300);
+    kb_Clear();
+    return true;
+}
+
+static void main_menu(SetupScreen& s)
+{
+    char title[256];
+    snprintf(title, sizeof title, Title, " (Build 2026.03.14)", " (Build 2026.03.14)");
+    int r = s.Choose(title, Entries);
+    say("answer %d", r);
+}
+
+static int choose_scene(SetupScreen& s, int def, int count, const char* tag)
+{
+    static const char* twelve[] = {"One|Uno", "Two|Dos", "Three|Tres", "Four|Cuatro", "Five|Cinco", "Six|Seis",
+                                   "Seven|Siete", "Eight|Ocho", "Nine|Nueve", "Ten|Diez", "Eleven|Once",
+                                   "Twelve|Doce", nullptr};
+    std::vector<const char*> list(twelve, twelve + count);
+    list.push_back(nullptr);
+    s.SetDefaultChoice(def);
+    say("READY %s", tag);
+    int r = s.Choose("Choose|Elegir", list.data());
+    Sed* m = s.GetMenu();
+    say("answer %d field %d", r, m->GetFieldNo());
+    return r;
+}
+
+static void prompt_box(const char* title, const char* text, const char* text2, int x, int y)
+{
+    Sed* b = opc_BuildPlain(title, text, text2, true, x, y, nullptr);
+    if (!b) {
+        say("box none");
+        return;
+    }
+    box("box", b);
+    say("READY box");
+    win_Go(b);
+    delete b;
+    say("closed");
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: screens SCENE\n");
+        return 2;
+    }
+    std::string scene = argv[1];
+
+    if (scene == "langtext") {
+        AppScreen a;
+        std::string big(300, 'x');
+        struct { const char* text; int lang; } rows[] = {
+            {"Yes|Si", 1}, {"Yes|Si", 2}, {"Yes|Si", 0}, {"A{x}|B", 0}, {"A|B{x}", 1}, {big.c_str(), 0},
+            {nullptr, 0}, {"", 1}, {"|", 1},
+        };
+        for (auto& r : rows) {
+            a.SetLanguage(r.lang);
+            say("lang %d [%s]", r.lang, a.LangText(r.text));
+        }
+        return 0;
+    }
+    if (scene == "spacing") {
+        SetupScreen s;
+        for (int n : {0, 1, 2, 10, 15, -3}) {
+            s.SetLineSpacing(n);
+            say("spacing %d %d", n, s.GetLineSpacing());
+        }
+        return 0;
+    }
+    if (scene == "fileexists") {
+        say("exists %d %d %d", (int)scr_FileExists(argv[0]), (int)scr_FileExists("Z:\\no\\such\\file"),
+            (int)scr_FileExists(nullptr));
+        return 0;
+    }
+    if (scene == "nodisplay") {
+        SetupScreen s;
+        bool ok = s.Open(Caption, Caption, 96, 16, 704, 560);
+        printf("\nopen %d\n", (int)ok);
+        return 0;
+    }
+
+    SetupScreen s;
+    bool logo = scene != "nologo";
+    if (!open_screen(s, logo)) {
+        say("open failed");
+        return 3;
+    }
+
+    if (scene == "menu" || scene == "nologo") {
+        say("READY menu");
+        main_menu(s);
+    } else if (scene == "colour") {
+        say("need16 %d", (int)s.Need16BitColour());
+        say("need32 %d", (int)s.Need32BitColour());
+    } else if (scene == "fonts") {
+        ofont_struct* f[3] = {s.GetSmallFont(), s.GetMenuFont(), s.GetLargeFont()};
+        for (ofont_struct* x : f)
+            if (x)
+                say("font %d %d %u", x->desc.width, x->desc.height, x->desc.style);
+            else
+                say("font null");
+    } else if (scene == "confirm") {
+        static const char* yn[] = {"Yes|Si", "No|No", nullptr};
+        s.SetDefaultChoice(1);
+        say("READY confirm");
+        say("answer %d", s.Choose("Are you sure?|\xA8" "Est\xA0 seguro?", yn));
+    } else if (scene == "choose") {
+        choose_scene(s, 0, 7, "choose");
+    } else if (scene == "default7") {
+        choose_scene(s, 7, 3, "default7");
+    } else if (scene == "twelve") {
+        choose_scene(s, 0, 12, "twelve");
+    } else if (scene == "status") {
+        say("READY type");
+        // A key typed before the status line must still be there after it.
+        MSG msg;
+        while (!PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) {
+            Sleep(10);
+        }
+        s.SetStatus("Installing files...|Instalando archivos...");
+        say("status returned");
+        say("pending %d", kb_CheckWait(0));
+        say("key %08x", (unsigned)kb_Read());
+        wait_driver("status");
+    } else if (scene == "progress") {
+        s.SetStatus("Copying|Copiando");
+        for (int p : {0, 50, 100}) {
+            s.SetProgress(p);
+            box("progress", s.GetProgressWin());
+            char tag[16];
+            snprintf(tag, sizeof tag, "p%d", p);
+            wait_driver(tag);
+        }
+        s.CloseProgress();
+        box("progress", s.GetProgressWin());
+    } else if (scene == "wrap" || scene == "nowrap") {
+        std::string t = "Error writing file C:\\wmz\\spool\\";
+        while (t.size() < 140)
+            t += "folder ";
+        t += "end.dat";
+        ofont_struct* f = fsym_LoadFont("BdFont");
+        say("textwidth %d", ofont_GetStringSize(f, t.c_str(), -1, nullptr, nullptr));
+        prompt_box("Setup Error", t.c_str(), scene == "wrap" ? nullptr : "second line", -10000, -10000);
+    } else if (scene == "safety") {
+        prompt_box("Setup Error", "a]b@c#d%s@fd9[x]", nullptr, -10000, -10000);
+    } else if (scene == "brace") {
+        s.NotifyWhole("Cannot open C:\\wmz\\{tmp}|x\\a.cnf", "Setup Error", -10000, -10000, 0, false);
+        say("alive");
+    } else if (scene == "at100") {
+        prompt_box("Title", "At one hundred", nullptr, 100, 100);
+    } else if (scene == "message") {
+        opc_Message2("Note", "Copying files", nullptr, -10000, -10000, 0, nullptr);
+        box("message", opc_CurrentMessage());
+        wait_driver("shown");
+        say("null %d", (int)opc_Message2("Note", (const char*)nullptr, nullptr, -10000, -10000, 0, nullptr));
+        box("message", opc_CurrentMessage());
+        wait_driver("gone");
+    } else if (scene == "notify") {
+        s.Notify("Please wait|Espere", "Note|Nota", -10000, -10000, 0, true);
+        box("message", opc_CurrentMessage());
+        wait_driver("after");
+    } else if (scene == "skinned") {
+        opc_SetSkinnedStyle(true);
+        say("READY skinned");
+        opc_Prompt2("Note", "Skinned box", nullptr, -10000, -10000, 0, nullptr);
+        say("closed");
+    } else if (scene == "plainesc") {
+        say("READY plainesc");
+        opc_Prompt2("Note", "Plain box", nullptr, -10000, -10000, 0, nullptr);
+        say("closed");
+    } else if (scene == "columns") {
+        // Columns of the plain builder for texts measured by the font layer.
+        ofont_struct* f = fsym_LoadFont("BdFont");
+        const char* texts[] = {"", "x", "Ok", "Please set display to Highest (32 bit)",
+                               "Installer must be run with Administrator privileges",
+                               "Error creating desktop shortcut(s) in the folder given on the command line"};
+        for (const char* t : texts) {
+            Sed* b = opc_BuildPlain("T", t, nullptr, false, -10000, -10000, nullptr);
+            say("columns %d %d %d %d", ofont_GetStringSize(f, t, -1, nullptr, nullptr), f->desc.width,
+                b ? b->GetMenu()->width : -1, b ? b->GetWidth() : -1);
+            delete b;
+        }
+    } else {
+        say("unknown scene");
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,351 @@
+// The installer's run on the real engine, with the window replaced by the
+// recorder: start-up order, refusals, the quiet installs, verify and the menu.
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "prompt_recorder.h"
+#include "sys_testutil.h"
+#include <shlobj.h>
+#include "setup/sys_bind.h"
+#include "setup/sys_folder.h"
+#include "setup/sys_mutex.h"
+
+namespace {
+
+// The demo's package file (VARN_DEMO is the build's demo folder on the Linux side).
+std::string DemoPackage()
+{
+    const char* demo = getenv("VARN_DEMO");
+    return demo ? std::string("Z:") + demo + "/setup_varn_online.bin" : std::string();
+}
+
+// An update that must not reach any server: nothing listens on port 9.
+const char kNoServer[] = "https://127.0.0.1:9/installer";
+
+bool refuse_admin;
+BOOL WINAPI FakeMembership(HANDLE token, PSID sid, PBOOL member)
+{
+    BOOL ok = CheckTokenMembership(token, sid, member);
+    if (refuse_admin) *member = FALSE;
+    return ok;
+}
+FARPROC AdminHook(const char* name, FARPROC real)
+{
+    return strcmp(name, "CheckTokenMembership") == 0 ? reinterpret_cast<FARPROC>(reinterpret_cast<void*>(FakeMembership)) : real;
+}
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sys_SetBindHook(AdminHook);
+        // Windows has the Quick Launch folder; a fresh Wine prefix does not.
+        SHCreateDirectoryExA(nullptr, sys_GetQuickLaunchFolder().c_str(), nullptr);
+    }
+    void TearDown() override
+    {
+        refuse_admin = false;
+        sys_ReleaseMainProgram();
+    }
+
+    static int Run(RecordingSetup& s, std::vector<const char*> args)
+    {
+        std::vector<char*> argv = {(char*)"setup_varn_online.exe", (char*)"X"};
+        for (const char* a : args) argv.push_back((char*)a);
+        s.driverCallbacks = true;
+        return s.Run((int)argv.size(), argv.data());
+    }
+    // The calls of one kind, as logged.
+    static std::vector<std::string> Calls(const RecordingSetup& s, const char* kind)
+    {
+        std::vector<std::string> out;
+        std::string tag = std::string("{\"call\":\"") + kind + "\"";
+        for (const std::string& c : s.calls)
+            if (c.compare(0, tag.size(), tag) == 0) out.push_back(c);
+        return out;
+    }
+    static std::string Notify(const char* text, const char* title)
+    {
+        return "{\"call\":\"Notify\",\"text\":" + JsonText(text) + ",\"title\":" + JsonText(title) +
+               ",\"x\":-10000,\"y\":-10000,\"icon\":0,\"message\":false}";
+    }
+    static std::string Status(const char* text) { return "{\"call\":\"SetStatus\",\"text\":" + JsonText(text) + "}"; }
+    static void WriteFile(const std::string& path, const std::string& data)
+    {
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f) << path;
+        fwrite(data.data(), 1, data.size(), f);
+        fclose(f);
+    }
+    // An install folder holding the demo's package file.
+    static void PackageInPlace(const std::string& folder)
+    {
+        CreateDirectoryA(folder.c_str(), nullptr);
+        ASSERT_FALSE(DemoPackage().empty()) << "VARN_DEMO not set";
+        ASSERT_TRUE(CopyFileA(DemoPackage().c_str(), (folder + "\\setup_varn_online.bin").c_str(), FALSE));
+    }
+};
+
+const char kBuild[] = " (Build 2024.12.01)";
+
+TEST_F(Driver, StartUpOrderAndMenuUntilTheQuitKey)
+{
+    RecordingSetup s(kNoServer);
+    s.answers = {-1, 99, -2};
+    EXPECT_EQ(Run(s, {}), 0);
+    std::string title = std::string(" Halcyra VARN Online Installation Menu") + kBuild +
+                        "| Men\xA3 de instalaci\xA2" "n de Halcyra VARN Online" + kBuild;
+    std::string choose = "{\"call\":\"Choose\",\"title\":" + JsonText(title.c_str()) +
+                         ",\"choices\":[\" Install Halcyra VARN| Instalar Halcyra VARN\","
+                         "\" Install Halcyra VARN (no sys files)| Instalar Halcyra VARN (sin sys files)\","
+                         "\" View readme.txt| Ver readme.txt\","
+                         "\" Reset all presets to factory defaults.  WARNING!| Poner todas las configuraciones en "
+                         "valores de f\\u00a0brica.  ATENCION!\","
+                         "\" Verify Halcyra VARN Installation| Verificar Instalaci\\u00a2n Halcyra VARN\","
+                         "\" Unistall Halcyra VARN.  WARNING!| Desinstalar Halcyra VARN.  ATENCION!\","
+                         "\" Quit.| Salir.\"],\"answer\":";
+    std::vector<std::string> want = {
+        "{\"call\":\"Open\",\"class\":\"Halcyra VARN Online Installer\",\"caption\":\"Halcyra VARN Online "
+        "Installer\",\"rect\":[96,16,704,560]}",
+        "{\"call\":\"Need32BitColour\"}",
+        "{\"call\":\"LoadLogo\",\"file\":\"logovarn_online.icn\"}",
+        "{\"call\":\"BuildMenu\",\"args\":[10,80,80]}",
+        "{\"call\":\"SetLanguage\",\"n\":0}",
+    };
+    // Escape and an unknown index show the menu again; the quit key ends the loop.
+    for (int answer : {-1, 99, -2}) {
+        want.push_back("{\"call\":\"CloseProgress\"}");
+        want.push_back("{\"call\":\"SetDefaultChoice\",\"n\":0}");
+        want.push_back(choose + std::to_string(answer) + "}");
+    }
+    EXPECT_EQ(s.calls, want);
+}
+
+TEST_F(Driver, WindowRefusalsEndWithOne)
+{
+    RecordingSetup noWindow(kNoServer);
+    noWindow.openAnswer = false;
+    EXPECT_EQ(Run(noWindow, {}), 1);
+    EXPECT_EQ(noWindow.calls.size(), 1u);
+
+    RecordingSetup fewColours(kNoServer);
+    fewColours.colourAnswer = false;
+    EXPECT_EQ(Run(fewColours, {}), 1);
+    ASSERT_EQ(fewColours.calls.size(), 2u);
+    EXPECT_EQ(fewColours.calls.back(), "{\"call\":\"Need32BitColour\"}");
+}
+
+TEST_F(Driver, FailedSwitchScanTouchesNoWindow)
+{
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-q", "-1000"}), 1);
+    EXPECT_TRUE(s.calls.empty());
+}
+
+TEST_F(Driver, RunningProductIsRefused)
+{
+    HANDLE held = CreateMutexA(nullptr, FALSE, "_QZ_EX_");
+    ASSERT_TRUE(held);
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-q"}), 1);
+    EXPECT_EQ(s.calls.back(), Notify("Qzb.exe is running. Please close it", "Setup Error"));
+    EXPECT_TRUE(Calls(s, "Choose").empty());
+    CloseHandle(held);
+}
+
+// Run a second time as driver_win7.exe under Wine's win7 version.
+TEST_F(Driver, WindowsBefore8IsRefused)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    const char* base = strrchr(self, '\\') ? strrchr(self, '\\') + 1 : self;
+    const bool win7 = _stricmp(base, "driver_win7.exe") == 0;
+    RecordingSetup s(kNoServer);
+    s.answers = {-2};
+    const int rc = Run(s, {});
+    if (win7) {
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(s.calls.back(), Notify("This application requires Win8 or better", "Setup Error"));
+        EXPECT_TRUE(Calls(s, "BuildMenu").empty());
+    } else {
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(Calls(s, "Choose").size(), 1u);
+    }
+}
+
+TEST_F(Driver, RefusedQuietInstallEndsWithOneAndStartsNothing)
+{
+    const std::string folder = "c:\\refused";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFile(folder + "\\qzb_country.dat", std::string("\x05\0\0\0", 4));
+    refuse_admin = true;
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-a", "-p", folder.c_str()}), 1);
+    EXPECT_EQ(s.calls.back(), Notify("Installer must be run with Administrator privileges", "Setup Error"));
+    EXPECT_STREQ(s.FirstError(), "Installer must be run with Administrator privileges");
+    // The old country file stays: the run did not get to the product's start.
+    EXPECT_EQ(test_ReadFile(folder + "\\qzb_country.dat"), std::string("\x05\0\0\0", 4));
+    EXPECT_FALSE(test_Exists(folder + "\\dicom"));
+}
+
+TEST_F(Driver, MissingParentFailsTheInstall)
+{
+    const std::string folder = "c:\\no_such_parent\\wmz";
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-qs", "-p", folder.c_str()}), 1);
+    EXPECT_EQ(s.calls.back(), Notify(("Error creating directory " + folder).c_str(), "Setup Error"));
+    EXPECT_TRUE(Calls(s, "SetProgress").empty());
+}
+
+TEST_F(Driver, FailedUpdateKeepsTheCountryFileAndEndsWithOne)
+{
+    const std::string folder = "c:\\noupdate";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFile(folder + "\\qzb_country.dat", std::string("\x05\0\0\0", 4));
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-a", "-7", "-p", folder.c_str()}), 1);
+    std::vector<std::string> notes = Calls(s, "Notify");
+    ASSERT_FALSE(notes.empty());
+    EXPECT_NE(notes.back().find("\"title\":\"Setup Error\""), std::string::npos) << notes.back();
+    EXPECT_EQ(test_ReadFile(folder + "\\qzb_country.dat"), std::string("\x05\0\0\0", 4));
+}
+
+TEST_F(Driver, QuietInstallWithoutSystemFilesThenVerify)
+{
+    const std::string folder = "c:\\inst";
+    PackageInPlace(folder);
+    {
+        RecordingSetup s(kNoServer);
+        ASSERT_EQ(Run(s, {"-qs", "-p", "c:\\inst\\\\"}), 0) << s.FirstError();
+        std::vector<std::string> status = Calls(s, "SetStatus");
+        ASSERT_FALSE(status.empty());
+        std::string noSys = std::string("Installing Halcyra VARN (no sys)") + kBuild +
+                            " ...|Instalando Halcyra VARN (no sys)" + kBuild + " ...";
+        std::string withSys = std::string("Installing Halcyra VARN") + kBuild + " ...|Instalando Halcyra VARN" +
+                              kBuild + " ...";
+        EXPECT_EQ(status.front(), Status(noSys.c_str()));
+        EXPECT_EQ(status.back(), Status(withSys.c_str()));
+        // No completion prompt, no Windows 7 hint in a quiet run.
+        for (const std::string& n : Calls(s, "Notify")) EXPECT_EQ(n.find("Installation Complete"), std::string::npos);
+        EXPECT_TRUE(Calls(s, "Prompt2").empty());
+        std::vector<std::string> progress = Calls(s, "SetProgress");
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.front(), "{\"call\":\"SetProgress\",\"percent\":0}");
+        for (const std::string& p : progress) {
+            int percent = atoi(p.c_str() + p.find(":", 20) + 1);
+            EXPECT_GE(percent, 0);
+            EXPECT_LE(percent, 100);
+        }
+        EXPECT_TRUE(test_Exists(folder + "\\qzb.exe"));
+    }
+    sys_ReleaseMainProgram();
+    {
+        // A clean verify shows nothing and ends with 0.
+        RecordingSetup s(kNoServer);
+        s.answers = {4, 6};
+        EXPECT_EQ(Run(s, {"-p", folder.c_str()}), 0) << s.FirstError();
+        EXPECT_TRUE(Calls(s, "Notify").empty());
+        std::string verify = " Verifying Halcyra VARN Installation ...| Verificando Instalaci\xA2" "n Halcyra VARN ...";
+        std::vector<std::string> status = Calls(s, "SetStatus");
+        ASSERT_GE(status.size(), 2u);
+        EXPECT_EQ(status.front(), Status(verify.c_str()));
+        EXPECT_EQ(status.back(), Status(verify.c_str()));
+    }
+    sys_ReleaseMainProgram();
+    {
+        // A changed file: "Compare Error" with the engine's last text, and 1 after Quit.
+        WriteFile(folder + "\\qzb.exe", "changed");
+        RecordingSetup s(kNoServer);
+        s.answers = {4, 6};
+        EXPECT_EQ(Run(s, {"-p", folder.c_str()}), 1);
+        std::vector<std::string> notes = Calls(s, "Notify");
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_NE(notes[0].find("\"title\":\"Compare Error\""), std::string::npos) << notes[0];
+        EXPECT_NE(notes[0].find("qzb.exe"), std::string::npos) << notes[0];
+    }
+}
+
+DWORD WINAPI HoldMarkBriefly(LPVOID ready)
+{
+    HANDLE h = CreateMutexA(nullptr, FALSE, "_QZ_EX_");
+    SetEvent((HANDLE)ready);
+    Sleep(1500);
+    CloseHandle(h);
+    return 0;
+}
+
+// With -a the installer waits for the product to close; then it installs,
+// writes the country file, releases the mark and starts the product.
+TEST_F(Driver, LaunchWaitsForTheProductThenStartsIt)
+{
+    const std::string folder = "c:\\launch";
+    PackageInPlace(folder);
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE holder = CreateThread(nullptr, 0, HoldMarkBriefly, ready, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-as", "-7", "-p", folder.c_str()}), 0) << s.FirstError();
+    WaitForSingleObject(holder, INFINITE);
+    CloseHandle(holder);
+    CloseHandle(ready);
+    EXPECT_TRUE(Calls(s, "Notify").empty());
+    EXPECT_EQ(test_ReadFile(folder + "\\qzb_country.dat"), std::string("\x07\0\0\0", 4));
+    // The mark is free for the product.
+    HANDLE h = OpenMutexA(SYNCHRONIZE, FALSE, "_QZ_EX_");
+    EXPECT_FALSE(h);
+    if (h) CloseHandle(h);
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    // The stand-in runs on its own; its log line comes when it has opened the product.
+    std::string standin;
+    for (int i = 0; i < 300 && standin.find("result") == std::string::npos; i++) {
+        Sleep(100);
+        standin = test_ReadFile(std::string(windows) + "\\explorer_standin.log");
+    }
+    EXPECT_NE(standin.find("args\t\"c:\\launch\\qzb.exe\"\ncwd\tc:\\launch\n"), std::string::npos) << standin;
+
+    // Without a country code an old country file goes.
+    sys_ReleaseMainProgram();
+    RecordingSetup again(kNoServer);
+    EXPECT_EQ(Run(again, {"-as", "-p", folder.c_str()}), 0) << again.FirstError();
+    EXPECT_FALSE(test_Exists(folder + "\\qzb_country.dat"));
+}
+
+// The demo's filter files are no DLLs: each registration fails with its own
+// prompt, the install goes on, and no completion prompt follows.
+TEST_F(Driver, FailedRegistrationsGoOnWithoutCompletion)
+{
+    const std::string folder = "c:\\withsys";
+    PackageInPlace(folder);
+    RecordingSetup s(kNoServer);
+    s.answers = {0, 6};
+    Run(s, {"-p", folder.c_str()});
+    std::vector<std::string> notes = Calls(s, "Notify");
+    std::vector<std::string> want = {Notify("Error registering component 1", "Setup Error"),
+                                     Notify("Error registering component 2", "Setup Error"),
+                                     Notify("Error registering component 3", "Setup Error")};
+    EXPECT_EQ(notes, want);
+    EXPECT_TRUE(test_Exists(folder + "\\qzb.exe"));
+    std::vector<std::string> status = Calls(s, "SetStatus");
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.front().find("(no sys)"), std::string::npos) << status.front();
+}
+
+TEST_F(Driver, ProgressIsClampedToAHundred)
+{
+    RecordingSetup s(kNoServer);
+    const uint32_t rows[][3] = {{0, 5, 0}, {1, 3, 33}, {5, 5, 100}, {7, 5, 100}, {0xFFFFFFFFu, 1, 100},
+                                {0xFFFFFFFFu, 0xFFFFFFFFu, 100}, {0x7FFFFFFFu, 0xFFFFFFFFu, 49}};
+    for (const auto& r : rows) {
+        s.calls.clear();
+        EXPECT_TRUE(s.SetupVARN::Progress(0, 0, 0, 0, 0, r[0], r[1]));
+        ASSERT_EQ(s.calls.size(), 1u);
+        EXPECT_EQ(s.calls[0], "{\"call\":\"SetProgress\",\"percent\":" + std::to_string(r[2]) + "}")
+            << r[0] << "/" << r[1];
+    }
+}
+
+}  // namespace
