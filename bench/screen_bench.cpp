@@ -1,6 +1,8 @@
 // Installer window: cost per SetProgress step and per SetStatus change on the real
 // DirectDraw window, against presenting the whole window surface once.
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <windows.h>
 #include "bench/bench_timer.h"
 #include "display/disp.h"
@@ -18,15 +20,33 @@ static void pump()
     }
 }
 
+// Fonts and the logo lie beside the installer, one folder up from the benchmarks.
+static void use_build_folder()
+{
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (!n || n >= sizeof path)
+        return;
+    for (int cut = 0; cut < 2; cut++)
+        if (char* p = strrchr(path, '\\'))
+            *p = 0;
+    if (!getenv("PROG"))
+        _putenv_s("PROG", path);
+    if (!getenv("FONTPATH"))
+        _putenv_s("FONTPATH", path);
+}
+
 int main()
 {
+    use_build_folder();
     SetupScreen s;
     const char* caption = "Halcyra VARN Online Installer";
     if (!s.Open(caption, caption, 96, 16, 704, 560)) {
         printf("the display did not open\n");
         return 1;
     }
-    s.LoadLogo("logovarn_online.icn");
+    if (!s.LoadLogo("logovarn_online.icn") || !s.GetMenuFont())
+        printf("note: logo or menu font missing\n");
     s.BuildMenu(10, 80, 80);
     s.SetStatus("Installing files...|Instalando archivos...");
     s.SetProgress(0);

@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 prog = sys.argv[1]
@@ -108,13 +109,19 @@ class Scene:
         self.child.stdin.flush()
 
     def finish(self):
+        """The rest of the output (through the same buffered reader as until) and the exit code;
+        a program still running after 60 s is killed."""
+        timer = threading.Timer(60, self.child.kill)
+        timer.start()
         try:
-            rest, _ = self.child.communicate(timeout=60)
-        except subprocess.TimeoutExpired:
-            self.child.kill()
-            rest, _ = self.child.communicate()
+            self.child.stdin.close()
+        except OSError:
+            pass
+        rest = self.child.stdout.read()
+        code = self.child.wait()
+        timer.cancel()
         self.lines += rest.splitlines()
-        return self.child.returncode
+        return code
 
 
 def capture(scene, tmp):
