@@ -17,7 +17,10 @@
 #include "editor/sednav.h"
 #include "setup/opc_prompt2.h"
 #include "util/xstrncpy.h"
+#include "window/bdcua.h"
+#include "window/bdcuag.h"
 #include "window/mouse.h"
+#include "window/ogl.h"
 #include "window/syscolor.h"
 #include "window/winmove.h"
 #include "window/wmreg.h"
@@ -87,25 +90,11 @@ bool AppScreen::Open(const char* className, const char* caption, int left, int t
     curr_dprefstruc.columns = -8;
     curr_dprefstruc.rows = -17;
 
-    int tnt = InitTNTDetector();
-    if (tnt == 0) {
+    // The DOS-extender probe and the Windows-version flags.
+    if (tnt_SetPlatformFlags() == 0) {
         printf("Unexpected error: Can't get handle for KERNEL32\n");
         fflush(stdout);
         return false;
-    }
-    if (tnt == 2)
-        gbl_UnderTNT = 0;
-    gbl_UnderRealNT = 0;
-    gbl_UnderWin95 = 0;
-    if (!gbl_UnderTNT) {
-        OSVERSIONINFOA vi = {};
-        vi.dwOSVersionInfoSize = sizeof vi;
-        if (GetVersionExA(&vi)) {
-            if (vi.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && vi.dwMinorVersion == 0)
-                gbl_UnderWin95 = 1;
-            else if (vi.dwPlatformId == VER_PLATFORM_WIN32_NT)
-                gbl_UnderRealNT = 1;
-        }
     }
     tz_SetFromSystem();
 
@@ -124,14 +113,15 @@ bool AppScreen::Open(const char* className, const char* caption, int left, int t
             fflush(stdout);
             return false;
         }
-        // ogl_Init(win_MiniOGL, 0) belongs to the vector layer, not built yet.
+        ogl_Init(win_MiniOGL, nullptr);
     }
 
     syssettingsstruc.framewidth = 5;
     pmap_IoInitFunc(mgr_PmapIoReq, mgr_PmapIoReq);
     wmgr_UseBlitMove = 1;
-    // The border-feature option, bdcua_Init(Bdcuag) and icwin_Init(Icwing)
-    // come with the borders and icon windows.
+    bord_LiveDrag = 1;
+    bdcua_Init(&Bdcuag::Factory, nullptr);
+    // icwin_Init(Icwing) comes with the icon windows.
 
     if (disp_Ok()) {
         Win* root = curr_dmgrstruc.bkgwin;
@@ -151,23 +141,20 @@ bool AppScreen::Open(const char* className, const char* caption, int left, int t
     return true;
 }
 
-bool AppScreen::Need32BitColour()
+// True when the display offers more than `least` colours and is not full screen;
+// otherwise the prompt with msg.
+bool AppScreen::ColourCheck(unsigned least, const char* msg)
 {
     const _ddemupaint* p = dd_GetEmuPaintPtr();
-    if (curr_dmgrstruc.dispinfo && curr_dmgrstruc.dispinfo->ncolors > 65536u && !(p && p->mode == 1))
+    if (curr_dmgrstruc.dispinfo && curr_dmgrstruc.dispinfo->ncolors > least && !(p && p->mode == 1))
         return true;
-    Notify("Please set display to Highest (32 bit)", nullptr, -10000, -10000, 0, false);
+    Notify(msg, nullptr, -10000, -10000, 0, false);
     return false;
 }
 
-bool AppScreen::Need16BitColour()
-{
-    const _ddemupaint* p = dd_GetEmuPaintPtr();
-    if (curr_dmgrstruc.dispinfo && curr_dmgrstruc.dispinfo->ncolors > 256u && !(p && p->mode == 1))
-        return true;
-    Notify("Please set display to Hi-Color (16 bit)", nullptr, -10000, -10000, 0, false);
-    return false;
-}
+bool AppScreen::Need32BitColour() { return ColourCheck(65536u, "Please set display to Highest (32 bit)"); }
+
+bool AppScreen::Need16BitColour() { return ColourCheck(256u, "Please set display to Hi-Color (16 bit)"); }
 
 const char* AppScreen::LangText(const char* s)
 {

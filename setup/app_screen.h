@@ -34,6 +34,8 @@ public:
     bool RunProgram(const char* file, char** argv);
 
 protected:
+    bool ColourCheck(unsigned least, const char* msg);
+
     ofont_struct* small_font;
     ofont_struct* menu_font;
     ofont_struct* large_font;

@@ -14,6 +14,7 @@
 #include "editor/sed.h"
 #include "editor/sednav.h"
 #include "util/ocountry.h"
+#include "window/bdcua.h"
 #include "window/focus.h"
 #include "window/mouse.h"
 #include "window/winmou.h"
@@ -25,6 +26,8 @@ bool skinned_look = false;
 Sed* current_message = nullptr;
 
 size_t text_len(const char* s) { return strlen(s); }
+unsigned code(char c) { return (unsigned char)c; }
+unsigned code(wchar_t c) { return (unsigned)c; }
 size_t text_len(const wchar_t* s) { return wcslen(s); }
 
 // The text quoted for the markup (percent off): it shows literally.
@@ -64,10 +67,8 @@ void centre(Sed* s, int x, int y)
     s->BordSetPixPosition(x - w / 2, y - h / 2);
 }
 
-void finish(Sed* s, const char* title, unsigned long features, int x, int y)
+void finish(Sed* s, unsigned long features, int x, int y)
 {
-    // The CUA border (Bdcua) and its title come with the borders.
-    (void)title;
     s->BordSetFeature(features);
     s->specialHook = spc_Move;
     win_SetMouse(s, winmou_All);
@@ -115,7 +116,7 @@ Sed* build(const char* title, const Ch* text, const Ch* text2, bool ok, int x, i
         n = dispW / c;
         if (!text2 && !skinned) {
             int k = fit(font, text, (n - 2) * c);
-            if (k > 0 && (size_t)k < len && (text[k] == ' ' || (unsigned)text[k] == 0xAD)) {
+            if (k > 0 && (size_t)k < len && (text[k] == ' ' || code(text[k]) == 0xAD)) {
                 cut = (size_t)k;
                 split = true;
             }
@@ -143,13 +144,19 @@ Sed* build(const char* title, const Ch* text, const Ch* text2, bool ok, int x, i
         else
             s->ChangeSpacings(0, 0, 8, 16, 4, 4, false);
         sed_SetColors(s, 170, 170, 170);
-        // The background picture -20032 and the BdTsh border with its icon come
-        // with the picture-button and border pieces.
-        finish(s, title, ok ? 0x80101 : 0x101, x, y);
+        if (ok)
+            s->SetBkgPmapId(-20032);
+        // The BdTsh border with its icon comes with the border pieces; until
+        // then the skinned box has the CUA border.
+        s->SetBorder(&Bdcua::Factory);
+        s->BordSetTitle(title);
+        finish(s, ok ? 0x80101 : 0x101, x, y);
     } else {
         s->SetDefaultSpacings(false);
         sed_SetColors(s, 112, 112, 112);
-        finish(s, title, 0x80101, x, y);
+        s->SetBorder(&Bdcua::Factory);
+        s->BordSetTitle(title);
+        finish(s, 0x80101, x, y);
     }
     return s;
 }

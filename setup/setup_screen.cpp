@@ -15,7 +15,9 @@
 #include "display/kb.h"
 #include "setup/opc_prompt2.h"
 #include "setup/scr_fields.h"
+#include "draw/tsk.h"
 #include "window/focus.h"
+#include "window/paint.h"
 #include "window/pmwin.h"
 #include "window/progress.h"
 #include "window/winmou.h"
@@ -112,17 +114,30 @@ int SetupScreen::Choose(const char* title, const char* const* choices)
 {
     if (!menu && !BuildMenu(12, 80, 80))
         return -1;
-    set_text(menu, 0, LangText(title));
     int n = 0;
-    for (; n < line_count && choices && choices[n]; n++) {
-        scr_ShowField(menu, first_choice + n);
-        set_text(menu, first_choice + n, LangText(choices[n]));
+    {
+        // One paint batch: the screen is presented once for the whole change.
+        tsk_Guard lock;
+        wmgr_BeginBatch();
+        set_text(menu, 0, LangText(title));
+        for (; n < line_count && choices && choices[n]; n++) {
+            scr_ShowField(menu, first_choice + n);
+            set_text(menu, first_choice + n, LangText(choices[n]));
+        }
+        for (int i = n; i < line_count; i++) {
+            // A line already blank and hidden stays as it is.
+            field_struct* f = menu->GetField(first_choice + i);
+            if (f && f->IsHidden() && (f->flags & FLD_PROTECTED) && f->var && !*(const char*)f->var)
+                continue;
+            set_text(menu, first_choice + i, "");
+            scr_HideField(menu, first_choice + i);
+        }
+        // A status line before any menu run: the screen goes on the display first.
+        if (!menu->IsEmployed())
+            menu->Top();
+        sed_Draw(menu, 15);
+        wmgr_EndBatch();
     }
-    for (int i = n; i < line_count; i++) {
-        set_text(menu, first_choice + i, "");
-        scr_HideField(menu, first_choice + i);
-    }
-    sed_Draw(menu, 15);
     if (n == 0)
         return -1;
     int start = default_choice < 0 || default_choice >= n ? 0 : default_choice;
@@ -169,7 +184,10 @@ void SetupScreen::SetProgress(int percent)
 {
     if (!progress && !OpenProgress())
         return;
+    tsk_Guard lock;
+    wmgr_BeginBatch();
     progress_Porcentaje(progress, percent);
+    wmgr_EndBatch();
 }
 
 void SetupScreen::CloseProgress()

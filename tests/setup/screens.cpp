@@ -54,12 +54,32 @@ static void box(const char* what, Win* w)
     say("%s %d %d %d %d", what, b->xmin, b->ymin, b->xmax - b->xmin, b->ymax - b->ymin);
 }
 
+static volatile LONG driver_line;  // 1 a line came, 2 end of input
+
+static DWORD WINAPI read_driver_line(void*)
+{
+    char line[64];
+    InterlockedExchange(&driver_line, fgets(line, sizeof line, stdin) ? 1 : 2);
+    return 0;
+}
+
 // Waits for the driver's line on standard input.
 static void wait_driver(const char* tag)
 {
     say("READY %s", tag);
-    char line[64];
-    if (!fgets(line, sizeof line, stdin))
+    // The window keeps its messages serviced meanwhile (the display presents from its queue).
+    driver_line = 0;
+    HANDLE t = CreateThread(nullptr, 0, read_driver_line, nullptr, 0, nullptr);
+    while (!driver_line) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(1, &t, FALSE, 20, QS_ALLINPUT);
+    }
+    CloseHandle(t);
+    if (driver_line != 1)
         exit(5);
 }
 
@@ -172,8 +192,13 @@ int main(int argc, char** argv)
     if (scene == "menu" || scene == "nologo") {
         say("READY menu");
         main_menu(s);
-    } else if (scene == "colour") {
+    } else if (scene == "depth") {
+        say("ncolors %u mode %d", curr_dmgrstruc.dispinfo->ncolors, dd_GetEmuPaintPtr()->mode);
+    } else if (scene == "need16") {
+        say("READY need16");
         say("need16 %d", (int)s.Need16BitColour());
+    } else if (scene == "need32") {
+        say("READY need32");
         say("need32 %d", (int)s.Need32BitColour());
     } else if (scene == "fonts") {
         ofont_struct* f[3] = {s.GetSmallFont(), s.GetMenuFont(), s.GetLargeFont()};
@@ -202,7 +227,6 @@ int main(int argc, char** argv)
         }
         s.SetStatus("Installing files...|Instalando archivos...");
         say("status returned");
-        say("pending %d", kb_CheckWait(0));
         say("key %08x", (unsigned)kb_Read());
         wait_driver("status");
     } else if (scene == "progress") {
@@ -216,17 +240,20 @@ int main(int argc, char** argv)
         }
         s.CloseProgress();
         box("progress", s.GetProgressWin());
-    } else if (scene == "wrap" || scene == "nowrap") {
-        std::string t = "Error writing file C:\\wmz\\spool\\";
+    } else if (scene == "wrap" || scene == "nowrap" || scene == "wrapsoft" || scene == "wrapnone") {
+        // Long texts: words apart by blanks, by soft hyphens (0xAD), or not at all.
+        const char* gap = scene == "wrapsoft" ? "\xAD" : scene == "wrapnone" ? "" : " ";
+        std::string t = scene == "wrapnone" ? "Error" : "Error writing file C:\\wmz\\spool\\";
         while (t.size() < 140)
-            t += "folder ";
+            t += std::string("folder") + gap;
         t += "end.dat";
         ofont_struct* f = fsym_LoadFont("BdFont");
         say("textwidth %d", ofont_GetStringSize(f, t.c_str(), -1, nullptr, nullptr));
-        prompt_box("Setup Error", t.c_str(), scene == "wrap" ? nullptr : "second line", -10000, -10000);
+        prompt_box("Setup Error", t.c_str(), scene == "nowrap" ? "second line" : nullptr, -10000, -10000);
     } else if (scene == "safety") {
         prompt_box("Setup Error", "a]b@c#d%s@fd9[x]", nullptr, -10000, -10000);
     } else if (scene == "brace") {
+        say("READY brace");
         s.NotifyWhole("Cannot open C:\\wmz\\{tmp}|x\\a.cnf", "Setup Error", -10000, -10000, 0, false);
         say("alive");
     } else if (scene == "at100") {
