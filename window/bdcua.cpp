@@ -80,6 +80,20 @@ void Bdcua::lengths()
         titlelen = 0;
 }
 
+bool Bdcua::StorePrompt(const char* text)
+{
+    const char* t = text ? text : "";
+    size_t n = strlen(t);
+    if (n > 127)
+        n = 127;
+    if (n == strlen(prompt) && memcmp(prompt, t, n) == 0)
+        return false;
+    memcpy(prompt, t, n);
+    prompt[n] = 0;
+    lengths();
+    return true;
+}
+
 bool Bdcua::Init(Win* w)
 {
     win_CuaInit();

@@ -108,6 +108,8 @@ public:
     unsigned char& stateByte() { return state; }
     void setFeatures(unsigned long f) { features = (uint32_t)f; }
     void lengths();
+    // Stores a prompt (null as empty, at most 127 characters); false when it is unchanged.
+    bool StorePrompt(const char* text);
 };
 
 extern int32_t bord_LiveDrag;

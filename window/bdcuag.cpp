@@ -333,15 +333,8 @@ bool Bdcuag::Init(Win* w)
 
 void Bdcuag::SetPrompt(const char* text)
 {
-    const char* t = text ? text : "";
-    size_t n = strlen(t);
-    if (n > 127)
-        n = 127;
-    if (n == strlen(prompt) && memcmp(prompt, t, n) == 0)
+    if (!StorePrompt(text))
         return;
-    memcpy(prompt, t, n);
-    prompt[n] = 0;
-    lengths();
     bdcuag_SetSides(win, features);
     int F = bdcuag_FrameWidth(win, features), ch, bw;
     cell(&ch, &bw);
