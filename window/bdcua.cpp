@@ -80,6 +80,16 @@ void Bdcua::lengths()
         titlelen = 0;
 }
 
+void Bdcua::SetGraphicHooks(sidesfn s, winminfn m, parsefn p)
+{
+    if (kind != 0)
+        return;
+    setsides = s;
+    winmin = m;
+    parse = p;
+    kind = 2;
+}
+
 bool Bdcua::StorePrompt(const char* text)
 {
     const char* t = text ? text : "";

@@ -319,12 +319,7 @@ Bdcuag::Bdcuag() : light(0), colorA(0x657AB3), colorB(0x9CABD2), painted{-1, -1,
 
 bool Bdcuag::Init(Win* w)
 {
-    if (kind == 0) {
-        setsides = bdcuag_SetSides;
-        winmin = bdcuag_winmin;
-        parse = bdcuag_ParseMouse;
-        kind = 2;
-    }
+    SetGraphicHooks(bdcuag_SetSides, bdcuag_winmin, bdcuag_ParseMouse);
     Border::Init(w);
     bool r = Bdcua::Init(w);
     painted = scrollpos;

@@ -88,12 +88,7 @@ BdTshBase::~BdTshBase()
 
 bool BdTshBase::Init(Win* w)
 {
-    if (kind == 0) {
-        setsides = bdtsh_SetSides;
-        winmin = bdcuag_winmin;
-        parse = bdtsh_ParseMouse;
-        kind = 2;
-    }
+    SetGraphicHooks(bdtsh_SetSides, bdcuag_winmin, bdtsh_ParseMouse);
     Border::Init(w);
     skin = IconMgr::LoadIcon(skinid, (_opbox*)nullptr);
     if (!skin)
