@@ -250,3 +250,31 @@ TEST_F(SkinnedBorder, ParseMouseTable)
     EXPECT_EQ(loc.len, 64);
     EXPECT_EQ(loc.elevlen, 16);
 }
+
+TEST_F(SkinnedBorder, PromptIsDrawnInTheBottomBandOnlyWithoutTheHalfCell)
+{
+    PatWin* w = open({40, 240, 70, 120}, BDF_MOVE | BDF_BOTTOM);
+    ASSERT_TRUE(w && w->GetBorder());
+    std::vector<uint32_t> plain = snapshot();
+    w->GetBorder()->SetPrompt("Ready to install the product");
+    // SetPrompt repaints the band itself: the text is in the bottom band right of the top's half.
+    std::vector<uint32_t> shown = snapshot();
+    int inside = 0, outside = 0;
+    for (unsigned y = 0; y < disp.h; y++)
+        for (unsigned x = 0; x < disp.w; x++) {
+            if (plain[y * disp.w + x] == shown[y * disp.w + x])
+                continue;
+            bool in = x >= 37 + ts::T / 2 && x < 245 - ts::R && y >= 120 && y < 188;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+    // The half-cell case draws no prompt text: the same pixels as with no prompt.
+    w->GetBorder()->SetFeature(BDF_MOVE | BDF_BOTTOM | BDF_HALFCELL);
+    disp_Repaint();
+    std::vector<uint32_t> half = snapshot();
+    w->GetBorder()->SetPrompt(nullptr);
+    disp_Repaint();
+    EXPECT_TRUE(snapshot() == half);
+    EXPECT_TRUE(half != shown);
+}
