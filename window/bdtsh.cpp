@@ -57,6 +57,8 @@ BdTshBase* tsh(Win* w)
 template <class C>
 void band_text(DrawMgr* dm, ofont_struct* font, unsigned colour, int x, int y, const C* text, _opbox clip)
 {
+    if (!font)
+        return;
     _opbox mc;
     dm->GetClip(&mc);
     if (!opbox_clipbox(&mc, &clip) || opbox_empty(&clip))
@@ -74,7 +76,8 @@ unsigned text_colour(Win* w, int role, int sh)
 }  // namespace
 
 BdTshBase::BdTshBase(int skinId, int iconId, const _bdtsh_sides& s, ofont_struct* font)
-    : skin(nullptr), skinid(skinId), icon(nullptr), iconid(iconId), iconbox{0, 0, 0, 0}, sides(s), titlefont(font)
+    : skin(nullptr), skinid(skinId), icon(nullptr), iconid(iconId), iconbox{0, 0, 0, 0}, sides(s),
+      titlefont(font ? font : bdcuag_TitleFont())
 {
 }
 

@@ -174,6 +174,7 @@ TEST_F(SkinnedBorder, MissingSkinOrIconLeavesNothingAttachedOrLoaded)
     // With both known the border holds one use of each until it goes.
     PatWin* c = open({40, 240, 80, 180}, 0, &TestTsh<20031, ts::ICON>::Factory);
     ASSERT_TRUE(c && c->GetBorder());
+    EXPECT_EQ(tsh(c)->titlefont, bdcuag_TitleFont());  // no font given: the system title font
     EXPECT_EQ(m->Share(m->FindPmap(ts::skin_file().c_str()))->uses, 1);
     EXPECT_EQ(m->Share(m->FindPmap(ts::icon_file().c_str()))->uses, 1);
     c->SetBorder(nullptr);
