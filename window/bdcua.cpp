@@ -80,6 +80,30 @@ void Bdcua::lengths()
         titlelen = 0;
 }
 
+void Bdcua::SetGraphicHooks(sidesfn s, winminfn m, parsefn p)
+{
+    if (kind != 0)
+        return;
+    setsides = s;
+    winmin = m;
+    parse = p;
+    kind = 2;
+}
+
+bool Bdcua::StorePrompt(const char* text)
+{
+    const char* t = text ? text : "";
+    size_t n = strlen(t);
+    if (n > 127)
+        n = 127;
+    if (n == strlen(prompt) && memcmp(prompt, t, n) == 0)
+        return false;
+    memcpy(prompt, t, n);
+    prompt[n] = 0;
+    lengths();
+    return true;
+}
+
 bool Bdcua::Init(Win* w)
 {
     win_CuaInit();

@@ -108,6 +108,10 @@ public:
     unsigned char& stateByte() { return state; }
     void setFeatures(unsigned long f) { features = (uint32_t)f; }
     void lengths();
+    // A graphic border's size fixer, window minimum and mouse parser, when it has no callbacks yet.
+    void SetGraphicHooks(sidesfn s, winminfn m, parsefn p);
+    // Stores a prompt (null as empty, at most 127 characters); false when it is unchanged.
+    bool StorePrompt(const char* text);
 };
 
 extern int32_t bord_LiveDrag;

@@ -319,12 +319,7 @@ Bdcuag::Bdcuag() : light(0), colorA(0x657AB3), colorB(0x9CABD2), painted{-1, -1,
 
 bool Bdcuag::Init(Win* w)
 {
-    if (kind == 0) {
-        setsides = bdcuag_SetSides;
-        winmin = bdcuag_winmin;
-        parse = bdcuag_ParseMouse;
-        kind = 2;
-    }
+    SetGraphicHooks(bdcuag_SetSides, bdcuag_winmin, bdcuag_ParseMouse);
     Border::Init(w);
     bool r = Bdcua::Init(w);
     painted = scrollpos;
@@ -333,15 +328,8 @@ bool Bdcuag::Init(Win* w)
 
 void Bdcuag::SetPrompt(const char* text)
 {
-    const char* t = text ? text : "";
-    size_t n = strlen(t);
-    if (n > 127)
-        n = 127;
-    if (n == strlen(prompt) && memcmp(prompt, t, n) == 0)
+    if (!StorePrompt(text))
         return;
-    memcpy(prompt, t, n);
-    prompt[n] = 0;
-    lengths();
     bdcuag_SetSides(win, features);
     int F = bdcuag_FrameWidth(win, features), ch, bw;
     cell(&ch, &bw);

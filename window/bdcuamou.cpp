@@ -37,25 +37,6 @@ bool elevator(int t0, int t1, int s, int e, int m, int* e0, int* e1)
     return true;
 }
 
-// Bar hit along one axis: p the pointer, [a, b) the trough; first the element of the first arrow.
-_border_element bar_hit(int p, int a, int b, int arrow, int s, int e, int m, int first, _barloc* loc)
-{
-    if (p < a + arrow)
-        return (_border_element)first;
-    if (p >= b - arrow)
-        return (_border_element)(first + 4);
-    int t0 = a + arrow, t1 = b - arrow, e0, e1;
-    if (!elevator(t0, t1, s, e, m, &e0, &e1))
-        return 0;
-    if (p < e0)
-        return (_border_element)(first + 1);
-    if (p >= e1)
-        return (_border_element)(first + 3);
-    if (loc)
-        *loc = {t0, e0, t1 - t0, e1 - e0};
-    return (_border_element)(first + 2);
-}
-
 Bdcua* cua(Win* w)
 {
     Border* b = w ? w->GetBorder() : nullptr;
@@ -84,6 +65,24 @@ const _mouseshape* const SHAPES[24] = {
     &moushape_FourArrow, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 }  // namespace
+
+_border_element bdcuamou_BarHit(int p, int a, int b, int arrow, int s, int e, int m, int first, _barloc* loc)
+{
+    if (p < a + arrow)
+        return (_border_element)first;
+    if (p >= b - arrow)
+        return (_border_element)(first + 4);
+    int t0 = a + arrow, t1 = b - arrow, e0, e1;
+    if (!elevator(t0, t1, s, e, m, &e0, &e1))
+        return 0;
+    if (p < e0)
+        return (_border_element)(first + 1);
+    if (p >= e1)
+        return (_border_element)(first + 3);
+    if (loc)
+        *loc = {t0, e0, t1 - t0, e1 - e0};
+    return (_border_element)(first + 2);
+}
 
 const _mouseshape* bdcua_ElementShape(_border_element e) { return e < 24 ? SHAPES[e] : nullptr; }
 
@@ -146,11 +145,11 @@ _border_element bdcuag_ParseMouse(Win* w, _mev* mev, unsigned long f, unsigned c
         int bottom = F2.ymax - ((f & BDF_HZBAR) ? 2 * cw : 0);
         if (y >= bottom)
             return 0;
-        return bar_hit(y, F2.ymin + 3, bottom - 3, arrow, pos.ymin, pos.ymax, m, 14, loc);
+        return bdcuamou_BarHit(y, F2.ymin + 3, bottom - 3, arrow, pos.ymin, pos.ymax, m, 14, loc);
     }
     if ((f & BDF_HZBAR) && y >= F2.ymax - 2 * cw) {
         int right = F2.xmax - ((f & BDF_VTBAR) ? 2 * cw : 0);
-        return bar_hit(x, F2.xmin + 3, right - 3, arrow, pos.xmin, pos.xmax, m, 19, loc);
+        return bdcuamou_BarHit(x, F2.xmin + 3, right - 3, arrow, pos.xmin, pos.xmax, m, 19, loc);
     }
     return 0;
 }

@@ -17,5 +17,8 @@ int bdcuamou_Track(Win* w, _mev* mev, _opoint* step, int grab, int wait, _barloc
                    unsigned long features);
 int bord_DefaultMouseReq(void* border, int request, void* mev, void* extra);
 int opcoord_CellFloor(int x, const ofont_struct* font);
+// Bar hit along one axis: p the pointer, [a, b) the trough, arrows of `arrow` pixels, the elevator from the
+// per-mille start and end (at least m long); first the element of the first arrow; loc gets the elevator.
+_border_element bdcuamou_BarHit(int p, int a, int b, int arrow, int s, int e, int m, int first, _barloc* loc);
 // The pointer shape of an element, or null.
 const _mouseshape* bdcua_ElementShape(_border_element e);

@@ -5,14 +5,11 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
-#include <windows.h>
-#undef LoadIcon
-#include "draw/frw.h"
 #include "draw/iconmgr.h"
 #include "draw/mgrdraw.h"
-#include "draw/pcx.h"
 #include "draw/pmap.h"
 #include "draw/pmapio.h"
+#include "tests/window/pcxfile.h"
 #include "tests/window/winfix.h"
 
 namespace facesheet {
@@ -38,25 +35,10 @@ inline const std::vector<int>& face_ids()
 }
 inline const int over_first = 300, over_count = 8;  // over images: ids 300-307
 
-inline std::string exe_path()
-{
-    char b[MAX_PATH];
-    GetModuleFileNameA(nullptr, b, sizeof b);
-    return b;
-}
-inline std::string exe_dir()
-{
-    std::string s = exe_path();
-    return s.substr(0, s.find_last_of("\\/") + 1);
-}
 // The sheet's file name, one per test program (they run in parallel).
 inline const char* sheet_name()
 {
-    static std::string n = [] {
-        std::string s = exe_path();
-        s = s.substr(s.find_last_of("\\/") + 1);
-        return "faces_" + s.substr(0, s.find_last_of('.')) + ".pcx";
-    }();
+    static std::string n = winfix::own_name("faces");
     return n.c_str();
 }
 
@@ -81,15 +63,7 @@ inline bool install()
                 put(pm, k * W + x, y, v);
             }
     }
-    std::string path = exe_dir() + sheet_name();
-    FILE* fp = fopen(path.c_str(), "wb");
-    bool ok = fp != nullptr;
-    if (ok) {
-        frw_struct fw = {FRW_WRITE, fp, nullptr, nullptr, 0, 0, 0};
-        ok = frw_OpenBuffer(&fw, 8192, 1) && pmap_SaveToPCX(&fw, pm, nullptr, mgr_PcxWriteRows32) && frw_Flush(&fw);
-        frw_CloseBuffer(&fw);
-        fclose(fp);
-    }
+    bool ok = winfix::save_pcx(pm, sheet_name());
     pmap_Close(pm);
     if (!ok)
         return false;
@@ -139,7 +113,7 @@ inline void uninstall()
     IconMgr::Destroy();
     mgr_CloseDrawMgr();
     mgr_FreeScratchPmap();
-    DeleteFileA((exe_dir() + sheet_name()).c_str());
+    winfix::remove_beside(sheet_name());
 }
 
 inline uint32_t screen(int x, int y) { return winfix::disp.px(x, y) & 0xFFFFFFu; }

@@ -8,7 +8,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'kit'))
 from golden import report, run_scenes  # noqa: E402
 
-SCENES = ['bdcuag', 'lights', 'frames', 'titles', 'bars', 'shadowed', 'mono', 'outlines']
+SCENES = ['bdcuag', 'lights', 'frames', 'titles', 'bars', 'shadowed', 'mono', 'outlines', 'bdtsh']
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <string.h>
 #include <string>
 #include "bordfix.h"
+#include "tshskin.h"
 #include "window/wmstart.h"
 
 using namespace winfix;
@@ -191,11 +192,24 @@ void outlines()
     dragoutline_hook = hook;
 }
 
+// Skinned borders with the test skin: one with the icon and the prompt band, one plain (no texts: the
+// title font is a Unicode one).
+void skinned()
+{
+    if (!tshskin::install())
+        return;
+    FillWin* a = frame(tshskin::maker(), {20, 200, 75, 125}, BDF_MOVE | BDF_BOTTOM);
+    if (a && a->GetBorder())
+        static_cast<BdTshBase*>(a->GetBorder())->SetIcon(tshskin::ICON);
+    frame(tshskin::maker(), {230, 300, 90, 200}, BDF_MOVE);
+}
+
 const Scene SCENES[] = {
     {"bdcuag", 220, 170, full, false},  {"lights", 320, 240, lights, false},
     {"frames", 320, 200, frames, false}, {"titles", 320, 220, titles, false},
     {"bars", 320, 230, bars, false},     {"shadowed", 220, 140, shadowed, false},
     {"mono", 220, 170, full, true},      {"outlines", 320, 220, outlines, false},
+    {"bdtsh", 320, 220, skinned, false},
 };
 }  // namespace
 
@@ -231,6 +245,8 @@ int main(int argc, char** argv)
         bad += !save(dir, s.name);
         curr_dmgrstruc.currwin = nullptr;
         stop();
+        if (s.build == skinned)
+            tshskin::uninstall();
         mgr_CloseFonts();
     }
     return bad ? 1 : 0;
