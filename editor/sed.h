@@ -105,7 +105,7 @@ public:
         *sub = subfieldHovered;
         return currHovered;
     }
-    bool ChangeFont(fsym_font_spec* spec, bool children) override;
+    bool ChangeFont(fsym_font_spec* row, bool children) override;
 
     bool ConstructFields();
     field_struct* GetField(int n) const;

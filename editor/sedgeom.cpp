@@ -150,20 +150,20 @@ bool Sed::ChangeFont(ofont_struct* nf, int ts, int tls, int bls, int bs, int lls
     return true;
 }
 
-bool Sed::ChangeFont(fsym_font_spec* spec, bool children)
+bool Sed::ChangeFont(fsym_font_spec* row, bool children)
 {
-    if (!spec || !spec->font)
+    if (!row || !row->font)
         return false;
-    const int32_t* v = spec->spacing;
-    return ChangeFont(spec->font, v[0], v[1], v[2], v[3], v[4], v[5], children);
+    const int32_t* v = row->spacing;
+    return ChangeFont(row->font, v[0], v[1], v[2], v[3], v[4], v[5], children);
 }
 
 bool Sed::SetDefaultSpacings(bool children)
 {
-    const fsym_font_spec* spec = fsym_GetFontSpec(GetFont());
-    if (!spec)
+    const fsym_font_spec* row = fsym_GetFontSpec(GetFont());
+    if (!row)
         return false;
-    const int32_t* v = spec->spacing;
+    const int32_t* v = row->spacing;
     return ChangeFont(GetFont(), v[0], v[1], v[2], v[3], v[4], v[5], children);
 }
 

@@ -119,7 +119,7 @@ public:
     virtual void PaintOnlyXOR(_ptd*) {}
     virtual void MouseTrackOn() {}
     virtual void MouseTrackOff() {}
-    virtual bool ChangeFont(fsym_font_spec* spec, bool);
+    virtual bool ChangeFont(fsym_font_spec* row, bool);
 
     // Cursor visibility.
     bool HideCursor();

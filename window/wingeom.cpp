@@ -236,9 +236,9 @@ bool Win::ChangeFont(ofont_struct* f, int cw, int ch)
     return true;
 }
 
-bool Win::ChangeFont(fsym_font_spec* spec, bool)
+bool Win::ChangeFont(fsym_font_spec* row, bool)
 {
-    if (!spec || !spec->font)
+    if (!row || !row->font)
         return false;
-    return ChangeFont(spec->font, -1, -1);
+    return ChangeFont(row->font, -1, -1);
 }

@@ -629,12 +629,12 @@ TEST_F(Pcx, DamagedChainCapsTheHeaderSize)
         {30000, 30000, 0}, {2000, 2000, 0}, {300, 400, 0}, {4, 2, 1},
     };
     for (const Case& c : cases) {
-        PcxSpec spec;
-        spec.width = c.width;
-        spec.height = c.height;
+        PcxSpec layout;
+        layout.width = c.width;
+        layout.height = c.height;
         if (c.opens)
-            for (int y = 0; y < c.height; y++) spec.lines.push_back(Bytes(4, (unsigned char)(y + 1)));
-        Bytes file = MakePcx(spec);
+            for (int y = 0; y < c.height; y++) layout.lines.push_back(Bytes(4, (unsigned char)(y + 1)));
+        Bytes file = MakePcx(layout);
         file.push_back(0x0C);
         for (int i = 0; i < 768; i++) file.push_back((unsigned char)i);
         // blocks of 64: block 0 the directory, the entry's chain 1 -> 2 -> ... -> last

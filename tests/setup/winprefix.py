@@ -216,17 +216,17 @@ def run(argv):
         add_user_key(prefix, "Software\\Wine\\AppDefaults\\" + exe_file,
                      {"Version": opts["version"]})
     system = os.path.join(prefix, "drive_c", "windows", "syswow64")
-    for spec in opts["system_file"]:
-        src, name_in_system = spec.split("=", 1)
+    for item in opts["system_file"]:
+        src, name_in_system = item.split("=", 1)
         target = os.path.join(system, name_in_system)
         if os.path.exists(target):
             os.unlink(target)
         shutil.copy2(src, target)
-    overrides = dict(spec.split("=", 1) for spec in opts["override"])
+    overrides = dict(item.split("=", 1) for item in opts["override"])
     if opts.get("explorer"):
         install_explorer(prefix, opts["explorer"])
-    for spec in opts["recorder"]:
-        tool, recorder = spec.split("=", 1)
+    for item in opts["recorder"]:
+        tool, recorder = item.split("=", 1)
         rel, dll = TOOLS[tool]
         target = os.path.join(system, rel)
         if os.path.exists(target):
