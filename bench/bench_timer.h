@@ -27,3 +27,25 @@ double bench_Best(int reps, F fn)
     }
     return b;
 }
+
+// Best of five runs of fn, which answers the seconds it measured itself.
+template <class F>
+double bench_Best(F fn)
+{
+    double b = 1e30;
+    for (int r = 0; r < 5; r++) {
+        double t = fn();
+        if (t < b)
+            b = t;
+    }
+    return b;
+}
+
+// Seconds one call of fn takes.
+template <class F>
+double bench_Timed(F fn)
+{
+    double t0 = bench_Now();
+    fn();
+    return bench_Now() - t0;
+}

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_clock.h"
+#include "bench/bench_timer.h"
 #include "editor/menutb.h"
 #include "editor/mprintf.h"
 
