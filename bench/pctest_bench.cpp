@@ -6,31 +6,9 @@
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
-
-static double now_s()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
+#include "bench/bench_timer.h"
 
 static volatile uint32_t g_sink;
-
-// Best of five runs.
-template <typename F>
-static double best(F f)
-{
-    double b = 1e30;
-    for (int run = 0; run < 5; run++) {
-        double t0 = now_s();
-        f();
-        double t = now_s() - t0;
-        if (t < b)
-            b = t;
-    }
-    return b;
-}
 
 int main()
 {
@@ -44,14 +22,14 @@ int main()
     const uint32_t count = test.FirstCount();
     bool ok = true;
     test.Fill(0);   // touch every page once before timing
-    double floor = best([&] {
+    double floor = bench_Best(1, [&] {
         memset(words, 0x5A, bytes);
         uint32_t sum = 0;
         for (uint32_t i = 0; i < count; i++)
             sum += words[i];
         g_sink = sum;
     });
-    double pass = best([&] { ok = test.Fill(0) && test.Verify(0) && ok; });
+    double pass = bench_Best(1, [&] { ok = test.Fill(0) && test.Verify(0) && ok; });
     printf("pctest: 500 MiB, floor (memset + summing read) %.3f s, Fill(0) + Verify(0) %.3f s, ratio %.2f%s\n",
            floor, pass, pass / floor, ok ? "" : " (VERIFY FAILED)");
     return ok ? 0 : 1;

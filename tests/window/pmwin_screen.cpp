@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <vector>
 #include "display/ddwin.h"
+#include "tests/display/ddpump.h"
 #include "display/disp.h"
 #include "display/dpref.h"
 #include "display/mgr_dd.h"
@@ -14,19 +15,6 @@
 #include "window/pmwin.h"
 #include "window/winmove.h"
 #include "window/wmreg.h"
-
-static void pump(DWORD ms)
-{
-    DWORD end = GetTickCount() + ms;
-    while (GetTickCount() < end) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        Sleep(10);
-    }
-}
 
 static uint32_t surface(int x, int y)
 {
@@ -81,7 +69,7 @@ int main(int argc, char** argv)
     a->PutUnder(curr_dmgrstruc.winhead);
     b->PutUnder(curr_dmgrstruc.winhead);
     c->PutUnder(curr_dmgrstruc.winhead);
-    pump(400);
+    dd_Pump(400);
     // The model: picture top-left, the attribute's background around it; the other window all background.
     unsigned bga = disp_GetAttrBgColor(0x1F) & 0xFFFFFF, bgb = disp_GetAttrBgColor(0x2F) & 0xFFFFFF;
     int bad = 0;
