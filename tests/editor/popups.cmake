@@ -6,3 +6,6 @@ add_test(NAME editor_popup_screen
           ${CMAKE_CURRENT_LIST_DIR}/golden)
 varn_test_env(editor_popup_screen editor)
 set_tests_properties(editor_popup_screen PROPERTIES TIMEOUT 120 RESOURCE_LOCK varn_desktop)
+
+# The box editor's paste reads the Windows clipboard, which the display tests share.
+set_tests_properties(editor_test_bedit PROPERTIES RESOURCE_LOCK varn_desktop)
