@@ -417,4 +417,34 @@ TEST(PopupSettings, CellFormsOfSetParmsAndPrompt)
     EXPECT_EQ(editors, 0) << "closed again";
 }
 
+// Keep-open: the prompt is built and left in the record, not run; its text is the form's literal text.
+TEST(PopupPrompt, KeepOpenLeavesTheEditorInTheRecord)
+{
+    Display d(8, 16);
+    opcstruct_tag* p = opc_Open();
+    ASSERT_NE(p, nullptr);
+    p->keepOpen = 1;
+    d.in.key(key_Enter);
+    opc_Prompt(p, (char*)"Title", 5, (char*)"a]b@c#d%s@fd9[x]\nsecond line");
+    Sed* s = p->opened;
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->IsEmployed()) << "not shown, not run";
+    EXPECT_EQ(kb_Read(), key_Enter) << "no key was read";
+    menu_struct* m = s->GetMenu();
+    EXPECT_EQ(menudump::Text(m), "[a\\]b@c\\#d%s@fd9\\[x\\]|00][NL|00][second line|00][NL|00]")
+        << "the markup characters are plain text";
+    ASSERT_EQ(m->nfields, 1);
+    field_struct* ok = s->GetField(0);
+    EXPECT_EQ(menudump::Template(ok), " Ok ");
+    EXPECT_EQ(ok->row, 3) << "two rows below the two text rows";
+    EXPECT_EQ(ok->col, (sed_GetWidth(s) - 4) / 2);
+    EXPECT_EQ(ok->funcs, &menu_funcs);
+    EXPECT_EQ(ok->var, nullptr);
+    EXPECT_GE(sed_GetHeight(s), 4) << "the editor shows the OK row";
+    EXPECT_EQ(s->helpData, 5);
+    EXPECT_EQ(s->GetCursorType(), 0);
+    delete s;
+    opc_Close(p);
+}
+
 }  // namespace
