@@ -1,17 +1,15 @@
 // Text editor: the positioning hook, keeping the cursor in view, and cursor moves.
 #include <climits>
-#include "draw/tsk.h"
-#include "editor/sed.h"
-#include "editor/ted.h"
-#include "window/paint.h"
+#include "draw/ofont.h"
+#include "editor/tedtext.h"
 
 static bool mark_follows(const tb_struct* tb)
 {
     return (tb->mark_mode == TED_STREAM || tb->mark_mode == TED_BOX) && !(tb->flags & TED_FROZEN);
 }
 
-static int imin(int a, int b) { return a < b ? a : b; }
-static int imax(int a, int b) { return a > b ? a : b; }
+static int imin(int a, int b) { return ted_min(a, b); }
+static int imax(int a, int b) { return ted_max(a, b); }
 
 int ted_TBSeek(Sed* s, int row, int col)
 {
@@ -136,22 +134,6 @@ int ted_ScrollToCursor(Sed* s)
     return 1;
 }
 
-// The display lock and, on the screen, one paint batch around an operation.
-struct ted_Batch {
-    tsk_Guard lock;
-    bool on;
-    explicit ted_Batch(Sed* s) : on(s->IsEmployed())
-    {
-        if (on)
-            wmgr_BeginBatch();
-    }
-    ~ted_Batch()
-    {
-        if (on)
-            wmgr_EndBatch();
-    }
-};
-
 int ted_MoveChar(Sed* s, int drow, int dcol, int skip)
 {
     ted_Batch batch(s);
@@ -221,4 +203,51 @@ int ted_GotoTextEnd(Sed* s)
     if (s->tbRow == last && s->tbCol == tb->row_width - 1)
         return 0;
     return s->tbSeekHook(s, last, tb->row_width - 1);
+}
+
+int ted_HookTo(Sed* s, int row, int col)
+{
+    // The column is a cell's own: a hook taking it for a vertical move lands on it all the same.
+    s->menu->tb->goal_col = col;
+    return s->tbSeekHook(s, row, col);
+}
+
+void ted_PaintRows(Sed* s, int from, int to)
+{
+    if (to < from)
+        return;
+    const ofont_struct* f = s->GetFont();
+    if (f && (f->desc.style & OFONT_PROPORTIONAL))
+        s->_paintbox(from, 0, to - from + 1, 255, -1);
+    else
+        s->_paintbox(from, s->xoffset, to - from + 1, sed_GetWidth(s), -1);
+}
+
+int ted_TextCells(const tb_struct* tb)
+{
+    int n = 0;
+    for (tb_chunk* c = tb_FirstChunk(tb->chunks->current); c; c = c->next)
+        n += c->used;
+    return n;
+}
+
+int ted_LastCell(const tb_struct* tb)
+{
+    tb_chunk* c = tb->chunks->current;
+    while (c->next)
+        c = c->next;
+    while (c && c->used == 0)
+        c = c->prev;
+    return c ? c->data[c->used - 1] : -1;
+}
+
+int ted_LastCellOfRow(const tb_struct* tb)
+{
+    tb_chunk* c = tb->chunks->current;
+    int off = (int)c->row_off + tb->row_len - 1;
+    while (c && off >= c->used) {
+        off -= c->used;
+        c = c->next;
+    }
+    return c && off >= 0 ? c->data[off] : -1;
 }
