@@ -11,6 +11,7 @@
 #include "tests/editor/sedfix.h"
 #include "window/bdcua.h"
 #include "window/bdcuag.h"
+#include "window/focus.h"
 #include "window/ogl.h"
 #include "window/syscolor.h"
 #include "window/wmstack.h"
@@ -267,6 +268,28 @@ TEST(BoxEditor, TheHookSkipsCaretAndBangNames)
     }
     EXPECT_EQ(bedit_SpecialHook(s, key_Up), 1) << "moves stay moves";
     EXPECT_EQ(s->fieldNo, 1);
+    delete s;
+}
+
+// The whole path in a running form: the field loop's special hook box-edits on Space.
+TEST(BoxEditor, SpaceInARunningFormEditsThroughTheHook)
+{
+    BoxEnv env;
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@p[0,0]@fd2[######]", nullptr, &list_kind, nullptr, nullptr);
+    menu_Printf(m, "@p[1,0]@fd2[######]", nullptr, &list_kind, nullptr, nullptr);
+    TestSed* s = open_form(m);
+    ASSERT_NE(s, nullptr);
+    s->specialHook = bedit_SpecialHook;
+    field_SetString(s->GetField(1), L"ab");
+    env.in.key(key_Down);
+    env.in.key(' ');
+    type(env.in, "Z");
+    env.in.key(key_Up);  // changed: stored, the box closes and Up moves the form on
+    env.in.key(key_Esc);
+    EXPECT_EQ(win_Go(s), key_NoValidate);
+    EXPECT_EQ(text(s->GetField(1)), L"abZ");
+    EXPECT_EQ(s->fieldNo, 0) << "the pushed-back Up moved to the field above";
     delete s;
 }
 
