@@ -384,7 +384,16 @@ TEST(BoxEditor, TheBoxReproducesItsField)
         "@p[0,0]@f[@[5, ]#]",
         "@p[0,0]@f[@[69,#]]",
     };
-    for (const char* form : forms) {
+    // The longest markup per character: every option, a 29-character name, and characters above 0xFF
+    // that form no runs (five bytes each).
+    std::string longest = "@p[0,0]@f{abcdefghijklmnopqrstuvwxyz012}w12d3h1cxts5v-2[";
+    for (int i = 0; i < 150; i++)
+        longest += i % 2 ? "\x03" "2502" : "\x03" "2500";
+    longest += "##]";
+    std::vector<std::string> all(forms, forms + sizeof forms / sizeof *forms);
+    all.push_back(longest);
+    for (const std::string& markup : all) {
+        const char* form = markup.c_str();
         SCOPED_TRACE(form);
         BoxEnv env;
         menu_struct* m = menu_Open();
