@@ -58,7 +58,9 @@ void opc_SetDims(opcstruct_tag* p, const char* title, Sed* s, int flags)
     if (flags & OPC_WRAP) {
         int px = w >= 1 ? w - bw : (x > 0 && x < W) ? W - x : m->width * cw;
         int cols = px / cw, most = (W - bw) / cw;
-        ted_reset(s, cols < most ? cols : most, 0);
+        if (cols > most)
+            cols = most;
+        ted_reset(s, cols > 0 ? cols : 1, 0);  // at least one column to wrap into
         m->flags |= MENU_STALE;
         menu_RecalcSize(m);
         if (flags & OPC_WRAPWIDTH)
@@ -96,7 +98,7 @@ void opc_SetDims(opcstruct_tag* p, const char* title, Sed* s, int flags)
     }
     bord_SetPixPosition(s, x, y);
     if (!(flags & OPC_PLACEONLY))
-        win_SetPixSize(s, (unsigned)(w - bw), (unsigned)(h - bh));
+        win_SetPixSize(s, (unsigned)(w > bw ? w - bw : 0), (unsigned)(h > bh ? h - bh : 0));
 
     if (cls == BORDER_LATE_TITLE || (cls == BORDER_LATE_TITLED && title))
         set_title(s, title, flags);

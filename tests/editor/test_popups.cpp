@@ -368,6 +368,13 @@ TEST(PopupSettings, SetDimsEdgeRows)
     EXPECT_EQ(s->BordGetPixWidth(), (12u + 2) * 8 + 5) << "title length + 2 columns plus the border";
     EXPECT_EQ(s->BordGetPixHeight(), 2u * 16 + 25);
     EXPECT_EQ(s->pixboxp()->ymin, (15 - 57 / 16) / 2 * 16) << "centred in rows";
+
+    // A record narrower than the border: an empty inner box, one column to wrap into.
+    r.width = 2, r.left = 10;
+    opc_SetDims(&r, nullptr, s, OPC_WRAP);
+    EXPECT_EQ(s->GetPixWidth(), 0u);
+    EXPECT_EQ(s->BordGetPixWidth(), 5u);
+    EXPECT_EQ(m->tb->wrap_width, 1);
     delete s;
 }
 
