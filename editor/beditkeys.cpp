@@ -86,14 +86,12 @@ void bedit_fkey(Sed* s)
         sed_IncChar(s);
         return;
     case key_Backspace:
-        if (sed_DecChar(s)) {
-            sed_PullRight(s);
+        if (sed_DecChar(s) && sed_PullRight(s))
             menu_SetFieldName(s->GetMenu(), s->fieldNo, "changed");
-        }
         return;
     case key_Delete:
-        sed_PullRight(s);
-        menu_SetFieldName(s->GetMenu(), s->fieldNo, "changed");
+        if (sed_PullRight(s))
+            menu_SetFieldName(s->GetMenu(), s->fieldNo, "changed");
         return;
     case key_CtrlV:
         paste(s);

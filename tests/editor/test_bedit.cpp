@@ -188,6 +188,7 @@ TEST(BoxEditor, KeysThatEndTheBox)
         int answer;     // bedit_doedit's
         int pushed;     // the key pushed back afterwards
         const wchar_t* text;
+        int before = 0;  // a key pressed first
     } rows[] = {
         {key_Up, true, 6, key_Up, L"ab1"},
         {key_Down, true, 6, key_Down, L"ab1"},
@@ -196,6 +197,8 @@ TEST(BoxEditor, KeysThatEndTheBox)
         {key_Esc, true, 1, key_Continue, L"ab"},
         {key_Enter, false, 1, key_Continue, L"ab"},
         {key_PadPlus, true, 6, key_PadPlus, L"ab1"},
+        {key_Up, false, 1, key_Up, L"ab", key_Delete},   // nothing under the cursor at the end: no change
+        {key_Up, false, 6, key_Up, L"a", key_Backspace},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.key) + (r.typed ? " typed" : ""));
@@ -207,6 +210,8 @@ TEST(BoxEditor, KeysThatEndTheBox)
         field_SetString(s->currField, L"ab");
         if (r.typed)
             type(env.in, "1");
+        if (r.before)
+            env.in.key(r.before);
         env.in.key(r.key);
         log.clear();
         EXPECT_EQ(bedit_doedit(s, 5, ' ', nullptr), r.answer);
