@@ -48,6 +48,17 @@ TestSed* open_form(menu_struct* m)
     return s;
 }
 
+// A form of one six-character field of the list kind at (1, 1) holding t.
+TestSed* one_field(const wchar_t* t)
+{
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@p[1,1]@fd2[######]", nullptr, &list_kind, nullptr, nullptr);
+    TestSed* s = open_form(m);
+    if (s)
+        field_SetString(s->currField, t);
+    return s;
+}
+
 std::wstring text(const field_struct* f) { return std::wstring(f->record, wcsnlen(f->record, (size_t)f->rec_len)); }
 
 // What the box's special hook saw: the box at its first key, and every key.
@@ -203,11 +214,8 @@ TEST(BoxEditor, KeysThatEndTheBox)
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.key) + (r.typed ? " typed" : ""));
         BoxEnv env;
-        menu_struct* m = menu_Open();
-        menu_Printf(m, "@p[1,1]@fd2[######]", nullptr, &list_kind, nullptr, nullptr);
-        TestSed* s = open_form(m);
+        TestSed* s = one_field(L"ab");
         ASSERT_NE(s, nullptr);
-        field_SetString(s->currField, L"ab");
         if (r.typed)
             type(env.in, "1");
         if (r.before)
@@ -227,11 +235,8 @@ TEST(BoxEditor, KeysThatEndTheBox)
 TEST(BoxEditor, ActionsDeleteAndTypeAndNone)
 {
     BoxEnv env;
-    menu_struct* m = menu_Open();
-    menu_Printf(m, "@p[1,1]@fd2[######]", nullptr, &list_kind, nullptr, nullptr);
-    TestSed* s = open_form(m);
+    TestSed* s = one_field(L"abc");
     ASSERT_NE(s, nullptr);
-    field_SetString(s->currField, L"abc");
     EXPECT_EQ(bedit_doedit(s, 0, ' ', nullptr), 1);
     EXPECT_EQ(bedit_doedit(s, 1, ' ', nullptr), 1);
     EXPECT_EQ(text(s->GetField(0)), L"abc") << "no box for actions 0 and 1";
@@ -347,12 +352,9 @@ TEST(BoxEditor, CtrlVTypesTheClipboardTextAndF1AsksForHelp)
 TEST(BoxEditor, EscapeLeavesTheFieldAsItWas)
 {
     BoxEnv env;
-    menu_struct* m = menu_Open();
-    menu_Printf(m, "@p[1,1]@fd2[######]", nullptr, &list_kind, nullptr, nullptr);
-    TestSed* s = open_form(m);
+    TestSed* s = one_field(L"keep");
     ASSERT_NE(s, nullptr);
-    field_SetString(s->currField, L"keep");
-    std::string before = menudump::All(m);
+    std::string before = menudump::All(s->GetMenu());
     type(env.in, "zz");
     env.in.key(key_Backspace);
     env.in.key(key_Delete);
@@ -361,7 +363,7 @@ TEST(BoxEditor, EscapeLeavesTheFieldAsItWas)
     log.clear();
     EXPECT_EQ(bedit_doedit(s, 5, ' ', nullptr), 1);
     EXPECT_EQ(text(s->GetField(0)), L"keep");
-    EXPECT_EQ(menudump::All(m), before);
+    EXPECT_EQ(menudump::All(s->GetMenu()), before);
     EXPECT_EQ(Log(), "") << "no exit hook";
     delete s;
 }
