@@ -374,6 +374,7 @@ def main():
         run_choose(tmp, "choose", ["Down", "Down", "Return"], 2)
         run_choose(tmp, "choose", [], 4, click_row=11)
         run_choose(tmp, "choose", ["Escape"], -1)
+        run_choose(tmp, "choose", ["alt+F4"], -2)
         run_choose(tmp, "choose", [], -2, close=True)
         s = run_choose(tmp, "confirm", ["Return"], 1, capture_name="confirm")
         run_choose(tmp, "default7", ["Return"], 0)
