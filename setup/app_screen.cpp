@@ -19,6 +19,7 @@
 #include "util/xstrncpy.h"
 #include "window/bdcua.h"
 #include "window/bdcuag.h"
+#include "window/icwin.h"
 #include "window/mouse.h"
 #include "window/ogl.h"
 #include "window/syscolor.h"
@@ -41,10 +42,16 @@ const FontRequest font_requests[3] = {
     {{21, 24, 0x00040560, 0, 1}, 12},
 };
 
+// The font of the request's face, or null: the font layer answers a face it has no file for with its
+// nearest font, and the windows of a null font take the display's own.
 ofont_struct* open_font(const FontRequest& r)
 {
     _fontdesc d = r.desc;
     ofont_struct* f = disp_OpenFont(&d);
+    if (f && (f->desc.style & OFONT_FACE_MASK) != (r.desc.style & OFONT_FACE_MASK)) {
+        disp_CloseFont(f);
+        f = nullptr;
+    }
     if (f)
         f->desc.width = r.cellWidth;
     return f;
@@ -121,7 +128,7 @@ bool AppScreen::Open(const char* className, const char* caption, int left, int t
     wmgr_UseBlitMove = 1;
     bord_LiveDrag = 1;
     bdcua_Init(&Bdcuag::Factory, nullptr);
-    // icwin_Init(Icwing) comes with the icon windows.
+    icwin_Init(&Icwing::Factory, nullptr);
 
     if (disp_Ok()) {
         Win* root = curr_dmgrstruc.bkgwin;

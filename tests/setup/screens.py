@@ -282,6 +282,41 @@ def run_prompt(tmp, name, capture_name, centre=None):
     return s, shot
 
 
+SKIN_FILE, BACKGROUND, FACES = "screens_skin.pcx", "screens_bkg.pcx", "screens_faces.pcx"
+
+
+def write_pcx(name, w, h, pixel):
+    img = bytearray(w * h * 3)
+    for y in range(h):
+        for x in range(w):
+            c = pixel(x, y)
+            img[(y * w + x) * 3:(y * w + x) * 3 + 3] = bytes(((c >> 16) & 255, (c >> 8) & 255, c & 255))
+    subprocess.run([CONVERT, "-size", "%dx%d" % (w, h), "-depth", "8", "rgb:-", "pcx:" + os.path.join(build, name)],
+                   input=bytes(img), check=True)
+
+
+def write_skin_pictures():
+    """The skinned look's test pictures, where the scene registers them: the skin, 40 x 163 (top band
+    61 rows, sides 3 and 5 columns over 24 rows, prompt band 68, bottom 10), a 400 x 120 background
+    and a sheet of eight 84 x 24 button faces side by side."""
+    def skin(x, y):
+        if y < 61:
+            c = 0xC0D0F0 if y == 1 else 0x2850A0 - (y // 4) * 0x010202
+        elif y < 85:
+            return 0x2850A0 if x < 3 or x >= 35 else 0xFF00FF
+        elif y < 153:
+            c = 0x304878
+        else:
+            c = 0x182848
+        return 0x102040 if x in (0, 39) or y == 162 else c
+
+    faces = [0x60A060, 0x80C080, 0x90D090, 0x407040, 0x909090, 0x50B0B0, 0x70C0C0, 0xB0B050]
+
+    write_pcx(SKIN_FILE, 40, 163, skin)
+    write_pcx(BACKGROUND, 400, 120, lambda x, y: 0x384858 if (x + y) % 16 < 8 else 0x283848)
+    write_pcx(FACES, 8 * 84, 24, lambda x, y: 0x203020 if x % 84 in (0, 83) or y in (0, 23) else faces[x // 84])
+
+
 def start_xvfb(depth):
     n = 150
     while os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
@@ -317,17 +352,19 @@ def main():
         s.finish()
         fonts = [l for l in s.lines if l.startswith("font")]
         check([l.split()[1] for l in fonts] == ["6", "6", "12"], "fonts open with cell widths 6, 6, 12: %s" % fonts)
+        check(s.value("largewin") == ["1"] and s.value("iconmaker") == ["1"],
+              "a window of the large font has it; icon windows use the graphic icon maker")
         fontdir = os.path.join(tmp, "fonts")
         os.makedirs(fontdir)
         shutil.copy(os.path.join(build, "f850_14.fnt"), fontdir)
         s = Scene("fonts", env={"FONTPATH": "Z:" + fontdir.replace("/", "\\")})
         s.finish()
         fonts = [l for l in s.lines if l.startswith("font")]
-        # The font layer answers a request it has no file for with its nearest
-        # font; the large font is then not the 21 x 24 face (but has its cell width).
-        check(fonts[:2] == ["font 6 14 %d" % 0x40352, "font 6 14 %d" % 0x50352] and
-              (fonts[2] == "font null" or fonts[2].split()[2] != "24"),
-              "without f1376_24.fnt the large font is not the 24-pixel face: %s" % fonts)
+        # The font layer would answer with its nearest font: the large font stays null instead,
+        # and a window of it has the display's font.
+        check(fonts == ["font 6 14 %d" % 0x40352, "font 6 14 %d" % 0x50352, "font null"],
+              "without f1376_24.fnt the large font is null: %s" % fonts)
+        check(s.value("largewin") == ["1"], "a window of the missing large font has the display's font")
         # No display at all: a prefix of its own whose Wine has no X server.
         noxprefix = os.path.join(tmp, "nox")
         e = dict(os.environ, WINEPREFIX=noxprefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
@@ -467,7 +504,8 @@ def main():
             s.until("closed")
         s.finish()
         check("closed" in s.lines, "Escape closes the plain prompt")
-        s = Scene("skinned")
+        write_skin_pictures()
+        s = Scene("skinned", env={"SKIN_PICTURES": "1"})
         if s.until("READY"):
             before = capture(s, tmp)
             golden("skinned", before)
@@ -478,6 +516,9 @@ def main():
             s.until("closed")
         s.finish()
         check("closed" in s.lines, "Return closes the skinned prompt")
+        check(s.value("skinborder") == ["523", "253"] and "skinborder 523 17" in s.lines,
+              "the skinned box has the skinned border with icon 253, or the one asked for: %s" %
+              [l for l in s.lines if l.startswith("skinborder")])
 
     print("%d failed" % len(failures))
     sys.exit(1 if failures else 0)
