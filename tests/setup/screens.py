@@ -124,17 +124,20 @@ class Scene:
         return code
 
 
-def capture(scene, tmp):
-    """The client area once two captures in a row agree (the paint has landed)."""
+def capture(scene, tmp, window=False):
+    """The client area once two captures in a row agree (the paint has landed). With window, the
+    program's own X window is read: on a 16-bit Xvfb the root's image comes with a 24-bit header
+    over 16-bit pixels, which shows white as cyan."""
     left, top, right, bottom = scene.client
+    source = ["-id", scene.window()] if window else ["-root"]
+    crop = [] if window else ["-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top)]
     prev = None
     for _ in range(50):
         shot = os.path.join(tmp, "shot.xwd")
         with open(shot, "wb") as f:
-            subprocess.run(["xwd", "-root", "-silent"], env=xenv(scene.display), stdout=f, check=True)
+            subprocess.run(["xwd"] + source + ["-silent"], env=xenv(scene.display), stdout=f, check=True)
         png = os.path.join(tmp, "shot.png")
-        subprocess.run([CONVERT, "xwd:" + shot, "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
-                        "+repage", "-depth", "8", "png:" + png], check=True)
+        subprocess.run([CONVERT, "xwd:" + shot] + crop + ["+repage", "-depth", "8", "png:" + png], check=True)
         rgb = subprocess.run([CONVERT, png, "rgb:-"], capture_output=True, check=True).stdout
         if rgb == prev:
             return png, rgb, (right - left, bottom - top)
@@ -161,6 +164,21 @@ def golden(name, shot):
         subprocess.run([COMPARE, path, actual, os.path.join(out_dir, "screen_%s_diff.png" % name)],
                        stderr=subprocess.DEVNULL)
     return check(same, name + ": capture equals its golden")
+
+
+def same_at_16bit(shot, name):
+    """Whether a 16-bit capture shows the golden's colours at 5-6-5 bits: each channel of the
+    capture, widened from its 5 or 6 bits, keeps the golden's top bits."""
+    _, rgb, _ = shot
+    want = subprocess.run([CONVERT, os.path.join(golden_dir, "screen_%s.png" % name), "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True).stdout
+    if len(want) != len(rgb):
+        return False
+    shifts = (3, 2, 3)
+    bad = sum(1 for i in range(len(rgb)) if rgb[i] >> shifts[i % 3] != want[i] >> shifts[i % 3])
+    if bad:
+        print("      %d channel values differ" % bad)
+    return bad == 0
 
 
 def px(shot, x, y):
@@ -397,6 +415,14 @@ def main():
             check(colour("need16", env=p16, display=d16) == "1", "depth 16: Need16BitColour true")
             check(colour("need32", env=p16, display=d16) == "0",
                   "depth 16: Need32BitColour false with its prompt")
+            # The menu in 16-bit colour: the colours of the 24-bit golden at 5-6-5 bits.
+            s = Scene("menu", env=p16, display=d16)
+            if s.until("READY menu"):
+                shot = capture(s, tmp, window=True)
+                check(same_at_16bit(shot, "menu"), "depth 16: the menu shows the golden's colours (white %s)" %
+                      (px(shot, 2, 100),))
+                s.keys("Escape")
+            s.finish()
         finally:
             subprocess.run(["wineserver", "-k"], env=dict(os.environ, **p16))
             xv.terminate()
