@@ -4,6 +4,7 @@
 #include "draw/ofontmeas.h"
 #include "editor/fieldvar.h"
 #include "editor/sednav.h"
+#include "editor/ted.h"
 #include "window/winmove.h"
 
 static int name_no(const Sed* s, const char* name) { return s && s->menu ? menu_GetNameNo(s->menu, name) : -1; }
@@ -326,6 +327,34 @@ void sed_SetFieldWidth(Sed* s, int n, int width)
     s->menu->flags |= MENU_STALE;
     if (n == s->fieldNo)
         sed_PlaceCursorEx(s, s->charNo);
+}
+
+int sed_DeleteSubmenuFieldAndSlideUp(Sed* s, const char* name)
+{
+    int n = name_no(s, name);
+    if (n < 0)
+        return 0;
+    int r = s->GetField(n)->row;
+    s->DeleteField(n);
+    // The text row the field stood on goes too: its line end joins the rows below up by one.
+    // (A hook that finds the cursor already there answers 0: the place counts, not the answer.)
+    s->tbSeekHook(s, r, 0);
+    if (s->tbRow == r && s->tbCol == 0) {
+        ted_GotoLineEnd(s);
+        if (s->tbRow == r && tb_SeekLine(s->menu->tb, r) == 1)
+            ted_DeleteString(s, s->tbRow, s->tbCol, 1);
+    }
+    for (int i = n; i < s->menu->nfields; i++) {
+        field_struct* f = s->GetField(i);
+        sed_MoveField(s, i, f->row - 1, f->col);
+        if (f->bob && bob_IsSed(f->bob)) {
+            Win* c = static_cast<Win*>(f->bob);
+            bord_SetPixPosition(c, c->pixboxp()->xmin, c->pixboxp()->ymin - s->GetFieldPixHeight());
+        }
+    }
+    if (sed_GetHeight(s) > 1)
+        s->SetHeight(sed_GetHeight(s) - 1);
+    return 1;
 }
 
 int sed_DeleteSubmenuAndSlideLeft(Sed* s, const char* name)

@@ -48,6 +48,7 @@ int sed_IsAnyFieldName(Sed* s, int n, const char** names);
 
 void sed_MoveField(Sed* s, int n, int row, int col);
 void sed_SetFieldWidth(Sed* s, int n, int width);
+int sed_DeleteSubmenuFieldAndSlideUp(Sed* s, const char* name);
 int sed_DeleteSubmenuAndSlideLeft(Sed* s, const char* name);
 void sed_MoveRightBorderEdge(Sed* s, int x, int* fields);
 

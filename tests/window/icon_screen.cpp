@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "display/ddwin.h"
+#include "tests/display/dddump.h"
 #include "tests/display/ddpump.h"
 #include "display/disp.h"
 #include "display/dpref.h"
@@ -52,32 +53,6 @@ public:
     }
 };
 
-
-// The drawing surface as an RGB picture.
-bool dump(const std::string& path)
-{
-    dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
-    const KitPort& sp = *mgr_dd.screenport;
-    int dx = sp.portRect.Xmin - sp.origin.X, dy = sp.portRect.Ymin - sp.origin.Y;
-    KitBitmap* bm = mgr_dd.bitmap;
-    int w = mgr_dd.screen.mode.width, h = mgr_dd.screen.mode.height;
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const uint8_t* row = bm->rows[y + dy];
-            uint32_t v = bm->bits == 16 ? ((const uint16_t*)row)[x + dx] : ((const uint32_t*)row)[x + dx];
-            uint8_t r, g, b;
-            kit_PixelToRGB(bm, v, &r, &g, &b);
-            rgb.push_back(r), rgb.push_back(g), rgb.push_back(b);
-        }
-    dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    fprintf(f, "P6\n%d %d\n255\n", w, h);
-    bool ok = fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
-    return fclose(f) == 0 && ok;
-}
 
 void wait_line()
 {
@@ -135,7 +110,7 @@ int main(int argc, char** argv)
     w->PutUnder(curr_dmgrstruc.winhead);
     disp_Repaint();
     dd_Pump(400);
-    if (!dump(dir + "\\before.ppm"))
+    if (!dd_DumpSurface(dir + "\\before.ppm"))
         return 4;
 
     int r = win_Iconify(w);
@@ -145,7 +120,7 @@ int main(int argc, char** argv)
         return 4;
     }
     dd_Pump(300);
-    if (!dump(dir + "\\icon.ppm"))
+    if (!dd_DumpSurface(dir + "\\icon.ppm"))
         return 4;
     const _ddemupaint* p = dd_GetEmuPaintPtr();
     printf("client %ld %ld %ld %ld", p->client.left, p->client.top, p->client.right, p->client.bottom);
@@ -159,7 +134,7 @@ int main(int argc, char** argv)
     win_SetCurrent(w, nullptr);
     win_SetCurrent(nullptr, nullptr);
     dd_Pump(300);
-    if (!dump(dir + "\\after.ppm"))
+    if (!dd_DumpSurface(dir + "\\after.ppm"))
         return 4;
     printf("restored %d\n", win_GetIconWin(w) ? 0 : 1);
     wait_line();

@@ -1,0 +1,342 @@
+// Text editor operations: the edge cases, block stores, the repaint extents of mark moves, and the
+// sub-menu slide-up that removes a field with its text row.
+#include <gtest/gtest.h>
+#include <functional>
+#include "editor/sedfield.h"
+#include "tests/editor/tedfix.h"
+
+using namespace tedfix;
+
+namespace {
+
+int hook_calls;
+int counting_hook(Sed* s, int row, int col)
+{
+    hook_calls++;
+    return ted_TBSeek(s, row, col);
+}
+
+// A block store: an empty form.
+menu_struct* store_form()
+{
+    menu_struct* m = menu_Open();
+    return m;
+}
+
+struct Edge {
+    const char* name;
+    const char* text;
+    int wrap;
+    std::function<void(Screen&)> run;
+};
+
+}  // namespace
+
+TEST(TedEdges, Table)
+{
+    const Edge cases[] = {
+        {"right from a row's last cell", "ab\ncd", TB_NOWRAP,
+         [](Screen& sc) {
+             ASSERT_EQ(ted_TBSeek(sc.s, 0, 2), 1);
+             EXPECT_EQ(ted_MoveChar(sc.s, 0, 1, 0), 1);
+             EXPECT_EQ(sc.s->tbRow, 1);
+             EXPECT_EQ(sc.s->tbCol, 0);
+             EXPECT_EQ(sc.tb()->goal_col, 0);
+         }},
+        {"left from column 0", "ab\ncd", TB_NOWRAP,
+         [](Screen& sc) {
+             ASSERT_EQ(ted_TBSeek(sc.s, 1, 0), 1);
+             EXPECT_EQ(ted_MoveChar(sc.s, 0, -1, 0), 1);
+             EXPECT_EQ(sc.s->tbRow, 0);
+             EXPECT_EQ(sc.s->tbCol, 2);
+             EXPECT_EQ(sc.tb()->goal_col, 2);
+         }},
+        {"the ends answer 0", "ab\ncd", TB_NOWRAP,
+         [](Screen& sc) {
+             EXPECT_EQ(ted_MoveChar(sc.s, 0, -1, 0), 0);
+             EXPECT_EQ(ted_MoveChar(sc.s, -1, 0, 0), 0);
+             EXPECT_EQ(sc.s->tbRow, 0);
+             EXPECT_EQ(sc.s->tbCol, 0);
+             EXPECT_EQ(ted_GotoTextEnd(sc.s), 1);
+             EXPECT_EQ(sc.s->tbRow, 1);
+             EXPECT_EQ(sc.s->tbCol, 2);
+             EXPECT_EQ(ted_GotoTextEnd(sc.s), 0);
+             EXPECT_EQ(ted_MoveChar(sc.s, 0, 1, 0), 0);
+             EXPECT_EQ(ted_MoveChar(sc.s, 1, 0, 0), 0);
+             EXPECT_EQ(sc.s->tbRow, 1);
+             EXPECT_EQ(sc.s->tbCol, 2);
+         }},
+        {"vertical moves over a short row return to the goal", "abcdef\nab\nabcdef", TB_NOWRAP,
+         [](Screen& sc) {
+             ASSERT_EQ(ted_TBSeek(sc.s, 0, 5), 1);
+             EXPECT_EQ(ted_MoveChar(sc.s, 1, 0, 0), 1);
+             EXPECT_EQ(sc.s->tbCol, 2) << "the short row's last cell";
+             EXPECT_EQ(ted_MoveChar(sc.s, 1, 0, 0), 1);
+             EXPECT_EQ(sc.s->tbRow, 2);
+             EXPECT_EQ(sc.s->tbCol, 5);
+         }},
+        {"typing at column 6 inside a tab from 4", "abcd\tx", TB_NOWRAP,
+         [](Screen& sc) {
+             sc.tb()->flags |= TB_INSERT;
+             ASSERT_EQ(ted_TBSeek(sc.s, 0, 6), 1);
+             EXPECT_EQ(sc.tb()->cursor_col, 4);
+             EXPECT_EQ(ted_AddChar(sc.s, 'y'), 1);
+             EXPECT_EQ(text_of(sc.tb()), "abcd  y\tx\n");
+             EXPECT_EQ(sc.s->tbCol, 7);
+             EXPECT_EQ(sc.chars().substr(0, 12), "abcd  y x ..");
+         }},
+        {"a blank in wrapped text repaints from the row above", "one two three four", 10,
+         [](Screen& sc) {
+             sc.tb()->flags |= TB_INSERT;
+             ASSERT_EQ(ted_TBSeek(sc.s, 1, 2), 1);
+             paintdev::wipe();
+             EXPECT_EQ(ted_AddChar(sc.s, ' '), 1);
+             EXPECT_EQ(sc.chars().substr(0, 26), "one two th .|ree four ...|") << "row 0 took the word back";
+         }},
+        {"the final newline is never deleted", "ab", TB_NOWRAP,
+         [](Screen& sc) {
+             EXPECT_EQ(ted_DeleteString(sc.s, 0, 0, 10), 'a');
+             EXPECT_EQ(text_of(sc.tb()), "\n");
+             EXPECT_EQ(ted_DeleteString(sc.s, 0, 0, 1), 0) << "nothing deleted";
+             EXPECT_EQ(text_of(sc.tb()), "\n");
+         }},
+        {"a forward stream cut", "hello world", TB_NOWRAP,
+         [](Screen& sc) {
+             menu_struct* st = store_form();
+             ASSERT_EQ(ted_TBSeek(sc.s, 0, 2), 1);
+             ted_SetMarkMode(sc.s, TED_STREAM);
+             EXPECT_EQ(ted_MoveChar(sc.s, 0, 3, 0), 1);
+             EXPECT_EQ(ted_BlockOp(sc.s, st, 0, TED_CUT | TED_COPY), 1);
+             EXPECT_EQ(text_of(sc.tb()), "heworld\n");
+             EXPECT_EQ(sc.s->tbCol, 2) << "at the block's old start";
+             EXPECT_EQ(ted_GetMarkMode(sc.s), TED_NOMARK);
+             char buf[16];
+             EXPECT_TRUE(ted_BlockToString(buf, sizeof buf, st));
+             EXPECT_STREQ(buf, "llo ");
+             sc.tb()->flags |= TB_INSERT;
+             EXPECT_EQ(ted_PasteBlock(sc.s, st), 1);
+             EXPECT_EQ(text_of(sc.tb()), "hello world\n");
+             EXPECT_EQ(sc.s->tbCol, 6) << "after the pasted text";
+             menu_Destroy(st);
+         }},
+        {"a box copy pasted at (5, 10)", "r0-456789ABCDEF\nr1-456789ABCDEF\nr2\nr3\nr4\nr5-456789ABCDEF\nr6-456789ABCDEF",
+         TB_NOWRAP,
+         [](Screen& sc) {
+             menu_struct* st = store_form();
+             ASSERT_EQ(ted_TBSeek(sc.s, 0, 1), 1);
+             ted_SetMarkMode(sc.s, TED_BOX);
+             ASSERT_EQ(ted_TBSeek(sc.s, 1, 3), 1);
+             EXPECT_EQ(ted_BlockOp(sc.s, st, 0, TED_COPY), 1);
+             EXPECT_EQ(text_of(st->tb), "0-4\n1-4\n");
+             EXPECT_TRUE(st->tb->flags & TED_STOREBOX);
+             char buf[8] = "x";
+             EXPECT_FALSE(ted_BlockToString(buf, sizeof buf, st)) << "a box block is no string";
+             sc.tb()->flags |= TB_INSERT;
+             ASSERT_EQ(ted_TBSeek(sc.s, 5, 10), 1);
+             EXPECT_EQ(ted_PasteBlock(sc.s, st), 1);
+             std::string t = text_of(sc.tb());
+             EXPECT_NE(t.find("r5-456789A0-4BCDEF\nr6-456789A1-4BCDEF\n"), std::string::npos) << t;
+             menu_Destroy(st);
+         }},
+        {"the skip loop ends past a tab", "a\tb", TB_NOWRAP,
+         [](Screen& sc) {
+             ASSERT_EQ(ted_TBSeek(sc.s, 0, 1), 1);
+             EXPECT_EQ(ted_MoveChar(sc.s, 0, 1, 1), 1);
+             EXPECT_EQ(sc.s->tbCol, 4);
+             EXPECT_EQ(ted_MoveChar(sc.s, 0, -1, 1), 1);
+             EXPECT_EQ(sc.s->tbCol, 1);
+         }},
+        {"skip with no column step calls the hook once", "ab\tc\nxxxxxxxx", TB_NOWRAP,
+         [](Screen& sc) {
+             ASSERT_EQ(ted_TBSeek(sc.s, 1, 3), 1);
+             sc.s->tbSeekHook = counting_hook;
+             hook_calls = 0;
+             EXPECT_EQ(ted_MoveChar(sc.s, -1, 0, 1), 1);
+             EXPECT_EQ(hook_calls, 1);
+             EXPECT_EQ(sc.s->tbCol, 3);
+             EXPECT_EQ(sc.tb()->cursor_col, 2) << "inside the tab";
+         }},
+        {"the cell limit refuses", "abc", TB_NOWRAP,
+         [](Screen& sc) {
+             sc.tb()->flags |= TB_LIMIT | TB_INSERT;
+             sc.tb()->cell_limit = sc.tb()->cell_count;
+             EXPECT_EQ(ted_AddChar(sc.s, 'x'), 0);
+             EXPECT_EQ(ted_AddString(sc.s, L"yz", 2), 0);
+             EXPECT_EQ(text_of(sc.tb()), "abc\n");
+         }},
+    };
+    for (const Edge& e : cases) {
+        SCOPED_TRACE(e.name);
+        menu_struct* m = text_form(e.text);
+        m->tb->wrap_width = e.wrap;
+        tb_SeekLine(m->tb, 0);
+        Screen sc(m, 12, 8);
+        ASSERT_NE(sc.s, nullptr);
+        e.run(sc);
+    }
+}
+
+TEST(TedBlocks, StringThatDoesNotFitIsTerminatedAfterWhatFitted)
+{
+    sedfix::Env env;
+    menu_struct* st = menu_Open();
+    menu_PutTextAttr(st, 0, 0, "ab", 2, 0x2E, 0x2E);
+    menu_PutTextAttr(st, 0, 2, "cd", 2, 0x4F, 0x4F);
+    st->tb->flags &= (unsigned char)~(TED_STOREEMPTY | TED_STOREBOX);
+    struct Case {
+        unsigned size;
+        bool fitted;
+        const char* text;
+    } cases[] = {{5, true, "abcd"}, {4, false, "ab"}, {3, false, "ab"}, {2, false, ""}, {1, false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        char buf[8];
+        memset(buf, 'Z', sizeof buf);
+        EXPECT_EQ(ted_BlockToString(buf, c.size, st), c.fitted);
+        EXPECT_STREQ(buf, c.text);
+    }
+    st->tb->flags |= TED_STOREEMPTY;
+    char buf[4] = "Z";
+    EXPECT_FALSE(ted_BlockToString(buf, sizeof buf, st));
+    EXPECT_FALSE(ted_BlockToString(buf, sizeof buf, nullptr));
+    menu_Destroy(st);
+}
+
+TEST(TedBlocks, RecolourAndBlankABox)
+{
+    menu_struct* m = text_form("abcdef\nghijkl\nmnopqr");
+    Screen sc(m, 12, 4);
+    ASSERT_NE(sc.s, nullptr);
+    ASSERT_EQ(ted_TBSeek(sc.s, 0, 1), 1);
+    ted_SetMarkMode(sc.s, TED_BOX);
+    ASSERT_EQ(ted_TBSeek(sc.s, 2, 3), 1);
+    EXPECT_EQ(ted_BlockOp(sc.s, nullptr, 0x2E, TED_RECOLOUR), 1);
+    EXPECT_EQ(ted_BlockOp(sc.s, nullptr, 0, TED_COPY), 0) << "a copy without a store";
+    ted_SetMarkMode(sc.s, TED_NOMARK);
+    EXPECT_EQ(sc.attrs().substr(0, 26), "waaawwwwwwww|waaawwwwwwww|");
+    ASSERT_EQ(ted_TBSeek(sc.s, 0, 1), 1);
+    ted_SetMarkMode(sc.s, TED_BOX);
+    ASSERT_EQ(ted_TBSeek(sc.s, 2, 2), 1);
+    EXPECT_EQ(ted_BlockOp(sc.s, nullptr, 0, TED_BLANK), 1);
+    EXPECT_EQ(text_of(m->tb), "a  def\ng  jkl\nm  pqr\n");
+    EXPECT_EQ(ted_BlockOp(sc.s, nullptr, 0, TED_CUT), 1);
+    EXPECT_EQ(text_of(m->tb), "adef\ngjkl\nmpqr\n");
+    EXPECT_EQ(sc.s->tbCol, 1) << "inside the block: its first column";
+    EXPECT_EQ(ted_BlockOp(sc.s, nullptr, 0, TED_CUT), 0) << "no mark";
+}
+
+TEST(TedMarks, FreezeKeepsTheEnd)
+{
+    menu_struct* m = text_form("abcdef");
+    Screen sc(m, 12, 2);
+    ASSERT_NE(sc.s, nullptr);
+    ted_SetMarkMode(sc.s, TED_FREEZE);
+    EXPECT_EQ(ted_GetMarkMode(sc.s), TED_NOMARK) << "nothing to freeze";
+    ted_SetMarkMode(sc.s, TED_STREAM);
+    ted_MoveChar(sc.s, 0, 2, 0);
+    ted_SetMarkMode(sc.s, TED_FREEZE);
+    EXPECT_EQ(ted_GetMarkMode(sc.s), TED_FREEZE);
+    ted_MoveChar(sc.s, 0, 2, 0);
+    EXPECT_EQ(m->tb->mark_end.col, 2);
+    EXPECT_EQ(sc.attrs().substr(0, 13), "cccwwwwwwwww|") << "the painter shows the frozen block";
+}
+
+// Repaint extents: which cells got text since a wipe ('#'), row by row.
+static std::string touched(Screen& sc)
+{
+    std::string c = sc.chars(), out;
+    for (char ch : c)
+        out += ch == '|' ? '|' : ch == '.' ? '.' : '#';
+    return out;
+}
+
+TEST(TedMarks, RepaintExtents)
+{
+    const char* text = "abcdefghij\nabcdefghij\nabcdefghij\nabcdefghij\nabcdefghij";
+    {
+        SCOPED_TRACE("stream, within a row");
+        Screen sc(text_form(text), 10, 5);
+        ASSERT_EQ(ted_TBSeek(sc.s, 1, 2), 1);
+        ted_SetMarkMode(sc.s, TED_STREAM);
+        ted_MoveChar(sc.s, 0, 1, 0);
+        paintdev::wipe();
+        ted_MoveChar(sc.s, 0, 2, 0);
+        EXPECT_EQ(touched(sc), "..........|...###....|..........|..........|..........|");
+    }
+    {
+        SCOPED_TRACE("stream, across rows");
+        Screen sc(text_form(text), 10, 5);
+        ASSERT_EQ(ted_TBSeek(sc.s, 1, 2), 1);
+        ted_SetMarkMode(sc.s, TED_STREAM);
+        ted_MoveChar(sc.s, 1, 1, 0);
+        paintdev::wipe();
+        ted_MoveChar(sc.s, 1, -2, 0);
+        EXPECT_EQ(touched(sc), "..........|..........|##########|##########|..........|");
+    }
+    {
+        SCOPED_TRACE("box, growing");
+        Screen sc(text_form(text), 10, 5);
+        ASSERT_EQ(ted_TBSeek(sc.s, 1, 1), 1);
+        ted_SetMarkMode(sc.s, TED_BOX);
+        ted_MoveChar(sc.s, 1, 2, 0);
+        paintdev::wipe();
+        ted_MoveChar(sc.s, 1, 1, 0);
+        EXPECT_EQ(touched(sc), "..........|....#.....|....#.....|.####.....|..........|")
+            << "a band of rows (3, columns 1-4) and one of columns (4, rows 1-3)";
+    }
+    {
+        SCOPED_TRACE("box, crossing the start");
+        Screen sc(text_form(text), 10, 5);
+        ASSERT_EQ(ted_TBSeek(sc.s, 2, 3), 1);
+        ted_SetMarkMode(sc.s, TED_BOX);
+        ted_MoveChar(sc.s, 1, 1, 0);
+        paintdev::wipe();
+        ted_MoveChar(sc.s, -2, 0, 0);
+        EXPECT_EQ(touched(sc), "##########|##########|##########|##########|##########|");
+    }
+    {
+        SCOPED_TRACE("show bit clear");
+        Screen sc(text_form(text), 10, 5);
+        ASSERT_EQ(ted_TBSeek(sc.s, 1, 1), 1);
+        ted_SetMarkMode(sc.s, TED_STREAM);
+        sc.tb()->flags &= (unsigned char)~TED_SHOW;
+        paintdev::wipe();
+        paintdev::text_calls = 0;
+        celldev::calls.clear();
+        ted_MoveChar(sc.s, 1, 2, 0);
+        ted_AddChar(sc.s, 'x');
+        ted_DeleteString(sc.s, 0, 0, 3);
+        EXPECT_EQ(touched(sc), "..........|..........|..........|..........|..........|");
+        EXPECT_EQ(paintdev::text_calls, 0);
+        for (const std::string& c : celldev::calls)
+            EXPECT_TRUE(c == "15" || c == "16") << c << ": only the batch brackets";
+    }
+}
+
+TEST(SedSlideUp, RemovesTheFieldAndItsTextRow)
+{
+    sedfix::Env env;
+    Sed* child = Sed::ReallyOpen(sedfix::items(1, &menu_funcs), &Sed::Factory, nullptr, 8);
+    ASSERT_NE(child, nullptr);
+    menu_struct* m = menu_Open();
+    ASSERT_EQ(menu_Printf(m, "Head\n@f[aaa] one\n@f[bbb]\n@f[ccc] three\n@p[4,0]@fb[#]", nullptr, &menu_funcs,
+                          nullptr, &menu_funcs, nullptr, &menu_funcs, nullptr, &menu_funcs, (Bob*)child),
+              1);
+    menu_SetFieldName(m, 1, "b");
+    Sed* s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 16);
+    ASSERT_NE(s, nullptr);
+    sed_SetHeight(s, 5);
+    int child_y = child->GetYmin();
+    EXPECT_EQ(sed_DeleteSubmenuFieldAndSlideUp(s, "zz"), 0);
+    EXPECT_EQ(m->nfields, 4);
+    EXPECT_EQ(sed_DeleteSubmenuFieldAndSlideUp(s, "b"), 1);
+    ASSERT_EQ(m->nfields, 3);
+    std::string t = text_of(m->tb);
+    EXPECT_EQ(t.substr(0, 13), "Head\n    one\n");
+    EXPECT_EQ(t.substr(13, t.find('\n', 13) - 13 + 1), "    three\n") << "the text of row 3 is now on row 2";
+    EXPECT_EQ(s->GetField(1)->row, 2) << "ccc moved up";
+    EXPECT_EQ(s->GetField(2)->row, 3) << "the child's field moved up";
+    EXPECT_EQ(child->GetYmin(), child_y - s->GetFieldPixHeight()) << "the child editor moved up";
+    EXPECT_EQ(sed_GetHeight(s), 4);
+    delete s;
+}
