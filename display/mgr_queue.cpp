@@ -52,9 +52,10 @@ static int classify(const MSG& m)
     default:
         break;
     }
+    // Without a mouse the read passes mouse and pointer messages on: reporting one would leave it waiting.
     if (m.message == WM_MOUSEWHEEL && mgr.vdstep)
         mgr_WheelPan((short)HIWORD(m.wParam) > 0);
-    else if (is_mouse(m.message) && mgr_MouseToEvent(&m, nullptr)) {
+    else if (is_mouse(m.message) && p.mouse && mgr_MouseToEvent(&m, nullptr)) {
         p.checkpending = 1;
         return key_MouseRaw;
     }
@@ -65,7 +66,7 @@ static int classify(const MSG& m)
     if (mgr_IsPointerMsg(m.message)) {
         mgr.lastpointer = GetTickCount();
         mgr.anypointer = 1;
-        if (mgr_PointerToMouse(&m, nullptr)) {
+        if (p.mouse && mgr_PointerToMouse(&m, nullptr)) {
             p.checkpending = 1;
             return key_MouseRaw;
         }

@@ -14,6 +14,7 @@
 #include "draw/dmgr.h"
 #include "draw/dispfont.h"
 #include "draw/pmapio.h"
+#include "editor/opc.h"
 #include "editor/sednav.h"
 #include "setup/opc_prompt2.h"
 #include "util/xstrncpy.h"
@@ -57,7 +58,11 @@ ofont_struct* open_font(const FontRequest& r)
     return f;
 }
 
+int (*mouse_init)() = hard_InitMouse;
+
 }  // namespace
+
+void scr_SetMouseInit(int (*init)()) { mouse_init = init ? init : hard_InitMouse; }
 
 AppScreen::AppScreen(const char*)
     : small_font(nullptr), menu_font(nullptr), large_font(nullptr), language(0)
@@ -137,9 +142,12 @@ bool AppScreen::Open(const char* className, const char* caption, int left, int t
             root->SetCursorColor(disp_GetAttrFgColor(240));
         }
         disp_Repaint();
-        if (hard_InitMouse())
+        if (mouse_init()) {
             sedwin_MouseInit();
-        // else "Mouse Driver not found !" through opc_Prompt, which is not built yet.
+        } else {
+            char title[] = "", text[] = "Mouse Driver not found !";
+            opc_Prompt(nullptr, title, 0, text);
+        }
 
         small_font = open_font(font_requests[0]);
         menu_font = open_font(font_requests[1]);

@@ -15,6 +15,7 @@
 #include "draw/ofontmeas.h"
 #include "draw/iconmgr.h"
 #include "editor/sed.h"
+#include "setup/app_screen.h"
 #include "setup/opc_prompt2.h"
 #include "setup/scr_fields.h"
 #include "setup/setup_screen.h"
@@ -199,6 +200,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (scene == "nomouse")
+        scr_SetMouseInit([]() {
+            say("READY nomouse");
+            return 0;
+        });
     SetupScreen s;
     bool logo = scene != "nologo";
     if (!open_screen(s, logo)) {
@@ -217,6 +223,8 @@ int main(int argc, char** argv)
     } else if (scene == "need32") {
         say("READY need32");
         say("need32 %d", (int)s.Need32BitColour());
+    } else if (scene == "nomouse") {
+        say("opened");
     } else if (scene == "fonts") {
         ofont_struct* f[3] = {s.GetSmallFont(), s.GetMenuFont(), s.GetLargeFont()};
         for (ofont_struct* x : f)

@@ -128,9 +128,11 @@ def capture(scene, tmp, window=False):
     """The client area once two captures in a row agree (the paint has landed). With window, the
     program's own X window is read: on a 16-bit Xvfb the root's image comes with a 24-bit header
     over 16-bit pixels, which shows white as cyan."""
-    left, top, right, bottom = scene.client
     source = ["-id", scene.window()] if window else ["-root"]
-    crop = [] if window else ["-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top)]
+    crop = []
+    if not window:
+        left, top, right, bottom = scene.client
+        crop = ["-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top)]
     prev = None
     for _ in range(50):
         shot = os.path.join(tmp, "shot.xwd")
@@ -140,10 +142,11 @@ def capture(scene, tmp, window=False):
         subprocess.run([CONVERT, "xwd:" + shot] + crop + ["+repage", "-depth", "8", "png:" + png], check=True)
         rgb = subprocess.run([CONVERT, png, "rgb:-"], capture_output=True, check=True).stdout
         if rgb == prev:
-            return png, rgb, (right - left, bottom - top)
+            break
         prev = rgb
         time.sleep(0.1)
-    return png, rgb, (right - left, bottom - top)
+    size = subprocess.run([CONVERT, png, "-format", "%w %h", "info:"], capture_output=True, text=True).stdout
+    return png, rgb, tuple(map(int, size.split()))
 
 
 def golden(name, shot):
@@ -383,6 +386,15 @@ def main():
         check(fonts == ["font 6 14 %d" % 0x40352, "font 6 14 %d" % 0x50352, "font null"],
               "without f1376_24.fnt the large font is null: %s" % fonts)
         check(s.value("largewin") == ["1"], "a window of the missing large font has the display's font")
+        # No mouse: the message box during start-up, then the window opens.
+        s = Scene("nomouse")
+        if s.until("READY nomouse"):
+            time.sleep(0.5)
+            golden("nomouse", capture(s, tmp, window=True))
+            s.keys("Return")
+        s.until("opened")
+        s.finish()
+        check("opened" in s.lines, "no mouse: \"Mouse Driver not found !\" shown, then start-up goes on")
         # No display at all: a prefix of its own whose Wine has no X server.
         noxprefix = os.path.join(tmp, "nox")
         e = dict(os.environ, WINEPREFIX=noxprefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
