@@ -23,6 +23,13 @@ void mgr_OnActivateApp(WPARAM active)
 
 static bool is_mouse(UINT m) { return m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL; }
 
+// Alt+F4 as the system reads it: passed on, it closes the window (WM_SYSCOMMAND, WM_CLOSE), and the
+// quit message follows.
+static bool is_close_key(const MSG& m)
+{
+    return m.message == WM_SYSKEYDOWN && m.wParam == VK_F4 && (HIWORD(m.lParam) & KF_ALTDOWN);
+}
+
 // What the wait reports for a peeked message without removing it; key_Continue: remove it.
 static int classify(const MSG& m)
 {
@@ -30,7 +37,7 @@ static int classify(const MSG& m)
     switch (m.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        int k = mgr_TranslateVKey((unsigned)m.wParam, m.message == WM_SYSKEYDOWN);
+        int k = is_close_key(m) ? key_None : mgr_TranslateVKey((unsigned)m.wParam, m.message == WM_SYSKEYDOWN);
         if (k == key_None)
             return key_Continue;
         p.checkpending = 1;
@@ -45,9 +52,10 @@ static int classify(const MSG& m)
     default:
         break;
     }
+    // Without a mouse the read passes mouse and pointer messages on: reporting one would leave it waiting.
     if (m.message == WM_MOUSEWHEEL && mgr.vdstep)
         mgr_WheelPan((short)HIWORD(m.wParam) > 0);
-    else if (is_mouse(m.message) && mgr_MouseToEvent(&m, nullptr)) {
+    else if (is_mouse(m.message) && p.mouse && mgr_MouseToEvent(&m, nullptr)) {
         p.checkpending = 1;
         return key_MouseRaw;
     }
@@ -58,7 +66,7 @@ static int classify(const MSG& m)
     if (mgr_IsPointerMsg(m.message)) {
         mgr.lastpointer = GetTickCount();
         mgr.anypointer = 1;
-        if (mgr_PointerToMouse(&m, nullptr)) {
+        if (p.mouse && mgr_PointerToMouse(&m, nullptr)) {
             p.checkpending = 1;
             return key_MouseRaw;
         }
@@ -146,7 +154,7 @@ int mgr_hRead(_moupos* rec)
             continue;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {
-            int k = mgr_TranslateVKey((unsigned)m.wParam, m.message == WM_SYSKEYDOWN);
+            int k = is_close_key(m) ? key_None : mgr_TranslateVKey((unsigned)m.wParam, m.message == WM_SYSKEYDOWN);
             if (k == key_None) {
                 dispatch(&m);
                 continue;

@@ -14,11 +14,13 @@
 #include "draw/dmgr.h"
 #include "draw/dispfont.h"
 #include "draw/pmapio.h"
+#include "editor/opc.h"
 #include "editor/sednav.h"
 #include "setup/opc_prompt2.h"
 #include "util/xstrncpy.h"
 #include "window/bdcua.h"
 #include "window/bdcuag.h"
+#include "window/icwin.h"
 #include "window/mouse.h"
 #include "window/ogl.h"
 #include "window/syscolor.h"
@@ -41,16 +43,26 @@ const FontRequest font_requests[3] = {
     {{21, 24, 0x00040560, 0, 1}, 12},
 };
 
+// The font of the request's face, or null: the font layer answers a face it has no file for with its
+// nearest font, and the windows of a null font take the display's own.
 ofont_struct* open_font(const FontRequest& r)
 {
     _fontdesc d = r.desc;
     ofont_struct* f = disp_OpenFont(&d);
+    if (f && (f->desc.style & OFONT_FACE_MASK) != (r.desc.style & OFONT_FACE_MASK)) {
+        disp_CloseFont(f);
+        f = nullptr;
+    }
     if (f)
         f->desc.width = r.cellWidth;
     return f;
 }
 
+int (*mouse_init)() = hard_InitMouse;
+
 }  // namespace
+
+void scr_SetMouseInit(int (*init)()) { mouse_init = init ? init : hard_InitMouse; }
 
 AppScreen::AppScreen(const char*)
     : small_font(nullptr), menu_font(nullptr), large_font(nullptr), language(0)
@@ -121,7 +133,7 @@ bool AppScreen::Open(const char* className, const char* caption, int left, int t
     wmgr_UseBlitMove = 1;
     bord_LiveDrag = 1;
     bdcua_Init(&Bdcuag::Factory, nullptr);
-    // icwin_Init(Icwing) comes with the icon windows.
+    icwin_Init(&Icwing::Factory, nullptr);
 
     if (disp_Ok()) {
         Win* root = curr_dmgrstruc.bkgwin;
@@ -130,9 +142,12 @@ bool AppScreen::Open(const char* className, const char* caption, int left, int t
             root->SetCursorColor(disp_GetAttrFgColor(240));
         }
         disp_Repaint();
-        if (hard_InitMouse())
+        if (mouse_init()) {
             sedwin_MouseInit();
-        // else "Mouse Driver not found !" through opc_Prompt, which is not built yet.
+        } else {
+            char title[] = "", text[] = "Mouse Driver not found !";
+            opc_Prompt(nullptr, title, 0, text);
+        }
 
         small_font = open_font(font_requests[0]);
         menu_font = open_font(font_requests[1]);

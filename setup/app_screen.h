@@ -47,3 +47,5 @@ protected:
 
 // True when path opens for reading.
 bool scr_FileExists(const char* path);
+// The mouse start of AppScreen::Open (default hard_InitMouse; null restores it), for a PC without a mouse.
+void scr_SetMouseInit(int (*init)());

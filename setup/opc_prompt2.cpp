@@ -10,11 +10,13 @@
 #include "draw/ofontmeas.h"
 #include "editor/markup.h"
 #include "editor/menukinds.h"
+#include "editor/picbuttonkinds.h"
 #include "editor/mprintf.h"
 #include "editor/sed.h"
 #include "editor/sednav.h"
 #include "util/ocountry.h"
 #include "window/bdcua.h"
+#include "window/bdtsh.h"
 #include "window/focus.h"
 #include "window/mouse.h"
 #include "window/winmou.h"
@@ -77,17 +79,33 @@ void finish(Sed* s, unsigned long features, int x, int y)
     sed_Draw(s, 15);
 }
 
-// The OK button row. Interim: a centred menu-choice field, until the
-// picture-button kind lands.
-void ok_button(menu_struct* m, int n)
+// The OK button row: a centred picture button labelled with the OK word (plain), or the skinned look's
+// button of the faces 10079 to 10086, centred both ways.
+void ok_button(menu_struct* m, int n, bool skinned)
 {
+    if (skinned) {
+        menu_Printf(m, "@p[%d]@fd9ctw14[]", n - 17, nullptr, &picbutton_funcs, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, "-10079", "1,2");
+        return;
+    }
     const wchar_t* ok = ocountry.wok ? ocountry.wok : L"Ok";
-    menu_Printf(m, "@p[%d]@fcw10[%ls]", (n - 10) / 2, nullptr, &menu_funcs, ok);
+    menu_Printf(m, "@p[%d]@fcw10[%ls]", (n - 10) / 2, nullptr, &picbutton_funcs, ok);
+}
+
+// The skinned border's maker, which only a border of its kind hands out.
+Border::Maker* skinned_border()
+{
+    static Border::Maker* maker = nullptr;
+    if (!maker) {
+        BdTsh probe;
+        maker = static_cast<Border::Maker*>(const_cast<void*>(probe.GetFactory()));
+    }
+    return maker;
 }
 
 template <class Ch>
 Sed* build(const char* title, const Ch* text, const Ch* text2, bool ok, int x, int y, const char* fontName,
-           bool skinned)
+           bool skinned, int icon)
 {
     ofont_struct* font = box_font(fontName, skinned ? "Arial13B" : "BdFont");
     int c = font ? font->desc.width : 8;
@@ -131,7 +149,7 @@ Sed* build(const char* title, const Ch* text, const Ch* text2, bool ok, int x, i
     if (text2)
         menu_Printf(m, fmt, nullptr, &menu_funcs, n, quoted(text2, text_len(text2)).c_str());
     if (ok)
-        ok_button(m, n);
+        ok_button(m, n, skinned);
     menu_Flush(m);
     Sed* s = sed_ReallyOpen(m, &Sed::Factory, font);
     if (!s) {
@@ -145,11 +163,12 @@ Sed* build(const char* title, const Ch* text, const Ch* text2, bool ok, int x, i
             s->ChangeSpacings(0, 0, 8, 16, 4, 4, false);
         sed_SetColors(s, 170, 170, 170);
         if (ok)
-            s->SetBkgPmapId(-20032);
-        // The BdTsh border with its icon comes with the border pieces; until
-        // then the skinned box has the CUA border.
-        s->SetBorder(&Bdcua::Factory);
+            s->SetBkgPmapId(20032);  // a negative id names no icon
+        s->SetBorder(skinned_border());
         s->BordSetTitle(title);
+        Border* b = s->GetBorder();
+        if (b && b->Who(OBJID_BDTSH))
+            static_cast<BdTsh*>(b)->SetIcon(icon ? icon : 253);
         finish(s, ok ? 0x80101 : 0x101, x, y);
     } else {
         s->SetDefaultSpacings(false);
@@ -192,24 +211,22 @@ bool message(const char* title, const Ch* text, const Ch* text2, int x, int y, i
 
 Sed* opc_BuildPlain(const char* title, const char* text, const char* text2, bool ok, int x, int y, const char* font)
 {
-    return build(title, text, text2, ok, x, y, font, false);
+    return build(title, text, text2, ok, x, y, font, false, 0);
 }
 Sed* opc_BuildPlain(const char* title, const wchar_t* text, const wchar_t* text2, bool ok, int x, int y,
                     const char* font)
 {
-    return build(title, text, text2, ok, x, y, font, false);
+    return build(title, text, text2, ok, x, y, font, false, 0);
 }
 Sed* opc_BuildSkinned(const char* title, const char* text, const char* text2, bool ok, int x, int y, int icon,
                       const char* font)
 {
-    (void)icon;
-    return build(title, text, text2, ok, x, y, font, true);
+    return build(title, text, text2, ok, x, y, font, true, icon);
 }
 Sed* opc_BuildSkinned(const char* title, const wchar_t* text, const wchar_t* text2, bool ok, int x, int y,
                       int icon, const char* font)
 {
-    (void)icon;
-    return build(title, text, text2, ok, x, y, font, true);
+    return build(title, text, text2, ok, x, y, font, true, icon);
 }
 
 bool opc_Prompt2(const char* title, const char* text, const char* text2, int x, int y, int icon, const char* font)

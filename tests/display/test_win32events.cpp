@@ -274,6 +274,20 @@ TEST_F(Win32Events, Flush)
     EXPECT_EQ(kb_CheckWait(0), 0);
 }
 
+// Without a mouse the wait reports no mouse message, so a flush with one queued returns.
+TEST_F(Win32Events, FlushWithoutMouse)
+{
+    mgr_hControl(DIG_HC_MOUSECLOSE, nullptr, nullptr);
+    PostMessageW(win, WM_MOUSEMOVE, 0, MAKELPARAM(7, 9));
+    EXPECT_EQ(mgr_hWait(0), key_None);
+    PostMessageW(win, WM_CHAR, 'a', 1);
+    PostMessageW(win, WM_MOUSEMOVE, 0, MAKELPARAM(8, 9));
+    kb_Clear();
+    EXPECT_EQ(kb_CheckWait(0), 0);
+    EXPECT_EQ(testwin_Purge(), 0);
+    mgr_hControl(DIG_HC_MOUSEINIT, nullptr, nullptr);
+}
+
 namespace {
 int repaints;
 void count_repaint() { repaints++; }

@@ -136,6 +136,39 @@ TEST_F(Win32Keys, Exceptions)
     EXPECT_EQ(post_read('X', true), 0x002D0000);
 }
 
+namespace {
+// The display window's answer to WM_CLOSE.
+LRESULT CALLBACK quit_on_close(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_CLOSE) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}
+}  // namespace
+
+// Alt+F4 as the system sends it (Alt in the context bit) closes the window: both the read and the wait
+// give the quit key; F4 with Ctrl stays the key of the table.
+TEST_F(Win32Keys, AltF4GivesTheQuitKey)
+{
+    HWND closing = testwin_Shared(L"varn closing", 40, 30, 200, 100, quit_on_close);
+    ASSERT_TRUE(closing);
+    testwin_MakeDisplay(closing);
+    testwin_Purge();
+    const LPARAM alt = 1 | (LPARAM)KF_ALTDOWN << 16;
+    keys_Down({VK_MENU, VK_LMENU});
+    PostMessageW(closing, WM_SYSKEYDOWN, VK_F4, alt);
+    EXPECT_EQ(kb_Read(), key_Quit);
+    PostMessageW(closing, WM_SYSKEYDOWN, VK_F4, alt);
+    EXPECT_EQ(mgr_hWait(100), key_Quit);
+    testwin_Purge();
+    keys_Down({VK_CONTROL, VK_LCONTROL});
+    PostMessageW(closing, WM_KEYDOWN, VK_F4, 1);
+    EXPECT_EQ(kb_Read(), 0x006B0000);
+    EXPECT_EQ(testwin_Purge(), 0);
+}
+
 TEST_F(Win32Keys, AltGrBringsTheCharacter)
 {
     keys_Down({VK_MENU, VK_RMENU, VK_CONTROL, VK_LCONTROL});

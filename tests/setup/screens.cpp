@@ -13,11 +13,16 @@
 #include "draw/dmgr.h"
 #include "draw/fsym.h"
 #include "draw/ofontmeas.h"
+#include "draw/iconmgr.h"
 #include "editor/sed.h"
+#include "setup/app_screen.h"
 #include "setup/opc_prompt2.h"
 #include "setup/scr_fields.h"
 #include "setup/setup_screen.h"
+#include "window/bdtsh.h"
+#include "window/cuainit.h"
 #include "window/focus.h"
+#include "window/icwin.h"
 #include "window/pmwin.h"
 #include "window/wmstate.h"
 
@@ -141,6 +146,19 @@ static void prompt_box(const char* title, const char* text, const char* text2, i
     say("closed");
 }
 
+// The skinned look's pictures from the driver's test files: the skin, the background and the eight
+// button faces (the program's own sheet has none of them).
+static void register_skin()
+{
+    IconMgr* m = IconMgr::Instance();
+    m->RegisterIcon(BDTSH_SKIN, "screens_skin.pcx", nullptr);
+    m->RegisterIcon(20032, "screens_bkg.pcx", nullptr);
+    for (int i = 0; i < 8; i++) {
+        _opbox face = {84 * i, 84 * i + 84, 0, 24};
+        m->RegisterIcon(10079 + i, "screens_faces.pcx", &face);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -182,6 +200,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (scene == "nomouse")
+        scr_SetMouseInit([]() {
+            say("READY nomouse");
+            return 0;
+        });
     SetupScreen s;
     bool logo = scene != "nologo";
     if (!open_screen(s, logo)) {
@@ -200,6 +223,8 @@ int main(int argc, char** argv)
     } else if (scene == "need32") {
         say("READY need32");
         say("need32 %d", (int)s.Need32BitColour());
+    } else if (scene == "nomouse") {
+        say("opened");
     } else if (scene == "fonts") {
         ofont_struct* f[3] = {s.GetSmallFont(), s.GetMenuFont(), s.GetLargeFont()};
         for (ofont_struct* x : f)
@@ -207,6 +232,12 @@ int main(int argc, char** argv)
                 say("font %d %d %u", x->desc.width, x->desc.height, x->desc.style);
             else
                 say("font null");
+        // A window of the large font (the display's own when it is null).
+        _ocbox cells = {1, 10, 1, 3};
+        Win* w = Win::Open(&Userwin::Factory, &cells, s.GetLargeFont());
+        say("largewin %d", w ? (int)(w->GetFont() == (s.GetLargeFont() ? s.GetLargeFont() : wmgr_DefaultFont())) : -1);
+        say("iconmaker %d", (int)(icwin_GetFactory() == &Icwing::Factory));
+        delete w;
     } else if (scene == "confirm") {
         static const char* yn[] = {"Yes|Si", "No|No", nullptr};
         s.SetDefaultChoice(1);
@@ -270,7 +301,16 @@ int main(int argc, char** argv)
         box("message", opc_CurrentMessage());
         wait_driver("after");
     } else if (scene == "skinned") {
+        if (getenv("SKIN_PICTURES"))
+            register_skin();
         opc_SetSkinnedStyle(true);
+        for (int icon : {0, 17}) {
+            Sed* b = opc_BuildSkinned("Note", "Skinned box", nullptr, false, -10000, -10000, icon, nullptr);
+            Border* bd = b ? b->GetBorder() : nullptr;
+            say("skinborder %d %d", bd ? bd->GetID() : -1,
+                bd && bd->Who(OBJID_BDTSH) ? static_cast<BdTsh*>(bd)->iconid : -1);
+            delete b;
+        }
         say("READY skinned");
         opc_Prompt2("Note", "Skinned box", nullptr, -10000, -10000, 0, nullptr);
         say("closed");

@@ -124,23 +124,29 @@ class Scene:
         return code
 
 
-def capture(scene, tmp):
-    """The client area once two captures in a row agree (the paint has landed)."""
-    left, top, right, bottom = scene.client
+def capture(scene, tmp, window=False):
+    """The client area once two captures in a row agree (the paint has landed). With window, the
+    program's own X window is read: on a 16-bit Xvfb the root's image comes with a 24-bit header
+    over 16-bit pixels, which shows white as cyan."""
+    source = ["-id", scene.window()] if window else ["-root"]
+    crop = []
+    if not window:
+        left, top, right, bottom = scene.client
+        crop = ["-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top)]
     prev = None
     for _ in range(50):
         shot = os.path.join(tmp, "shot.xwd")
         with open(shot, "wb") as f:
-            subprocess.run(["xwd", "-root", "-silent"], env=xenv(scene.display), stdout=f, check=True)
+            subprocess.run(["xwd"] + source + ["-silent"], env=xenv(scene.display), stdout=f, check=True)
         png = os.path.join(tmp, "shot.png")
-        subprocess.run([CONVERT, "xwd:" + shot, "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
-                        "+repage", "-depth", "8", "png:" + png], check=True)
+        subprocess.run([CONVERT, "xwd:" + shot] + crop + ["+repage", "-depth", "8", "png:" + png], check=True)
         rgb = subprocess.run([CONVERT, png, "rgb:-"], capture_output=True, check=True).stdout
         if rgb == prev:
-            return png, rgb, (right - left, bottom - top)
+            break
         prev = rgb
         time.sleep(0.1)
-    return png, rgb, (right - left, bottom - top)
+    size = subprocess.run([CONVERT, png, "-format", "%w %h", "info:"], capture_output=True, text=True).stdout
+    return png, rgb, tuple(map(int, size.split()))
 
 
 def golden(name, shot):
@@ -161,6 +167,21 @@ def golden(name, shot):
         subprocess.run([COMPARE, path, actual, os.path.join(out_dir, "screen_%s_diff.png" % name)],
                        stderr=subprocess.DEVNULL)
     return check(same, name + ": capture equals its golden")
+
+
+def same_at_16bit(shot, name):
+    """Whether a 16-bit capture shows the golden's colours at 5-6-5 bits: each channel of the
+    capture, widened from its 5 or 6 bits, keeps the golden's top bits."""
+    _, rgb, _ = shot
+    want = subprocess.run([CONVERT, os.path.join(golden_dir, "screen_%s.png" % name), "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True).stdout
+    if len(want) != len(rgb):
+        return False
+    shifts = (3, 2, 3)
+    bad = sum(1 for i in range(len(rgb)) if rgb[i] >> shifts[i % 3] != want[i] >> shifts[i % 3])
+    if bad:
+        print("      %d channel values differ" % bad)
+    return bad == 0
 
 
 def px(shot, x, y):
@@ -282,6 +303,41 @@ def run_prompt(tmp, name, capture_name, centre=None):
     return s, shot
 
 
+SKIN_FILE, BACKGROUND, FACES = "screens_skin.pcx", "screens_bkg.pcx", "screens_faces.pcx"
+
+
+def write_pcx(name, w, h, pixel):
+    img = bytearray(w * h * 3)
+    for y in range(h):
+        for x in range(w):
+            c = pixel(x, y)
+            img[(y * w + x) * 3:(y * w + x) * 3 + 3] = bytes(((c >> 16) & 255, (c >> 8) & 255, c & 255))
+    subprocess.run([CONVERT, "-size", "%dx%d" % (w, h), "-depth", "8", "rgb:-", "pcx:" + os.path.join(build, name)],
+                   input=bytes(img), check=True)
+
+
+def write_skin_pictures():
+    """The skinned look's test pictures, where the scene registers them: the skin, 40 x 163 (top band
+    61 rows, sides 3 and 5 columns over 24 rows, prompt band 68, bottom 10), a 400 x 120 background
+    and a sheet of eight 84 x 24 button faces side by side."""
+    def skin(x, y):
+        if y < 61:
+            c = 0xC0D0F0 if y == 1 else 0x2850A0 - (y // 4) * 0x010202
+        elif y < 85:
+            return 0x2850A0 if x < 3 or x >= 35 else 0xFF00FF
+        elif y < 153:
+            c = 0x304878
+        else:
+            c = 0x182848
+        return 0x102040 if x in (0, 39) or y == 162 else c
+
+    faces = [0x60A060, 0x80C080, 0x90D090, 0x407040, 0x909090, 0x50B0B0, 0x70C0C0, 0xB0B050]
+
+    write_pcx(SKIN_FILE, 40, 163, skin)
+    write_pcx(BACKGROUND, 400, 120, lambda x, y: 0x384858 if (x + y) % 16 < 8 else 0x283848)
+    write_pcx(FACES, 8 * 84, 24, lambda x, y: 0x203020 if x % 84 in (0, 83) or y in (0, 23) else faces[x // 84])
+
+
 def start_xvfb(depth):
     n = 150
     while os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
@@ -317,17 +373,28 @@ def main():
         s.finish()
         fonts = [l for l in s.lines if l.startswith("font")]
         check([l.split()[1] for l in fonts] == ["6", "6", "12"], "fonts open with cell widths 6, 6, 12: %s" % fonts)
+        check(s.value("largewin") == ["1"] and s.value("iconmaker") == ["1"],
+              "a window of the large font has it; icon windows use the graphic icon maker")
         fontdir = os.path.join(tmp, "fonts")
         os.makedirs(fontdir)
         shutil.copy(os.path.join(build, "f850_14.fnt"), fontdir)
         s = Scene("fonts", env={"FONTPATH": "Z:" + fontdir.replace("/", "\\")})
         s.finish()
         fonts = [l for l in s.lines if l.startswith("font")]
-        # The font layer answers a request it has no file for with its nearest
-        # font; the large font is then not the 21 x 24 face (but has its cell width).
-        check(fonts[:2] == ["font 6 14 %d" % 0x40352, "font 6 14 %d" % 0x50352] and
-              (fonts[2] == "font null" or fonts[2].split()[2] != "24"),
-              "without f1376_24.fnt the large font is not the 24-pixel face: %s" % fonts)
+        # The font layer would answer with its nearest font: the large font stays null instead,
+        # and a window of it has the display's font.
+        check(fonts == ["font 6 14 %d" % 0x40352, "font 6 14 %d" % 0x50352, "font null"],
+              "without f1376_24.fnt the large font is null: %s" % fonts)
+        check(s.value("largewin") == ["1"], "a window of the missing large font has the display's font")
+        # No mouse: the message box during start-up, then the window opens.
+        s = Scene("nomouse")
+        if s.until("READY nomouse"):
+            time.sleep(0.5)
+            golden("nomouse", capture(s, tmp, window=True))
+            s.keys("Return")
+        s.until("opened")
+        s.finish()
+        check("opened" in s.lines, "no mouse: \"Mouse Driver not found !\" shown, then start-up goes on")
         # No display at all: a prefix of its own whose Wine has no X server.
         noxprefix = os.path.join(tmp, "nox")
         e = dict(os.environ, WINEPREFIX=noxprefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
@@ -360,6 +427,14 @@ def main():
             check(colour("need16", env=p16, display=d16) == "1", "depth 16: Need16BitColour true")
             check(colour("need32", env=p16, display=d16) == "0",
                   "depth 16: Need32BitColour false with its prompt")
+            # The menu in 16-bit colour: the colours of the 24-bit golden at 5-6-5 bits.
+            s = Scene("menu", env=p16, display=d16)
+            if s.until("READY menu"):
+                shot = capture(s, tmp, window=True)
+                check(same_at_16bit(shot, "menu"), "depth 16: the menu shows the golden's colours (white %s)" %
+                      (px(shot, 2, 100),))
+                s.keys("Escape")
+            s.finish()
         finally:
             subprocess.run(["wineserver", "-k"], env=dict(os.environ, **p16))
             xv.terminate()
@@ -374,6 +449,7 @@ def main():
         run_choose(tmp, "choose", ["Down", "Down", "Return"], 2)
         run_choose(tmp, "choose", [], 4, click_row=11)
         run_choose(tmp, "choose", ["Escape"], -1)
+        run_choose(tmp, "choose", ["alt+F4"], -2)
         run_choose(tmp, "choose", [], -2, close=True)
         s = run_choose(tmp, "confirm", ["Return"], 1, capture_name="confirm")
         run_choose(tmp, "default7", ["Return"], 0)
@@ -466,7 +542,8 @@ def main():
             s.until("closed")
         s.finish()
         check("closed" in s.lines, "Escape closes the plain prompt")
-        s = Scene("skinned")
+        write_skin_pictures()
+        s = Scene("skinned", env={"SKIN_PICTURES": "1"})
         if s.until("READY"):
             before = capture(s, tmp)
             golden("skinned", before)
@@ -477,6 +554,9 @@ def main():
             s.until("closed")
         s.finish()
         check("closed" in s.lines, "Return closes the skinned prompt")
+        check(s.value("skinborder") == ["523", "253"] and "skinborder 523 17" in s.lines,
+              "the skinned box has the skinned border with icon 253, or the one asked for: %s" %
+              [l for l in s.lines if l.startswith("skinborder")])
 
     print("%d failed" % len(failures))
     sys.exit(1 if failures else 0)
