@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_timer.h"
+#include "bench/pack_bench_common.h"
 #include <shlobj.h>
 #include "package/pack_table.h"
 #include "setup/setup_varn.h"
@@ -92,23 +93,9 @@ int main(int argc, char** argv)
     double bytes = 0, floorTime = 1e30;
     int files = 0;
     for (int r = 0; r < 3; r++) {
-        bytes = 0;
-        files = 0;
-        const double t0 = bench_Now();
-        for (const PackDescriptor* const* d = PackDescriptorList; *d; d++) {
-            if (!s.LoadPkdata(*d)) return 1;
-            for (int i = 0; i < s.EntryCount(); i++) {
-                const uint8_t* data = nullptr;
-                uint32_t size = 0;
-                if (!s.GetEntry(i, &data, &size, nullptr, nullptr, nullptr)) {
-                    fprintf(stderr, "entry: %s\n", s.FirstError());
-                    return 1;
-                }
-                bytes += size;
-                files++;
-            }
-        }
-        floorTime = std::min(floorTime, bench_Now() - t0);
+        double t = bench_UnpackFloor(s, PackDescriptorList, &bytes, &files);
+        if (t < 0) return 1;
+        floorTime = std::min(floorTime, t);
     }
     printf("product: %d files, %.1f MB\n", files, bytes / 1e6);
     printf("start-up %.2f s, check %.2f s, update %.2f s, install %.2f s, all %.2f s\n", check - start,
