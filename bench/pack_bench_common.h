@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "package/pack_engine.h"
 
 class QuietEngine : public PackEngine {
@@ -18,6 +20,30 @@ inline double Now()
     QueryPerformanceFrequency(&f);
     QueryPerformanceCounter(&c);
     return (double)c.QuadPart / (double)f.QuadPart;
+}
+
+// The floor of an install: every entry of every package in list read, checked, deciphered and
+// unpacked into memory, nothing written. Seconds, or a negative value on failure (the engine's
+// error text printed).
+inline double bench_UnpackFloor(PackEngine& e, const PackDescriptor* const* list, double* bytes, int* files)
+{
+    *bytes = 0;
+    *files = 0;
+    double t0 = Now();
+    for (const PackDescriptor* const* d = list; *d; d++) {
+        if (!e.LoadPkdata(*d)) return -1;
+        for (int i = 0; i < e.EntryCount(); i++) {
+            const uint8_t* data = nullptr;
+            uint32_t size = 0;
+            if (!e.GetEntry(i, &data, &size, nullptr, nullptr, nullptr)) {
+                fprintf(stderr, "entry: %s\n", e.FirstError());
+                return -1;
+            }
+            *bytes += size;
+            (*files)++;
+        }
+    }
+    return Now() - t0;
 }
 
 #endif

@@ -46,26 +46,12 @@ int main(int argc, char** argv)
             }
         }
         // Floor: every block read, checked, deciphered and unpacked into memory.
-        bytes = 0;
-        files = 0;
-        double t0 = Now();
-        for (const PackDescriptor* const* d = bundle.List(); *d; d++) {
-            if (!e.LoadPkdata(*d)) return 1;
-            for (int i = 0; i < e.EntryCount(); i++) {
-                const uint8_t* data = nullptr;
-                uint32_t size = 0;
-                if (!e.GetEntry(i, &data, &size, nullptr, nullptr, nullptr)) {
-                    fprintf(stderr, "entry: %s\n", e.FirstError());
-                    return 1;
-                }
-                bytes += size;
-                files++;
-            }
-        }
-        floorTime = std::min(floorTime, Now() - t0);
+        double t = bench_UnpackFloor(e, bundle.List(), &bytes, &files);
+        if (t < 0) return 1;
+        floorTime = std::min(floorTime, t);
 
         // The install: the same work plus the folders, files and times.
-        t0 = Now();
+        double t0 = Now();
         for (const PackDescriptor* const* d = bundle.List(); *d; d++) {
             if (!e.InstallPackage(*d, false, false, false, false)) {
                 fprintf(stderr, "install: %s\n", e.FirstError());
