@@ -91,12 +91,16 @@ typedef void (*MaskPassFn)(const MaskPass& p);
 
 static MaskPassFn mask_For(bool xorImage, bool blend)
 {
-    static const MaskPassFn sse2[4] = {mask_Sse2<false, false>, mask_Sse2<false, true>, mask_Sse2<true, false>,
-                                       mask_Sse2<true, true>};
     static const MaskPassFn plain[4] = {mask_Plain<false, false>, mask_Plain<false, true>, mask_Plain<true, false>,
                                         mask_Plain<true, true>};
     int k = (xorImage ? 2 : 0) + (blend ? 1 : 0);
+#ifdef KIT_COPYMASK_PLAIN
+    return plain[k];  // a test build of the plain loops
+#else
+    static const MaskPassFn sse2[4] = {mask_Sse2<false, false>, mask_Sse2<false, true>, mask_Sse2<true, false>,
+                                       mask_Sse2<true, true>};
     return simd_HaveSse2() ? sse2[k] : plain[k];
+#endif
 }
 
 // Lowest and highest address of the box's bytes over the planes.
