@@ -19,7 +19,7 @@ inline bool kit_SameFormat(const KitBitmap* a, const KitBitmap* b)
 
 // srcRect (local to src) to the local point (dx, dy) of dst, cut to the source
 // port box: the first cut of kit_CopyRect. False when nothing is left.
-inline bool kit_CopyPortCut(const KitPort* src, const KitPort* dst, const KitRect* srcRect, int dx, int dy,
+__attribute__((always_inline)) inline bool kit_CopyPortCut(const KitPort* src, const KitPort* dst, const KitRect* srcRect, int dx, int dy,
                             KitCopyBox* c)
 {
     c->sx = srcRect->Xmin + src->portRect.Xmin - src->origin.X;
@@ -37,7 +37,7 @@ inline bool kit_CopyPortCut(const KitPort* src, const KitPort* dst, const KitRec
 }
 
 // c cut to `clip` (destination pixels). False when nothing is left.
-inline bool kit_CopyClipCut(const KitBox& clip, KitCopyBox* c)
+__attribute__((always_inline)) inline bool kit_CopyClipCut(const KitBox& clip, KitCopyBox* c)
 {
     if (c->dx < clip.x0) { int k = clip.x0 - c->dx; c->sx += k; c->w -= k; c->dx = clip.x0; }
     if (c->dy < clip.y0) { int k = clip.y0 - c->dy; c->sy += k; c->h -= k; c->dy = clip.y0; }

@@ -61,13 +61,6 @@ __attribute__((target("sse2"), force_align_arg_pointer)) static void mask_Sse2(c
     const int dx = p.dx, mx = p.mx, ix = p.ix, n = p.bytes, h = p.h;
     const uint32_t planes = p.planes;
     const __m128i pm = _mm_set1_epi32(static_cast<int>(planes));
-    // Every destination row asked for at once: a short row's load would
-    // otherwise wait on each of its lines in turn.
-    for (int r = 0; r < h; r++) {
-        const char* d = reinterpret_cast<const char*>(dr[r] + dx);
-        _mm_prefetch(d, _MM_HINT_T0);
-        _mm_prefetch(d + n - 1, _MM_HINT_T0);
-    }
     for (int r = 0; r < h; r++) {
         uint8_t* d = dr[r] + dx;
         const uint8_t* m = mr[r] + mx;
@@ -144,11 +137,9 @@ static bool masked_OnePass(const KitPort* mask, const KitRect* maskRect, const K
         return false;
     const KitBitmap *mb = mask->bitmap, *ib = image->bitmap;
     KitBitmap* db = dst->bitmap;
-    if (!kit_CopyUsable(mb) || !kit_CopyUsable(ib) || !kit_CopyUsable(db) || !kit_SameFormat(mb, db) ||
-        !kit_SameFormat(ib, db))
+    if (!kit_CopyUsable(db) || !kit_CopyUsable(mb) || !kit_SameFormat(mb, db))
         return false;
-    int planes = min_Planes(mb, db);
-    if (min_Planes(ib, db) != planes)
+    if (ib != mb && (!kit_CopyUsable(ib) || !kit_SameFormat(ib, db) || min_Planes(ib, db) != min_Planes(mb, db)))
         return false;
     KitBox clip = kit_PortClip(dst);
     KitCopyBox cm, ci;
@@ -158,6 +149,7 @@ static bool masked_OnePass(const KitPort* mask, const KitRect* maskRect, const K
         return true;
     if (anyMask != anyImage || cm.dx != ci.dx || cm.dy != ci.dy || cm.w != ci.w || cm.h != ci.h)
         return false;
+    int planes = min_Planes(mb, db);
     if (box_Meet(db, mb, cm, planes) || box_Meet(db, ib, ci, planes))
         return false;
     uint32_t dm = kit_DepthMask(db->bits), pm = dst->planeMask & dm;
