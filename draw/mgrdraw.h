@@ -4,7 +4,7 @@
 
 struct KitPort;
 
-class mgr_DrawMgr : public DrawMgr {
+class mgr_DrawMgr final : public DrawMgr {
 public:
     mgr_DrawMgr();
     ~mgr_DrawMgr() override;
