@@ -130,6 +130,36 @@ __attribute__((target("sse2"), always_inline)) static inline void box32_Four(uin
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), r);
 }
 
+// Plain rows: eight pixels a step, then four, then one; rows whose bytes
+// overlap go through memmove.
+__attribute__((target("sse2"))) static void box32_CopyRows(const Box32& b)
+{
+    uint8_t* const* drows = b.drows;
+    uint8_t* const* srows = b.srows;
+    const int dx = b.dx, dy = b.dy, sx = b.sx, sy = b.sy, w = b.w, h = b.h;
+    const bool up = b.up;
+    for (int j = 0; j < h; j++) {
+        int r = up ? h - 1 - j : j;
+        uint32_t* d = reinterpret_cast<uint32_t*>(drows[dy + r]) + dx;
+        const uint32_t* s = reinterpret_cast<const uint32_t*>(srows[sy + r]) + sx;
+        if (row_Backward(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s), w * 4u)) {
+            memmove(d, s, w * 4u);
+            continue;
+        }
+        int i = 0;
+        for (; i + 8 <= w; i += 8) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), c);
+        }
+        for (; i + 4 <= w; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        for (; i < w; i++)
+            d[i] = s[i];
+    }
+}
+
 template <int Op, bool Blend>
 __attribute__((target("sse2"), force_align_arg_pointer)) static void box32_Sse2(const Box32& b)
 {
@@ -241,7 +271,9 @@ static int blit_Core(const KitBitmap* s, KitBitmap* d, KitCopyBox c, KitBox clip
     // Plain rows at 32 bits are copied here too, but for long ones: a library
     // call per row costs more than it gains on short rows.
     Box32Fn box32 = nullptr;
-    if (same && d->bits == 32 && (!plain || w <= PLAIN_ROW_MAX))
+    if (same && d->bits == 32 && plain && w <= PLAIN_ROW_MAX)
+        box32 = simd_HaveSse2() ? box32_CopyRows : box32_For(op, false);
+    else if (same && d->bits == 32 && !plain)
         box32 = box32_For(op, mask != dm || transparent);
     int bpp = d->bits / 8;
     // Planes both bitmaps have are copied alike.
