@@ -132,7 +132,7 @@ __attribute__((target("sse2"), always_inline)) static inline void box32_Four(uin
 
 // Plain rows: eight pixels a step, then four, then one; rows whose bytes
 // overlap go through memmove.
-__attribute__((target("sse2"))) static void box32_CopyRows(const Box32& b)
+__attribute__((target("sse2"), force_align_arg_pointer)) static void box32_CopyRows(const Box32& b)
 {
     uint8_t* const* drows = b.drows;
     uint8_t* const* srows = b.srows;
@@ -215,7 +215,7 @@ static inline bool row_Meets(const uint8_t* d, size_t dn, const uint8_t* s, size
 }
 
 enum { ROW_CHUNK = 256 };
-// Plain 32-bit rows up to this width are copied in the kit's own loop, longer ones by memmove.
+// Widest plain 32-bit row copied in the kit's own loop; wider ones go to memmove.
 enum { PLAIN_ROW_MAX = 256 };
 
 // Any depth and format, through a stack buffer of ROW_CHUNK pixels; chunks
@@ -268,8 +268,8 @@ static int blit_Core(const KitBitmap* s, KitBitmap* d, KitCopyBox c, KitBox clip
     bool up = overlap && dy > sy;
     bool same = kit_SameFormat(s, d);
     bool plain = same && op == KIT_OP_REPLACE && mask == dm && !transparent;
-    // Plain rows at 32 bits are copied here too, but for long ones: a library
-    // call per row costs more than it gains on short rows.
+    // Plain 32-bit rows up to PLAIN_ROW_MAX go through the kit's own loop: the
+    // library's memmove pays a start-up per row that short rows feel.
     Box32Fn box32 = nullptr;
     if (same && d->bits == 32 && plain && w <= PLAIN_ROW_MAX)
         box32 = simd_HaveSse2() ? box32_CopyRows : box32_For(op, false);

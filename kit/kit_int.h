@@ -144,4 +144,3 @@ const uint8_t* kit_PatternRows(int n);
 
 // Run lengths of a line style (count into *n); null for solid.
 const uint8_t* kit_LineStyleRuns(int style, int* n);
-

@@ -92,10 +92,27 @@ struct Format {
 };
 const Format kFormats[] = {{8, false}, {16, true}, {16, false}, {32, false}};
 
+// The two copies the masked copy stands for, from the sheet onto dst: the mask with AND, then the image.
+int TwoCopies(const Case& c, const KitPort* sheet, KitPort* dst)
+{
+    KitRect mr = R(c.mx, c.my, c.mx + c.mw, c.my + c.mh), ir = R(c.ix, c.iy, c.ix + c.iw, c.iy + c.ih);
+    KitRect dm = R(c.dx, c.dy, c.dx + c.mw, c.dy + c.mh), di = R(c.dx, c.dy, c.dx + c.iw, c.dy + c.ih);
+    dst->rasterOp = KIT_OP_AND;
+    int a = kit_CopyRect(sheet, dst, &mr, &dm);
+    dst->rasterOp = static_cast<int8_t>(c.imageOp);
+    int b = kit_CopyRect(sheet, dst, &ir, &di);
+    return a && b;
+}
+
+int OnePass(const Case& c, const KitPort* sheet, const KitPort* dst)
+{
+    KitRect mr = R(c.mx, c.my, c.mx + c.mw, c.my + c.mh), ir = R(c.ix, c.iy, c.ix + c.iw, c.iy + c.ih);
+    return kit_CopyRectMasked(sheet, &mr, sheet, &ir, dst, c.dx, c.dy, c.imageOp);
+}
+
 // Two copies on `two`, then the one-pass copy on `one` (same contents before): same pixels, same answer.
 void Compare(const Case& c, Pic& sheet, Pic& one, Pic& two, const std::string& label)
 {
-    KitRect mr = R(c.mx, c.my, c.mx + c.mw, c.my + c.mh), ir = R(c.ix, c.iy, c.ix + c.iw, c.iy + c.ih);
     for (Pic* p : {&one, &two}) {
         p->port.planeMask = c.planeMask;
         p->port.rasterOp = KIT_OP_INVERT;  // not used by the masked copy
@@ -104,14 +121,9 @@ void Compare(const Case& c, Pic& sheet, Pic& one, Pic& two, const std::string& l
             p->port.flags |= KIT_PF_CLIP;
         }
     }
-    KitRect dm = R(c.dx, c.dy, c.dx + c.mw, c.dy + c.mh), di = R(c.dx, c.dy, c.dx + c.iw, c.dy + c.ih);
-    two.port.rasterOp = KIT_OP_AND;
-    int a = kit_CopyRect(&sheet.port, &two.port, &mr, &dm);
-    two.port.rasterOp = static_cast<int8_t>(c.imageOp);
-    int b = kit_CopyRect(&sheet.port, &two.port, &ir, &di);
+    int answer = TwoCopies(c, &sheet.port, &two.port);
     std::vector<uint8_t> want = two.Bytes();
-    EXPECT_EQ(kit_CopyRectMasked(&sheet.port, &mr, &sheet.port, &ir, &one.port, c.dx, c.dy, c.imageOp), a && b)
-        << label;
+    EXPECT_EQ(OnePass(c, &sheet.port, &one.port), answer) << label;
     EXPECT_EQ(one.port.rasterOp, KIT_OP_INVERT) << label;
     EXPECT_EQ(one.Bytes(), want) << label;
 }
@@ -171,14 +183,8 @@ TEST(KitCopyMasked, CallerMemorySeparateOrSharedWithTheSheet)
             b.Noise(5);
             Pic one(32, 24, f.bits, f.is565, 1, s1.data() + 6 * pitch, pitch);
             Pic two(32, 24, f.bits, f.is565, 1, s2.data() + 6 * pitch, pitch);
-            KitRect mr = R(c.mx, c.my, c.mx + c.mw, c.my + c.mh), ir = R(c.ix, c.iy, c.ix + c.iw, c.iy + c.ih);
-            KitRect dm = R(c.dx, c.dy, c.dx + c.mw, c.dy + c.mh), di = R(c.dx, c.dy, c.dx + c.iw, c.dy + c.ih);
             two.port.planeMask = one.port.planeMask = c.planeMask;
-            two.port.rasterOp = KIT_OP_AND;
-            int r1 = kit_CopyRect(&b.port, &two.port, &mr, &dm);
-            two.port.rasterOp = static_cast<int8_t>(c.imageOp);
-            int r2 = kit_CopyRect(&b.port, &two.port, &ir, &di);
-            EXPECT_EQ(kit_CopyRectMasked(&a.port, &mr, &a.port, &ir, &one.port, c.dx, c.dy, c.imageOp), r1 && r2);
+            EXPECT_EQ(OnePass(c, &a.port, &one.port), TwoCopies(c, &b.port, &two.port));
             EXPECT_EQ(s1, s2) << Label(c, f, ", destination over the sheet");
         }
 }
@@ -208,14 +214,8 @@ TEST(KitCopyMasked, IntoTheSheetItself)
             Pic one(40, 30, f.bits, f.is565, 1), two(40, 30, f.bits, f.is565, 1);
             one.Noise(21);
             two.Noise(21);
-            KitRect mr = R(c.mx, c.my, c.mx + c.mw, c.my + c.mh), ir = R(c.ix, c.iy, c.ix + c.iw, c.iy + c.ih);
-            KitRect dm = R(c.dx, c.dy, c.dx + c.mw, c.dy + c.mh), di = R(c.dx, c.dy, c.dx + c.iw, c.dy + c.ih);
             two.port.planeMask = one.port.planeMask = c.planeMask;
-            two.port.rasterOp = KIT_OP_AND;
-            int r1 = kit_CopyRect(&two.port, &two.port, &mr, &dm);
-            two.port.rasterOp = static_cast<int8_t>(c.imageOp);
-            int r2 = kit_CopyRect(&two.port, &two.port, &ir, &di);
-            EXPECT_EQ(kit_CopyRectMasked(&one.port, &mr, &one.port, &ir, &one.port, c.dx, c.dy, c.imageOp), r1 && r2);
+            EXPECT_EQ(OnePass(c, &one.port, &one.port), TwoCopies(c, &two.port, &two.port));
             EXPECT_EQ(one.Bytes(), two.Bytes()) << Label(c, f, ", into the sheet");
         }
 }
