@@ -154,7 +154,8 @@ __attribute__((target("sse2"), force_align_arg_pointer)) static void box32_CopyR
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), c);
         }
         for (; i + 4 <= w; i += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
         for (; i < w; i++)
             d[i] = s[i];
     }

@@ -19,8 +19,8 @@ inline bool kit_SameFormat(const KitBitmap* a, const KitBitmap* b)
 
 // srcRect (local to src) to the local point (dx, dy) of dst, cut to the source
 // port box: the first cut of kit_CopyRect. False when nothing is left.
-__attribute__((always_inline)) inline bool kit_CopyPortCut(const KitPort* src, const KitPort* dst, const KitRect* srcRect, int dx, int dy,
-                            KitCopyBox* c)
+__attribute__((always_inline)) inline bool kit_CopyPortCut(const KitPort* src, const KitPort* dst,
+                                                           const KitRect* srcRect, int dx, int dy, KitCopyBox* c)
 {
     c->sx = srcRect->Xmin + src->portRect.Xmin - src->origin.X;
     c->sy = srcRect->Ymin + src->portRect.Ymin - src->origin.Y;

@@ -1,4 +1,4 @@
-// Picture over its mask in one pass: each destination byte read once, ANDed with the mask, ORed or XORed with the image.
+// A picture over its mask in one pass: each destination byte ANDed with the mask, then ORed or XORed with the image.
 #include "kit/simd.h"
 #include "kit/copycut.h"
 
@@ -6,7 +6,7 @@
 #include <stdint.h>
 #include <string.h>
 
-// The three boxes of one pass, rows as byte offsets into the row tables.
+// The three boxes of one pass: row tables, first rows, byte offsets into the rows.
 struct MaskPass {
     uint8_t* const* drows;
     uint8_t* const* mrows;
@@ -127,7 +127,10 @@ static bool box_Meet(const KitBitmap* d, const KitBitmap* s, const KitCopyBox& c
     return dlo < shi && slo < dhi;
 }
 
-static inline int min_Planes(const KitBitmap* s, const KitBitmap* d) { return s->planes < d->planes ? s->planes : d->planes; }
+static inline int min_Planes(const KitBitmap* s, const KitBitmap* d)
+{
+    return s->planes < d->planes ? s->planes : d->planes;
+}
 
 // The one pass, or false when these copies need two.
 static bool masked_OnePass(const KitPort* mask, const KitRect* maskRect, const KitPort* image, const KitRect* imageRect,

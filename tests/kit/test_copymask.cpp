@@ -170,7 +170,8 @@ TEST(KitCopyMasked, CallerMemorySeparateOrSharedWithTheSheet)
             std::vector<uint8_t> s1(pitch * 30), s2(pitch * 30), d1(pitch * 30), d2(pitch * 30);
             {
                 Pic sheet(40, 30, f.bits, f.is565, 1, s1.data(), pitch);
-                Pic one(32, 24, f.bits, f.is565, 1, d1.data(), pitch), two(32, 24, f.bits, f.is565, 1, d2.data(), pitch);
+                Pic one(32, 24, f.bits, f.is565, 1, d1.data(), pitch);
+                Pic two(32, 24, f.bits, f.is565, 1, d2.data(), pitch);
                 sheet.Noise(3);
                 one.Noise(8);
                 two.Noise(8);
