@@ -189,6 +189,10 @@ public:
     static int ButtonState(bool f1, bool f2, bool f3, bool f4, bool f5, bool f6, bool f7);
 
 protected:
+    // The mask ANDed, then the image ORed at (x, y); the raster op is left at copy.
+    // Here two blits; a manager with a one-pass copy gives the same pixels in one.
+    virtual void BlitPixmapMasked(pmap_struct* mask, const _opbox* maskSrc, pmap_struct* image, const _opbox* imageSrc,
+                                  int x, int y);
     // Zoom request (pixel-map control 11) of src into dst of the target.
     bool ZoomRequest(pmap_struct* pm, const _opbox* src, const _opbox* dst, int op, int mode);
     void PlotIcon(const IconMgr::iconres* icon, int x, int y_mid, int icon_dy);

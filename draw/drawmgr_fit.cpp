@@ -228,6 +228,12 @@ void DrawMgr::DrawPixmapBoxFramedAlpha(pmap_struct* pm, const _opbox* src, const
 void DrawMgr::DrawPixmapMaskedBox(pmap_struct* mask, const _opbox* maskSrc, pmap_struct* image,
                                   const _opbox* imageSrc, int x, int y)
 {
+    BlitPixmapMasked(mask, maskSrc, image, imageSrc, x, y);
+}
+
+void DrawMgr::BlitPixmapMasked(pmap_struct* mask, const _opbox* maskSrc, pmap_struct* image, const _opbox* imageSrc,
+                               int x, int y)
+{
     SetRasterOp(ROP_AND);
     BlitPixmap(mask, maskSrc, x, y);
     SetRasterOp(ROP_OR);

@@ -252,14 +252,45 @@ void mgr_DrawMgr::FrameBezier(int n, const shpoint* pts)
 }
 void mgr_DrawMgr::SetPixel(int x, int y) { KIT(kit_SetPixel(x, y)); }
 
+// The kit rectangles of a blit of src (null: all of pm) to (x, y).
+static void blit_rects(pmap_struct* pm, const _opbox* src, int x, int y, KitRect* sr, KitRect* dr)
+{
+    _opbox s = src ? *src : _opbox{0, (int)pm->width, 0, (int)pm->height};
+    *sr = kit_rect(&s);
+    *dr = kit_rect(x, y, x + (s.xmax - s.xmin), y + (s.ymax - s.ymin));
+}
+
+static bool same_size(const KitRect& a, const KitRect& b)
+{
+    return a.Xmax - a.Xmin == b.Xmax - b.Xmin && a.Ymax - a.Ymin == b.Ymax - b.Ymin;
+}
+
 void mgr_DrawMgr::BlitPixmap(pmap_struct* pm, const _opbox* src, int x, int y)
 {
     if (!pm)
         return;
-    _opbox s = src ? *src : _opbox{0, (int)pm->width, 0, (int)pm->height};
-    KitRect sr = kit_rect(&s);
-    KitRect dr = kit_rect(x, y, x + (s.xmax - s.xmin), y + (s.ymax - s.ymin));
+    KitRect sr, dr;
+    blit_rects(pm, src, x, y, &sr, &dr);
     KIT(kit_CopyRect(pm->port, port, &sr, &dr));
+}
+
+// One kit call for both blits where each lands unscaled at (x, y).
+void mgr_DrawMgr::BlitPixmapMasked(pmap_struct* mask, const _opbox* maskSrc, pmap_struct* image,
+                                   const _opbox* imageSrc, int x, int y)
+{
+    if (!mask || !image) {
+        DrawMgr::BlitPixmapMasked(mask, maskSrc, image, imageSrc, x, y);
+        return;
+    }
+    KitRect ms, md, is, id;
+    blit_rects(mask, maskSrc, x, y, &ms, &md);
+    blit_rects(image, imageSrc, x, y, &is, &id);
+    if (!same_size(ms, md) || !same_size(is, id)) {
+        DrawMgr::BlitPixmapMasked(mask, maskSrc, image, imageSrc, x, y);
+        return;
+    }
+    SetRasterOp(ROP_COPY);
+    KIT(kit_CopyRectMasked(mask->port, &ms, image->port, &is, port, md.Xmin, md.Ymin, KIT_OP_OR));
 }
 
 // On the screen the zoom draws into the screen's pixel map.

@@ -4,7 +4,7 @@
 
 struct KitPort;
 
-class mgr_DrawMgr : public DrawMgr {
+class mgr_DrawMgr final : public DrawMgr {
 public:
     mgr_DrawMgr();
     ~mgr_DrawMgr() override;
@@ -85,6 +85,11 @@ public:
     void GetPenPos(_opoint* out) override;
     unsigned ReadPixel(int x, int y) override;
 
+protected:
+    void BlitPixmapMasked(pmap_struct* mask, const _opbox* maskSrc, pmap_struct* image, const _opbox* imageSrc, int x,
+                          int y) override;
+
+public:
     KitPort* saved_port;  // current before Begin selected another; null: nothing to restore
     KitPort* port;        // the port drawn on
     ofont_struct* font;   // last SetFont

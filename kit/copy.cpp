@@ -1,6 +1,6 @@
 // Rectangle copies between bitmaps and within one: plain, scaled, with format conversion.
 #include "kit/simd.h"
-#include "kit/kit_int.h"
+#include "kit/copycut.h"
 
 #include <emmintrin.h>
 #include <stdint.h>
@@ -14,15 +14,10 @@ static bool copy_FormatsOk(const KitBitmap* s, const KitBitmap* d)
     return (s->bits == 16 || s->bits == 32) && (d->bits == 16 || d->bits == 32);
 }
 
-static inline bool same_Format(const KitBitmap* s, const KitBitmap* d)
-{
-    return s->bits == d->bits && (s->bits != 16 || !(s->flags & KIT_BMF_565) == !(d->flags & KIT_BMF_565));
-}
-
 // Reads n source pixels of row sy from sx into buf, converted to the destination format.
 static void row_Fetch(const KitBitmap* s, const KitBitmap* d, int sx, int sy, int n, uint32_t* buf)
 {
-    bool conv = !same_Format(s, d);
+    bool conv = !kit_SameFormat(s, d);
     int s565 = (s->flags & KIT_BMF_565) != 0, d565 = (d->flags & KIT_BMF_565) != 0;
     for (int i = 0; i < n; i++) {
         uint32_t v = kit_ReadPx(s, sx + i, sy);
@@ -135,6 +130,37 @@ __attribute__((target("sse2"), always_inline)) static inline void box32_Four(uin
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), r);
 }
 
+// Plain rows: eight pixels a step, then four, then one; rows whose bytes
+// overlap go through memmove.
+__attribute__((target("sse2"), force_align_arg_pointer)) static void box32_CopyRows(const Box32& b)
+{
+    uint8_t* const* drows = b.drows;
+    uint8_t* const* srows = b.srows;
+    const int dx = b.dx, dy = b.dy, sx = b.sx, sy = b.sy, w = b.w, h = b.h;
+    const bool up = b.up;
+    for (int j = 0; j < h; j++) {
+        int r = up ? h - 1 - j : j;
+        uint32_t* d = reinterpret_cast<uint32_t*>(drows[dy + r]) + dx;
+        const uint32_t* s = reinterpret_cast<const uint32_t*>(srows[sy + r]) + sx;
+        if (row_Backward(reinterpret_cast<uint8_t*>(d), reinterpret_cast<const uint8_t*>(s), w * 4u)) {
+            memmove(d, s, w * 4u);
+            continue;
+        }
+        int i = 0;
+        for (; i + 8 <= w; i += 8) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), c);
+        }
+        for (; i + 4 <= w; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        for (; i < w; i++)
+            d[i] = s[i];
+    }
+}
+
 template <int Op, bool Blend>
 __attribute__((target("sse2"), force_align_arg_pointer)) static void box32_Sse2(const Box32& b)
 {
@@ -190,6 +216,8 @@ static inline bool row_Meets(const uint8_t* d, size_t dn, const uint8_t* s, size
 }
 
 enum { ROW_CHUNK = 256 };
+// Widest plain 32-bit row copied in the kit's own loop; wider ones go to memmove.
+enum { PLAIN_ROW_MAX = 256 };
 
 // Any depth and format, through a stack buffer of ROW_CHUNK pixels; chunks
 // are taken from the row's end when the destination lies after the source.
@@ -201,7 +229,7 @@ static void row_Generic(const KitBitmap* s, int sx, int sy, KitBitmap* d, int dx
     const uint8_t* sb = s->rows[sy] + static_cast<size_t>(sx) * (s->bits / 8);
     uint8_t* db = d->rows[dy] + static_cast<size_t>(dx) * (d->bits / 8);
     size_t sn = static_cast<size_t>(w) * (s->bits / 8), dn = static_cast<size_t>(w) * (d->bits / 8);
-    if (!same_Format(s, d) && row_Meets(db, dn, sb, sn)) {
+    if (!kit_SameFormat(s, d) && row_Meets(db, dn, sb, sn)) {
         std::vector<uint32_t> buf(w);
         row_Fetch(s, d, sx, sy, w, buf.data());
         row_Store(d, dx, dy, w, buf.data(), op, mask, transparent, back);
@@ -217,29 +245,18 @@ static void row_Generic(const KitBitmap* s, int sx, int sy, KitBitmap* d, int dx
     }
 }
 
-// Core copy in bitmap pixels: src box (sx, sy, w, h) to (dx, dy), clipped to
-// the source bitmap and to `clip` (destination pixels).
-static int blit_Core(const KitBitmap* s, int sx, int sy, int w, int h, KitBitmap* d, int dx, int dy,
-                     KitBox clip, int rasterOp, uint32_t planeMask, uint32_t back)
+// Core copy in bitmap pixels: box c, cut to the source bitmap and to `clip`
+// (destination pixels).
+static int blit_Core(const KitBitmap* s, KitBitmap* d, KitCopyBox c, KitBox clip, int rasterOp,
+                     uint32_t planeMask, uint32_t back)
 {
-    if (!s || !d || !s->rows || !d->rows || s->openKind == 0 || d->openKind == 0)
+    if (!kit_CopyUsable(s) || !kit_CopyUsable(d))
         return 1;
     if (!copy_FormatsOk(s, d))
         return 0;
-    // Source bounds.
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    if (sx + w > s->width) w = s->width - sx;
-    if (sy + h > s->height) h = s->height - sy;
-    // Destination clip.
-    KitBox db = {0, 0, d->width, d->height};
-    kitbox_Intersect(&clip, db);
-    if (dx < clip.x0) { int k = clip.x0 - dx; sx += k; w -= k; dx = clip.x0; }
-    if (dy < clip.y0) { int k = clip.y0 - dy; sy += k; h -= k; dy = clip.y0; }
-    if (dx + w > clip.x1) w = clip.x1 - dx;
-    if (dy + h > clip.y1) h = clip.y1 - dy;
-    if (w <= 0 || h <= 0)
+    if (!kit_CopyBitmapCut(s, d, clip, &c))
         return 1;
+    const int sx = c.sx, sy = c.sy, dx = c.dx, dy = c.dy, w = c.w, h = c.h;
 
     int op = rasterOp & 15;
     bool transparent = (rasterOp & KIT_OP_TRANSPARENT) != 0;
@@ -250,33 +267,40 @@ static int blit_Core(const KitBitmap* s, int sx, int sy, int w, int h, KitBitmap
     // destination lies below the source.
     bool overlap = s == d || s->rows == d->rows || (s->rows[0] == d->rows[0]);
     bool up = overlap && dy > sy;
-    bool same = same_Format(s, d);
+    bool same = kit_SameFormat(s, d);
     bool plain = same && op == KIT_OP_REPLACE && mask == dm && !transparent;
-    // Short plain rows at 32 bits are copied here too: a library call per row costs more.
+    // Plain 32-bit rows up to PLAIN_ROW_MAX go through the kit's own loop: the
+    // library's memmove pays a start-up per row that short rows feel.
     Box32Fn box32 = nullptr;
-    if (same && d->bits == 32 && (!plain || w <= 64))
+    if (same && d->bits == 32 && plain && w <= PLAIN_ROW_MAX)
+        box32 = simd_HaveSse2() ? box32_CopyRows : box32_For(op, false);
+    else if (same && d->bits == 32 && !plain)
         box32 = box32_For(op, mask != dm || transparent);
     int bpp = d->bits / 8;
     // Planes both bitmaps have are copied alike.
     int planes = s->planes < d->planes ? s->planes : d->planes;
     for (int pl = 0; pl < planes; pl++) {
-        KitBitmap sp = *s, dp = *d;
-        sp.rows = s->rows + static_cast<size_t>(pl) * s->height;
-        dp.rows = d->rows + static_cast<size_t>(pl) * d->height;
+        uint8_t* const* srows = s->rows + static_cast<size_t>(pl) * s->height;
+        uint8_t* const* drows = d->rows + static_cast<size_t>(pl) * d->height;
         if (box32) {
-            Box32 b = {dp.rows, sp.rows, dx, dy, sx, sy, w, h, up, mask, back, transparent};
+            Box32 b = {drows, srows, dx, dy, sx, sy, w, h, up, mask, back, transparent};
             box32(b);
             continue;
         }
+        if (plain) {
+            for (int j = 0; j < h; j++) {
+                int r = up ? h - 1 - j : j;
+                memmove(drows[dy + r] + static_cast<size_t>(dx) * bpp, srows[sy + r] + static_cast<size_t>(sx) * bpp,
+                        static_cast<size_t>(w) * bpp);
+            }
+            continue;
+        }
+        KitBitmap sp = *s, dp = *d;
+        sp.rows = const_cast<uint8_t**>(srows);
+        dp.rows = const_cast<uint8_t**>(drows);
         for (int j = 0; j < h; j++) {
             int r = up ? h - 1 - j : j;
-            uint8_t* drow = dp.rows[dy + r] + static_cast<size_t>(dx) * bpp;
-            const uint8_t* srow = sp.rows[sy + r] + static_cast<size_t>(sx) * bpp;
-            if (plain) {
-                memmove(drow, srow, static_cast<size_t>(w) * bpp);
-            } else {
-                row_Generic(&sp, sx, sy + r, &dp, dx, dy + r, w, op, mask, transparent, back);
-            }
+            row_Generic(&sp, sx, sy + r, &dp, dx, dy + r, w, op, mask, transparent, back);
         }
     }
     return 1;
@@ -289,8 +313,9 @@ int kit_BlitBitmap(const KitBitmap* src, const KitRect* srcRect, KitBitmap* dst,
         return 1;
     KitBox clip = {0, 0, dst->width, dst->height};
     return kit_NoThrow([&] {
-        return blit_Core(src, srcRect->Xmin, srcRect->Ymin, srcRect->Xmax - srcRect->Xmin,
-                         srcRect->Ymax - srcRect->Ymin, dst, dx, dy, clip, rasterOp, planeMask, backColor);
+        KitCopyBox c = {srcRect->Xmin, srcRect->Ymin, dx, dy, srcRect->Xmax - srcRect->Xmin,
+                        srcRect->Ymax - srcRect->Ymin};
+        return blit_Core(src, dst, c, clip, rasterOp, planeMask, backColor);
     }, 0);
 }
 
@@ -318,7 +343,7 @@ static int copy_Scaled(const KitPort* src, const KitPort* dst, const KitRect* sr
     uint32_t dm = kit_DepthMask(d->bits);
     uint32_t mask = dst->planeMask & dm, back = dst->backColor & dm;
     int s565 = (s->flags & KIT_BMF_565) != 0, d565 = (d->flags & KIT_BMF_565) != 0;
-    bool conv = !same_Format(s, d);
+    bool conv = !kit_SameFormat(s, d);
     // Nearest source pixel centre: s = s0 + ((2 i + 1) * sw) / (2 dw).
     int w = area.x1 - area.x0;
     std::vector<int> xmap(w);
@@ -372,6 +397,20 @@ int kit_CopyRectScaled(const KitPort* src, const KitPort* dst, const KitRect* sr
     return kit_NoThrow([&] { return copy_Scaled(src, dst, srcRect, dstRect); }, 0);
 }
 
+int kit_CopyRectOp(const KitPort* src, const KitPort* dst, const KitRect* srcRect, int dx, int dy, int rasterOp)
+{
+    if (!src || !dst || !srcRect || !src->bitmap || !dst->bitmap)
+        return 1;
+    if (srcRect->Xmax <= srcRect->Xmin || srcRect->Ymax <= srcRect->Ymin)
+        return 1;
+    KitCopyBox c;
+    if (!kit_CopyPortCut(src, dst, srcRect, dx, dy, &c))
+        return copy_FormatsOk(src->bitmap, dst->bitmap) ? 1 : 0;
+    return kit_NoThrow([&] {
+        return blit_Core(src->bitmap, dst->bitmap, c, kit_PortClip(dst), rasterOp, dst->planeMask, dst->backColor);
+    }, 0);
+}
+
 int kit_CopyRect(const KitPort* src, const KitPort* dst, const KitRect* srcRect, const KitRect* dstRect)
 {
     if (!src || !dst || !srcRect || !dstRect || !src->bitmap || !dst->bitmap)
@@ -379,23 +418,5 @@ int kit_CopyRect(const KitPort* src, const KitPort* dst, const KitRect* srcRect,
     int sw = srcRect->Xmax - srcRect->Xmin, sh = srcRect->Ymax - srcRect->Ymin;
     if (dstRect->Xmax - dstRect->Xmin != sw || dstRect->Ymax - dstRect->Ymin != sh)
         return kit_CopyRectScaled(src, dst, srcRect, dstRect);
-    if (sw <= 0 || sh <= 0)
-        return 1;
-    int sox = src->portRect.Xmin - src->origin.X, soy = src->portRect.Ymin - src->origin.Y;
-    int dox = dst->portRect.Xmin - dst->origin.X, doy = dst->portRect.Ymin - dst->origin.Y;
-    int sx = srcRect->Xmin + sox, sy = srcRect->Ymin + soy;
-    int dx = dstRect->Xmin + dox, dy = dstRect->Ymin + doy;
-    // Limit the source to its port rectangle.
-    KitBox sb = kit_PortBox(src);
-    int w = sw, h = sh;
-    if (sx < sb.x0) { dx += sb.x0 - sx; w -= sb.x0 - sx; sx = sb.x0; }
-    if (sy < sb.y0) { dy += sb.y0 - sy; h -= sb.y0 - sy; sy = sb.y0; }
-    if (sx + w > sb.x1) w = sb.x1 - sx;
-    if (sy + h > sb.y1) h = sb.y1 - sy;
-    if (w <= 0 || h <= 0)
-        return copy_FormatsOk(src->bitmap, dst->bitmap) ? 1 : 0;
-    return kit_NoThrow([&] {
-        return blit_Core(src->bitmap, sx, sy, w, h, dst->bitmap, dx, dy, kit_PortClip(dst), dst->rasterOp,
-                         dst->planeMask, dst->backColor);
-    }, 0);
+    return kit_CopyRectOp(src, dst, srcRect, dstRect->Xmin, dstRect->Ymin, dst->rasterOp);
 }

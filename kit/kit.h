@@ -354,6 +354,16 @@ int kit_CopyRectScaled(const KitPort* src, const KitPort* dst, const KitRect* sr
 // given; rectangles in bitmap pixels, clipped to both bitmaps.
 int kit_BlitBitmap(const KitBitmap* src, const KitRect* srcRect, KitBitmap* dst, int dx, int dy,
                    int rasterOp, uint32_t planeMask, uint32_t backColor);
+// A picture over its mask at the local point (dx, dy) of dst: the pixels of
+// kit_CopyRect of maskRect there with KIT_OP_AND, then of imageRect there with
+// imageOp (the destination port's own raster op is not used; its plane mask
+// and clip are). One pass reading mask and image and writing the destination
+// once when imageOp is KIT_OP_OR or KIT_OP_XOR, the three bitmaps share one
+// format, both copies cover the same pixels and the destination shares no
+// memory with the sources; two copies otherwise. Returns 1, or 0 when either
+// copy answers 0.
+int kit_CopyRectMasked(const KitPort* mask, const KitRect* maskRect, const KitPort* image, const KitRect* imageRect,
+                       const KitPort* dst, int dx, int dy, int imageOp);
 
 // ---------------------------------------------------------------------------
 // Bitmap fonts

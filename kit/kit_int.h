@@ -24,7 +24,13 @@ struct KitBox {
 };
 
 inline bool kitbox_Empty(const KitBox& b) { return b.x1 <= b.x0 || b.y1 <= b.y0; }
-void kitbox_Intersect(KitBox* a, const KitBox& b);
+inline void kitbox_Intersect(KitBox* a, const KitBox& b)
+{
+    if (b.x0 > a->x0) a->x0 = b.x0;
+    if (b.y0 > a->y0) a->y0 = b.y0;
+    if (b.x1 < a->x1) a->x1 = b.x1;
+    if (b.y1 < a->y1) a->y1 = b.y1;
+}
 
 // Mask of the bits a pixel of the depth holds.
 inline uint32_t kit_DepthMask(int bits)
@@ -107,11 +113,31 @@ void kit_PaintPixel(const KitPaint* p, int x, int y);
 // Pen-sized dot (penWidth x penHeight, top-left at x, y), clipped.
 void kit_PaintDot(const KitPaint* p, int x, int y);
 
+// The port rectangle within the bitmap, in bitmap pixels (the clip rectangle left out).
+inline KitBox kit_PortBox(const KitPort* p)
+{
+    KitBox c = {0, 0, 0, 0};
+    if (!p || !p->bitmap || !p->bitmap->rows || p->bitmap->openKind == 0)
+        return c;
+    c.x1 = p->bitmap->width;
+    c.y1 = p->bitmap->height;
+    KitBox pr = {p->portRect.Xmin, p->portRect.Ymin, p->portRect.Xmax, p->portRect.Ymax};
+    kitbox_Intersect(&c, pr);
+    return c;
+}
+
 // Effective clip box of a port in bitmap pixels (port rectangle, bitmap and,
 // when on, the clip rectangle).
-KitBox kit_PortClip(const KitPort* port);
-// The port rectangle within the bitmap, in bitmap pixels (the clip rectangle left out).
-KitBox kit_PortBox(const KitPort* port);
+inline KitBox kit_PortClip(const KitPort* p)
+{
+    KitBox c = kit_PortBox(p);
+    if (!kitbox_Empty(c) && (p->flags & KIT_PF_CLIP)) {
+        int ox = p->portRect.Xmin - p->origin.X, oy = p->portRect.Ymin - p->origin.Y;
+        KitBox cr = {p->clipRect.Xmin + ox, p->clipRect.Ymin + oy, p->clipRect.Xmax + ox, p->clipRect.Ymax + oy};
+        kitbox_Intersect(&c, cr);
+    }
+    return c;
+}
 
 // Fill pattern rows.
 const uint8_t* kit_PatternRows(int n);

@@ -242,37 +242,6 @@ void kit_BitmapToLocal(int* x, int* y)
     *y -= g_port->portRect.Ymin - g_port->origin.Y;
 }
 
-void kitbox_Intersect(KitBox* a, const KitBox& b)
-{
-    if (b.x0 > a->x0) a->x0 = b.x0;
-    if (b.y0 > a->y0) a->y0 = b.y0;
-    if (b.x1 < a->x1) a->x1 = b.x1;
-    if (b.y1 < a->y1) a->y1 = b.y1;
-}
-
-KitBox kit_PortBox(const KitPort* p)
-{
-    KitBox c = {0, 0, 0, 0};
-    if (!p || !p->bitmap || !p->bitmap->rows || p->bitmap->openKind == 0)
-        return c;
-    c.x1 = p->bitmap->width;
-    c.y1 = p->bitmap->height;
-    KitBox pr = {p->portRect.Xmin, p->portRect.Ymin, p->portRect.Xmax, p->portRect.Ymax};
-    kitbox_Intersect(&c, pr);
-    return c;
-}
-
-KitBox kit_PortClip(const KitPort* p)
-{
-    KitBox c = kit_PortBox(p);
-    if (!kitbox_Empty(c) && (p->flags & KIT_PF_CLIP)) {
-        int ox = p->portRect.Xmin - p->origin.X, oy = p->portRect.Ymin - p->origin.Y;
-        KitBox cr = {p->clipRect.Xmin + ox, p->clipRect.Ymin + oy, p->clipRect.Xmax + ox, p->clipRect.Ymax + oy};
-        kitbox_Intersect(&c, cr);
-    }
-    return c;
-}
-
 int kit_PortDrawBox(const KitPort* port, KitRect* out)
 {
     KitBox c = kit_PortClip(port);

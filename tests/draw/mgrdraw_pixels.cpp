@@ -178,6 +178,80 @@ TEST_F(MgrDraw, BeginRestoresTheFirstPortOnce)
     pmap_Close(q);
 }
 
+// The manager's masked picture (one kit call where it can) against the two
+// blits it stands for: AND the mask, OR the image, the raster op left at copy.
+TEST_F(MgrDraw, MaskedPicturesMatchTheirTwoBlits)
+{
+    pmap_struct* sheet = pmap_OpenBitsPlanes(40, 30, 32, 1);
+    ASSERT_TRUE(sheet);
+    uint32_t seed = 7;
+    auto noise = [&seed](pmap_struct* p, int w, int h) {
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                px32(p, x, y) = (seed = seed * 1664525u + 1013904223u);
+    };
+    noise(sheet, 40, 30);
+    struct Case {
+        const char* what;
+        bool fromTarget;  // mask and image taken from the map drawn on
+        bool nullMask, nullImage, wholeMask;
+        _opbox mask, image;
+        int x, y;
+        bool clip;
+        unsigned planes;
+    } cases[] = {
+        {"icon", false, false, false, false, {4, 20, 15, 30}, {4, 20, 0, 15}, 5, 3, false, 0xFFFFFFFFu},
+        {"odd width", false, false, false, false, {3, 10, 12, 21}, {3, 10, 1, 10}, 30, 7, false, 0xFFFFFFFFu},
+        {"clipped", false, false, false, false, {0, 40, 15, 30}, {0, 40, 0, 15}, -3, 2, true, 0xFFFFFFFFu},
+        {"above and left of the map", false, false, false, false, {4, 20, 15, 30}, {4, 20, 0, 15}, -9, -6, false,
+         0xFFFFFFFFu},
+        {"plane mask", false, false, false, false, {4, 20, 15, 30}, {4, 20, 0, 15}, 8, 4, false, 0x00FF0F0Fu},
+        {"sizes differ", false, false, false, false, {4, 20, 15, 30}, {4, 14, 0, 9}, 8, 4, false, 0xFFFFFFFFu},
+        {"whole sheet as the mask", false, false, false, true, {0, 0, 0, 0}, {4, 20, 0, 15}, 2, 1, false,
+         0xFFFFFFFFu},
+        {"no mask", false, true, false, false, {4, 20, 15, 30}, {4, 20, 0, 15}, 8, 4, false, 0xFFFFFFFFu},
+        {"no image", false, false, true, false, {4, 20, 15, 30}, {4, 20, 0, 15}, 8, 4, false, 0xFFFFFFFFu},
+        {"from the map drawn on", true, false, false, false, {10, 26, 12, 27}, {10, 26, 0, 15}, 14, 5, false,
+         0xFFFFFFFFu},
+        {"past the coordinate range", false, false, false, false, {4, 20, 15, 30}, {4, 20, 0, 15}, 32760, 3, false,
+         0xFFFFFFFFu},
+    };
+    const int W = 80, H = 48;
+    for (const Case& c : cases) {
+        pmap_struct* src = c.fromTarget ? pm : sheet;
+        pmap_struct* mask = c.nullMask ? nullptr : src;
+        pmap_struct* image = c.nullImage ? nullptr : src;
+        const _opbox* mbox = c.wholeMask ? nullptr : &c.mask;
+        _opbox clip = {2, 50, 3, 20};
+        dm->SetClip(c.clip ? &clip : nullptr);
+        dm->SetPlaneMask(c.planes);
+        seed = 99;
+        noise(pm, W, H);
+        std::vector<uint32_t> before;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                before.push_back(px32(pm, x, y));
+        dm->SetRasterOp(DrawMgr::ROP_AND);
+        dm->BlitPixmap(mask, mbox, c.x, c.y);
+        dm->SetRasterOp(DrawMgr::ROP_OR);
+        dm->BlitPixmap(image, &c.image, c.x, c.y);
+        std::vector<uint32_t> want;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                want.push_back(px32(pm, x, y));
+                px32(pm, x, y) = before[y * W + x];
+            }
+        dm->SetRasterOp(DrawMgr::ROP_XOR);
+        dm->DrawPixmapMaskedBox(mask, mbox, image, &c.image, c.x, c.y);
+        EXPECT_EQ(dm->GetRasterOp(), DrawMgr::ROP_COPY) << c.what;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                ASSERT_EQ(px32(pm, x, y), want[y * W + x]) << c.what << " at " << x << "," << y;
+    }
+    dm->SetPlaneMask(0xFFFFFFFFu);
+    pmap_Close(sheet);
+}
+
 struct PlotCall {
     int count, width;
     std::string text;

@@ -1,0 +1,183 @@
+// A picture over its mask in one pass: each destination byte ANDed with the mask, then ORed or XORed with the image.
+#include "kit/simd.h"
+#include "kit/copycut.h"
+
+#include <emmintrin.h>
+#include <stdint.h>
+#include <string.h>
+
+// The three boxes of one pass: row tables, first rows, byte offsets into the rows.
+struct MaskPass {
+    uint8_t* const* drows;
+    uint8_t* const* mrows;
+    uint8_t* const* irows;
+    int dx, mx, ix;   // bytes into the row
+    int dy, my, iy;   // first rows
+    int bytes, h;     // bytes per row, rows
+    uint32_t planes;  // the plane mask repeated over a 32-bit word
+};
+
+template <bool Xor, bool Blend>
+static inline uint32_t mask_Word(uint32_t d, uint32_t m, uint32_t i, uint32_t pm)
+{
+    uint32_t r = Xor ? (d & m) ^ i : (d & m) | i;
+    return Blend ? d ^ ((d ^ r) & pm) : r;
+}
+
+// Bytes [k, n) of one row: 32-bit words, then single bytes (the plane mask's
+// byte by its place in the word: rows start on a pixel, and pixels of 1, 2 or
+// 4 bytes repeat the mask every 4 bytes).
+template <bool Xor, bool Blend>
+static inline void mask_Tail(uint8_t* d, const uint8_t* m, const uint8_t* i, int k, int n, uint32_t pm)
+{
+    for (; k + 4 <= n; k += 4) {
+        uint32_t vd, vm, vi;
+        memcpy(&vd, d + k, 4);
+        memcpy(&vm, m + k, 4);
+        memcpy(&vi, i + k, 4);
+        vd = mask_Word<Xor, Blend>(vd, vm, vi, pm);
+        memcpy(d + k, &vd, 4);
+    }
+    for (; k < n; k++) {
+        uint32_t b = (pm >> (8 * (k & 3))) & 0xFFu;
+        d[k] = static_cast<uint8_t>(mask_Word<Xor, Blend>(d[k], m[k], i[k], b));
+    }
+}
+
+template <bool Xor, bool Blend>
+static void mask_Plain(const MaskPass& p)
+{
+    uint8_t* const *dr = p.drows + p.dy, *const *mr = p.mrows + p.my, *const *ir = p.irows + p.iy;
+    const int dx = p.dx, mx = p.mx, ix = p.ix, n = p.bytes, h = p.h;
+    const uint32_t planes = p.planes;
+    for (int r = 0; r < h; r++)
+        mask_Tail<Xor, Blend>(dr[r] + dx, mr[r] + mx, ir[r] + ix, 0, n, planes);
+}
+
+template <bool Xor, bool Blend>
+__attribute__((target("sse2"), force_align_arg_pointer)) static void mask_Sse2(const MaskPass& p)
+{
+    uint8_t* const *dr = p.drows + p.dy, *const *mr = p.mrows + p.my, *const *ir = p.irows + p.iy;
+    const int dx = p.dx, mx = p.mx, ix = p.ix, n = p.bytes, h = p.h;
+    const uint32_t planes = p.planes;
+    const __m128i pm = _mm_set1_epi32(static_cast<int>(planes));
+    for (int r = 0; r < h; r++) {
+        uint8_t* d = dr[r] + dx;
+        const uint8_t* m = mr[r] + mx;
+        const uint8_t* i = ir[r] + ix;
+        int k = 0;
+        for (; k + 16 <= n; k += 16) {
+            __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+            __m128i vm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + k));
+            __m128i vi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(i + k));
+            __m128i v = _mm_and_si128(vd, vm);
+            v = Xor ? _mm_xor_si128(v, vi) : _mm_or_si128(v, vi);
+            if (Blend)
+                v = _mm_xor_si128(vd, _mm_and_si128(_mm_xor_si128(vd, v), pm));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), v);
+        }
+        mask_Tail<Xor, Blend>(d, m, i, k, n, planes);
+    }
+}
+
+typedef void (*MaskPassFn)(const MaskPass& p);
+
+static MaskPassFn mask_For(bool xorImage, bool blend)
+{
+    static const MaskPassFn plain[4] = {mask_Plain<false, false>, mask_Plain<false, true>, mask_Plain<true, false>,
+                                        mask_Plain<true, true>};
+    int k = (xorImage ? 2 : 0) + (blend ? 1 : 0);
+#ifdef KIT_COPYMASK_PLAIN
+    return plain[k];  // a test build of the plain loops
+#else
+    static const MaskPassFn sse2[4] = {mask_Sse2<false, false>, mask_Sse2<false, true>, mask_Sse2<true, false>,
+                                       mask_Sse2<true, true>};
+    return simd_HaveSse2() ? sse2[k] : plain[k];
+#endif
+}
+
+// Lowest and highest address of the box's bytes over the planes.
+static void box_Span(const KitBitmap* b, int x, int y, int w, int h, int planes, uintptr_t* lo, uintptr_t* hi)
+{
+    const size_t bpp = static_cast<size_t>(b->bits / 8);
+    for (int pl = 0; pl < planes; pl++)
+        for (int r = 0; r < h; r++) {
+            uintptr_t a = reinterpret_cast<uintptr_t>(b->rows[static_cast<size_t>(pl) * b->height + y + r]) + x * bpp;
+            if (a < *lo)
+                *lo = a;
+            if (a + w * bpp > *hi)
+                *hi = a + w * bpp;
+        }
+}
+
+// True when the rows of b lie in the kit's block of b.
+static inline bool rows_Owned(const KitBitmap* b)
+{
+    return (b->flags & KIT_BMF_OWNED) && b->mem && b->rows == static_cast<uint8_t**>(b->mem);
+}
+
+// True when the destination box shares a byte with the source box.
+static bool box_Meet(const KitBitmap* d, const KitBitmap* s, const KitCopyBox& c, int planes)
+{
+    if (rows_Owned(d) && rows_Owned(s) && d->mem != s->mem)
+        return false;
+    uintptr_t dlo = UINTPTR_MAX, dhi = 0, slo = UINTPTR_MAX, shi = 0;
+    box_Span(d, c.dx, c.dy, c.w, c.h, planes, &dlo, &dhi);
+    box_Span(s, c.sx, c.sy, c.w, c.h, planes, &slo, &shi);
+    return dlo < shi && slo < dhi;
+}
+
+static inline int min_Planes(const KitBitmap* s, const KitBitmap* d)
+{
+    return s->planes < d->planes ? s->planes : d->planes;
+}
+
+// The one pass, or false when these copies need two.
+static bool masked_OnePass(const KitPort* mask, const KitRect* maskRect, const KitPort* image, const KitRect* imageRect,
+                           const KitPort* dst, int dx, int dy, int imageOp)
+{
+    if (imageOp != KIT_OP_OR && imageOp != KIT_OP_XOR)
+        return false;
+    const KitBitmap *mb = mask->bitmap, *ib = image->bitmap;
+    KitBitmap* db = dst->bitmap;
+    if (!kit_CopyUsable(db) || !kit_CopyUsable(mb) || !kit_SameFormat(mb, db))
+        return false;
+    if (ib != mb && (!kit_CopyUsable(ib) || !kit_SameFormat(ib, db) || min_Planes(ib, db) != min_Planes(mb, db)))
+        return false;
+    KitBox clip = kit_PortClip(dst);
+    KitCopyBox cm, ci;
+    bool anyMask = kit_CopyPortCut(mask, dst, maskRect, dx, dy, &cm) && kit_CopyClipCut(clip, &cm);
+    bool anyImage = kit_CopyPortCut(image, dst, imageRect, dx, dy, &ci) && kit_CopyClipCut(clip, &ci);
+    if (!anyMask && !anyImage)
+        return true;
+    if (anyMask != anyImage || cm.dx != ci.dx || cm.dy != ci.dy || cm.w != ci.w || cm.h != ci.h)
+        return false;
+    int planes = min_Planes(mb, db);
+    if (box_Meet(db, mb, cm, planes) || box_Meet(db, ib, ci, planes))
+        return false;
+    uint32_t dm = kit_DepthMask(db->bits), pm = dst->planeMask & dm;
+    int bpp = db->bits / 8;
+    uint32_t planes32 = bpp == 1 ? pm * 0x01010101u : bpp == 2 ? pm * 0x00010001u : pm;
+    MaskPassFn fn = mask_For(imageOp == KIT_OP_XOR, pm != dm);
+    for (int pl = 0; pl < planes; pl++) {
+        MaskPass p = {db->rows + static_cast<size_t>(pl) * db->height,
+                      mb->rows + static_cast<size_t>(pl) * mb->height,
+                      ib->rows + static_cast<size_t>(pl) * ib->height,
+                      cm.dx * bpp, cm.sx * bpp, ci.sx * bpp,
+                      cm.dy, cm.sy, ci.sy,
+                      cm.w * bpp, cm.h, planes32};
+        fn(p);
+    }
+    return true;
+}
+
+int kit_CopyRectMasked(const KitPort* mask, const KitRect* maskRect, const KitPort* image, const KitRect* imageRect,
+                       const KitPort* dst, int dx, int dy, int imageOp)
+{
+    if (mask && image && dst && maskRect && imageRect && mask->bitmap && image->bitmap && dst->bitmap &&
+        masked_OnePass(mask, maskRect, image, imageRect, dst, dx, dy, imageOp))
+        return 1;
+    int a = kit_CopyRectOp(mask, dst, maskRect, dx, dy, KIT_OP_AND);
+    int b = kit_CopyRectOp(image, dst, imageRect, dx, dy, imageOp);
+    return a && b;
+}
