@@ -57,6 +57,139 @@ void kit_PaintRect(const KitRect* r)
     rect_Paint(&p, r->Xmin + p.offx, r->Ymin + p.offy, r->Xmax + p.offx, r->Ymax + p.offy);
 }
 
+namespace {
+// A box of a list, in bitmap pixels, with its value.
+struct ListBox {
+    int x0, y0, x1, y1;
+    uint32_t v;
+};
+struct ListSpan {
+    int x0, x1;
+};
+std::vector<ListBox> g_listBoxes;
+std::vector<int> g_listEdges, g_listOrder, g_listActive;
+std::vector<ListSpan> g_listSpans;
+std::vector<uint32_t> g_listRow;
+
+template <typename T>
+void list_CopySpan(T* d, const T* s, int w)
+{
+    if (w * static_cast<int>(sizeof(T)) >= 64) {
+        memcpy(d, s, static_cast<size_t>(w) * sizeof(T));
+        return;
+    }
+    volatile T* vd = d;
+    for (int i = 0; i < w; i++)
+        vd[i] = s[i];
+}
+
+// Rows between two consecutive box edges are alike: each band is painted once
+// into a row buffer, in list order, and its covered spans copied to every row.
+template <typename T>
+void list_Store(uint8_t* const* rows)
+{
+    std::vector<ListBox>& B = g_listBoxes;
+    std::vector<int>& E = g_listEdges;
+    E.clear();
+    for (const ListBox& b : B) {
+        E.push_back(b.y0);
+        E.push_back(b.y1);
+    }
+    std::sort(E.begin(), E.end());
+    E.erase(std::unique(E.begin(), E.end()), E.end());
+    // Box numbers by top edge; the active ones kept in list order.
+    g_listOrder.resize(B.size());
+    for (size_t i = 0; i < B.size(); i++)
+        g_listOrder[i] = static_cast<int>(i);
+    std::stable_sort(g_listOrder.begin(), g_listOrder.end(), [](int a, int b) { return g_listBoxes[a].y0 < g_listBoxes[b].y0; });
+    std::vector<int>& A = g_listActive;
+    A.clear();
+    size_t next = 0;
+    for (size_t e = 0; e + 1 < E.size(); e++) {
+        int ya = E[e], yb = E[e + 1];
+        size_t k = 0;
+        for (size_t i = 0; i < A.size(); i++)
+            if (B[A[i]].y1 > ya)
+                A[k++] = A[i];
+        A.resize(k);
+        while (next < g_listOrder.size() && B[g_listOrder[next]].y0 == ya) {
+            int n = g_listOrder[next++];
+            A.insert(std::upper_bound(A.begin(), A.end(), n), n);
+        }
+        if (A.empty())
+            continue;
+        // Covered spans, merged where they touch.
+        std::vector<ListSpan>& S = g_listSpans;
+        S.clear();
+        for (int n : A)
+            S.push_back({B[n].x0, B[n].x1});
+        std::sort(S.begin(), S.end(), [](const ListSpan& a, const ListSpan& b) { return a.x0 < b.x0; });
+        size_t m = 0;
+        for (size_t i = 1; i < S.size(); i++) {
+            if (S[i].x0 <= S[m].x1) {
+                if (S[i].x1 > S[m].x1)
+                    S[m].x1 = S[i].x1;
+            } else {
+                S[++m] = S[i];
+            }
+        }
+        S.resize(m + 1);
+        if (yb - ya == 1) {
+            T* d = reinterpret_cast<T*>(rows[ya]);
+            for (int n : A)
+                for (int x = B[n].x0; x < B[n].x1; x++)
+                    d[x] = static_cast<T>(B[n].v);
+            continue;
+        }
+        int left = S.front().x0, w = S.back().x1 - left;
+        if (g_listRow.size() * sizeof(uint32_t) < static_cast<size_t>(w) * sizeof(T))
+            g_listRow.resize(static_cast<size_t>(w));
+        T* row = reinterpret_cast<T*>(g_listRow.data()) - left;
+        for (int n : A)
+            std::fill(row + B[n].x0, row + B[n].x1, static_cast<T>(B[n].v));
+        for (int y = ya; y < yb; y++) {
+            T* d = reinterpret_cast<T*>(rows[y]);
+            for (const ListSpan& s : S)
+                list_CopySpan(d + s.x0, row + s.x0, s.x1 - s.x0);
+        }
+    }
+}
+}  // namespace
+
+void kit_PaintRectList(int n, const KitRect* r, const uint32_t* pens)
+{
+    KitPaint p;
+    if (n <= 0 || !r || !pens || !kit_PaintBegin(&p))
+        return;
+    uint32_t dm = kit_DepthMask(p.bm->bits);
+    p.patMode = 1;
+    if (p.op != KIT_OP_REPLACE || p.mask != dm) {
+        for (int i = 0; i < n; i++) {
+            p.pen = pens[i] & dm;
+            rect_Paint(&p, r[i].Xmin + p.offx, r[i].Ymin + p.offy, r[i].Xmax + p.offx, r[i].Ymax + p.offy);
+        }
+        return;
+    }
+    std::vector<ListBox>& B = g_listBoxes;
+    B.clear();
+    for (int i = 0; i < n; i++) {
+        ListBox b = {r[i].Xmin + p.offx, r[i].Ymin + p.offy, r[i].Xmax + p.offx, r[i].Ymax + p.offy, pens[i] & dm};
+        b.x0 = std::max(b.x0, p.clip.x0);
+        b.y0 = std::max(b.y0, p.clip.y0);
+        b.x1 = std::min(b.x1, p.clip.x1);
+        b.y1 = std::min(b.y1, p.clip.y1);
+        if (b.x0 < b.x1 && b.y0 < b.y1)
+            B.push_back(b);
+    }
+    if (B.empty())
+        return;
+    switch (p.bm->bits) {
+    case 8: list_Store<uint8_t>(p.bm->rows); return;
+    case 16: list_Store<uint16_t>(p.bm->rows); return;
+    default: list_Store<uint32_t>(p.bm->rows); return;
+    }
+}
+
 void kit_EraseRect(const KitRect* r)
 {
     KitPaint p;
