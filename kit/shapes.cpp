@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <math.h>
+#include <emmintrin.h>
+#include "kit/simd.h"
 #include <stdlib.h>
 #include <string.h>
 #include <vector>
@@ -18,7 +20,7 @@ static void rect_Store(uint8_t* const* rows, int x0, int y0, int x1, int y1, T v
     int w = x1 - x0;
     if (w * static_cast<int>(sizeof(T)) >= 64) {
         for (int y = y0; y < y1; y++)
-            std::fill_n(reinterpret_cast<T*>(rows[y]) + x0, w, v);
+            kit_Fill(reinterpret_cast<T*>(rows[y]) + x0, w, v);
         return;
     }
     for (int y = y0; y < y1; y++) {
@@ -71,6 +73,28 @@ std::vector<int> g_listEdges, g_listOrder, g_listActive;
 std::vector<ListSpan> g_listSpans;
 std::vector<uint32_t> g_listRow;
 
+// The rows of a band for 32-bit pixels: spans of four pixels a store (the last store may overlap
+// the one before; it writes the same values).
+__attribute__((target("sse2"))) void list_Rows32(uint8_t* const* rows, int ya, int yb, const std::vector<ListSpan>& S,
+                                                 const uint32_t* row)
+{
+    for (int y = ya; y < yb; y++) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(rows[y]);
+        for (const ListSpan& s : S) {
+            int x = s.x0, w = s.x1 - s.x0;
+            if (w < 4) {
+                for (int i = 0; i < w; i++)
+                    d[x + i] = row[x + i];
+                continue;
+            }
+            int e = s.x1 - 4;
+            for (; x < e; x += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + e), _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + e)));
+        }
+    }
+}
+
 template <typename T>
 void list_CopySpan(T* d, const T* s, int w)
 {
@@ -101,7 +125,9 @@ void list_Store(uint8_t* const* rows)
     g_listOrder.resize(B.size());
     for (size_t i = 0; i < B.size(); i++)
         g_listOrder[i] = static_cast<int>(i);
-    std::stable_sort(g_listOrder.begin(), g_listOrder.end(), [](int a, int b) { return g_listBoxes[a].y0 < g_listBoxes[b].y0; });
+    std::sort(g_listOrder.begin(), g_listOrder.end(), [](int a, int b) {
+        return g_listBoxes[a].y0 < g_listBoxes[b].y0 || (g_listBoxes[a].y0 == g_listBoxes[b].y0 && a < b);
+    });
     std::vector<int>& A = g_listActive;
     A.clear();
     size_t next = 0;
@@ -137,8 +163,7 @@ void list_Store(uint8_t* const* rows)
         if (yb - ya == 1) {
             T* d = reinterpret_cast<T*>(rows[ya]);
             for (int n : A)
-                for (int x = B[n].x0; x < B[n].x1; x++)
-                    d[x] = static_cast<T>(B[n].v);
+                kit_Fill(d + B[n].x0, B[n].x1 - B[n].x0, static_cast<T>(B[n].v));
             continue;
         }
         int left = S.front().x0, w = S.back().x1 - left;
@@ -146,7 +171,11 @@ void list_Store(uint8_t* const* rows)
             g_listRow.resize(static_cast<size_t>(w));
         T* row = reinterpret_cast<T*>(g_listRow.data()) - left;
         for (int n : A)
-            std::fill(row + B[n].x0, row + B[n].x1, static_cast<T>(B[n].v));
+            kit_Fill(row + B[n].x0, B[n].x1 - B[n].x0, static_cast<T>(B[n].v));
+        if (sizeof(T) == 4 && simd_HaveSse2()) {
+            list_Rows32(rows, ya, yb, S, reinterpret_cast<const uint32_t*>(row));
+            continue;
+        }
         for (int y = ya; y < yb; y++) {
             T* d = reinterpret_cast<T*>(rows[y]);
             for (const ListSpan& s : S)
@@ -450,9 +479,16 @@ static void poly_Fill(const KitPaint* p, int n, const int* xs, const int* ys)
             }
             if (y < ya || y >= yb)
                 continue;
-            // x where the edge meets row y, rounded up to the first pixel at or right of it.
-            int64_t num = static_cast<int64_t>(xb - xa) * (y - ya);
-            int64_t den = yb - ya;
+            // x where the edge meets row y, rounded up to the first pixel at or right of it
+            // (in 32 bits when the product fits, as it does for any box on a screen).
+            int dx = xb - xa, dy = y - ya, den = yb - ya;
+            if (dx > -32768 && dx < 32768 && dy < 65536) {
+                int num = dx * dy, q = num / den;
+                if (num % den > 0) q++;
+                cross.push_back(xa + q);
+                continue;
+            }
+            int64_t num = static_cast<int64_t>(dx) * dy;
             int64_t q = num / den, rem = num % den;
             if (rem > 0) q++;
             cross.push_back(static_cast<int>(xa + q));

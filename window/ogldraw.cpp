@@ -34,6 +34,9 @@ struct Held {
     int depth;
     std::vector<KitRect> boxes;
     std::vector<uint32_t> pens;
+    KitRect clean;  // no held box lies here
+    std::vector<KitRect> now, keep;
+    std::vector<uint32_t> nowpens, keeppens;
 };
 Held held;
 _opbox lastclip;  // the kit clip last set
@@ -141,41 +144,90 @@ void move_to(int x, int y)
 // Whether a fill of these pixels is held back now: solid, replacing, in an open batch.
 bool holding(bool solid) { return held.depth > 0 && O().penMode == 0 && solid; }
 
+bool meets(const KitRect& a, const KitRect& b)
+{
+    return a.Xmin < b.Xmax && b.Xmin < a.Xmax && a.Ymin < b.Ymax && b.Ymin < a.Ymax;
+}
+
 void hold(const _opbox& b)
 {
     _opbox t = b;
     if (!opbox_clipbox(&lastclip, &t) || opbox_empty(&t))
         return;
-    held.boxes.push_back({c16(t.xmin), c16(t.ymin), c16(t.xmax), c16(t.ymax)});
+    KitRect r = {c16(t.xmin), c16(t.ymin), c16(t.xmax), c16(t.ymax)};
+    if (meets(r, held.clean))
+        held.clean = {};
+    held.boxes.push_back(r);
     held.pens.push_back(O().penColor);
 }
 
-// Paints the held boxes; the kit's clip and raster operation are left as they were.
-void flush_held()
+// Paints boxes in order; the kit's clip and raster operation are left as they were.
+void paint_list(const std::vector<KitRect>& boxes, const std::vector<uint32_t>& pens)
 {
-    if (held.boxes.empty())
-        return;
     uint16_t rop = cache.rop;
     set_rop(KIT_OP_REPLACE);
     kit_Clip(0);
-    kit_PaintRectList((int)held.boxes.size(), held.boxes.data(), held.pens.data());
+    kit_PaintRectList((int)boxes.size(), boxes.data(), pens.data());
     kit_clip(lastclip);
     set_rop(rop);
+}
+
+void flush_held()
+{
+    if (!held.boxes.empty())
+        paint_list(held.boxes, held.pens);
     held.boxes.clear();
     held.pens.clear();
 }
 
-// Before drawing over ext (display coordinates): paints the held boxes if any of them lies under it.
+// Before drawing over ext (display coordinates): when a held box lies under it, paints every held
+// box's part in ext's rows now, in order; the parts above and below stay held in their places.
 void flush_under(const _opbox& ext)
 {
     _opbox e = ext;
     if (held.boxes.empty() || !opbox_clipbox(&lastclip, &e) || opbox_empty(&e))
         return;
-    for (const KitRect& r : held.boxes)
-        if (r.Xmin < e.xmax && e.xmin < r.Xmax && r.Ymin < e.ymax && e.ymin < r.Ymax) {
-            flush_held();
-            return;
+    KitRect x = {c16(e.xmin), c16(e.ymin), c16(e.xmax), c16(e.ymax)};
+    const KitRect& c = held.clean;
+    if (x.Xmin >= c.Xmin && x.Xmax <= c.Xmax && x.Ymin >= c.Ymin && x.Ymax <= c.Ymax)
+        return;
+    bool under = false;
+    for (size_t i = 0; i < held.boxes.size() && !under; i++)
+        under = meets(held.boxes[i], x);
+    if (under) {
+        std::vector<KitRect>& keep = held.keep;
+        std::vector<uint32_t>& keeppens = held.keeppens;
+        keep.clear();
+        keeppens.clear();
+        held.now.clear();
+        held.nowpens.clear();
+        for (size_t i = 0; i < held.boxes.size(); i++) {
+            KitRect r = held.boxes[i];
+            uint32_t pv = held.pens[i];
+            if (r.Ymax <= x.Ymin || r.Ymin >= x.Ymax) {
+                keep.push_back(r);
+                keeppens.push_back(pv);
+                continue;
+            }
+            held.now.push_back({r.Xmin, std::max(r.Ymin, x.Ymin), r.Xmax, std::min(r.Ymax, x.Ymax)});
+            held.nowpens.push_back(pv);
+            if (r.Ymin < x.Ymin) {
+                keep.push_back({r.Xmin, r.Ymin, r.Xmax, x.Ymin});
+                keeppens.push_back(pv);
+            }
+            if (r.Ymax > x.Ymax) {
+                keep.push_back({r.Xmin, x.Ymax, r.Xmax, r.Ymax});
+                keeppens.push_back(pv);
+            }
         }
+        paint_list(held.now, held.nowpens);
+        held.boxes.swap(keep);
+        held.pens.swap(keeppens);
+        // Nothing is held in these rows now.
+        x.Xmin = -32768;
+        x.Xmax = 32767;
+    }
+    held.clean = x;
 }
 
 int line_rop() { return (O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE) | KIT_OP_TRANSPARENT; }
@@ -275,8 +327,8 @@ void kit_segment(_opoint a, _opoint b, int width)
         kit_PaintRect(&r);
         return;
     }
-    // Wide pens reach past the end points.
-    int k = width > 1 ? width : 1;
+    // A one-pixel line stays inside the box of its end points; wider pens reach past them.
+    int k = width > 1 ? width : 0;
     flush_under({ext.xmin - k, ext.xmax + k, ext.ymin - k, ext.ymax + k});
     set_rop(line_rop());
     set_style(style);
@@ -310,6 +362,20 @@ void paint(const _opbox& b, bool kept)
 }  // namespace
 
 void ogl_BatchBegin() { held.depth++; }
+
+void ogl_BatchClearUnder(const _opbox* box)
+{
+    if (held.depth <= 0 || held.boxes.empty())
+        return;
+    _opbox b = *box;
+    if (frame_mode())
+        opbox_FrameToPix(inner_w(), inner_h(), &O().frame, box, &b);
+    int ox, oy;
+    origin(&ox, &oy);
+    _box_trans(&b, ox, oy);
+    kit_clip(ptd_abs());
+    flush_under(b);
+}
 
 void ogl_BatchEnd()
 {
