@@ -69,7 +69,7 @@ struct ListSpan {
     int x0, x1;
 };
 std::vector<ListBox> g_listBoxes;
-std::vector<int> g_listEdges, g_listOrder, g_listActive;
+std::vector<int> g_listEdges, g_listOrder, g_listActive, g_listFirst, g_listFill, g_listStartEdge;
 std::vector<ListSpan> g_listSpans;
 std::vector<uint32_t> g_listRow;
 
@@ -121,16 +121,24 @@ void list_Store(uint8_t* const* rows)
     }
     std::sort(E.begin(), E.end());
     E.erase(std::unique(E.begin(), E.end()), E.end());
-    // Box numbers by top edge; the active ones kept in list order.
+    // Box numbers by the edge they start at, in list order (a counting sort); the active ones
+    // kept in list order.
+    std::vector<int>& first = g_listFirst;
+    first.assign(E.size() + 1, 0);
+    g_listStartEdge.resize(B.size());
+    for (size_t i = 0; i < B.size(); i++) {
+        int e = static_cast<int>(std::lower_bound(E.begin(), E.end(), B[i].y0) - E.begin());
+        g_listStartEdge[i] = e;
+        first[e + 1]++;
+    }
+    for (size_t e = 0; e < E.size(); e++)
+        first[e + 1] += first[e];
     g_listOrder.resize(B.size());
+    g_listFill.assign(first.begin(), first.end() - 1);
     for (size_t i = 0; i < B.size(); i++)
-        g_listOrder[i] = static_cast<int>(i);
-    std::sort(g_listOrder.begin(), g_listOrder.end(), [](int a, int b) {
-        return g_listBoxes[a].y0 < g_listBoxes[b].y0 || (g_listBoxes[a].y0 == g_listBoxes[b].y0 && a < b);
-    });
+        g_listOrder[g_listFill[g_listStartEdge[i]]++] = static_cast<int>(i);
     std::vector<int>& A = g_listActive;
     A.clear();
-    size_t next = 0;
     for (size_t e = 0; e + 1 < E.size(); e++) {
         int ya = E[e], yb = E[e + 1];
         size_t k = 0;
@@ -138,8 +146,8 @@ void list_Store(uint8_t* const* rows)
             if (B[A[i]].y1 > ya)
                 A[k++] = A[i];
         A.resize(k);
-        while (next < g_listOrder.size() && B[g_listOrder[next]].y0 == ya) {
-            int n = g_listOrder[next++];
+        for (int j = first[e]; j < first[e + 1]; j++) {
+            int n = g_listOrder[j];
             A.insert(std::upper_bound(A.begin(), A.end(), n), n);
         }
         if (A.empty())
