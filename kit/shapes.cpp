@@ -200,30 +200,33 @@ void kit_PaintRectList(int n, const KitRect* r, const uint32_t* pens)
         return;
     uint32_t dm = kit_DepthMask(p.bm->bits);
     p.patMode = 1;
-    if (p.op != KIT_OP_REPLACE || p.mask != dm) {
-        for (int i = 0; i < n; i++) {
-            p.pen = pens[i] & dm;
-            rect_Paint(&p, r[i].Xmin + p.offx, r[i].Ymin + p.offy, r[i].Xmax + p.offx, r[i].Ymax + p.offy);
-        }
+    // Replacing boxes by bands; the rest, or all of them when memory runs out, one by one (replacing,
+    // each pixel ends as its last box leaves it whatever a band left before).
+    if (p.op == KIT_OP_REPLACE && p.mask == dm && kit_NoThrow([&] {
+            std::vector<ListBox>& B = g_listBoxes;
+            B.clear();
+            for (int i = 0; i < n; i++) {
+                ListBox b = {r[i].Xmin + p.offx, r[i].Ymin + p.offy, r[i].Xmax + p.offx, r[i].Ymax + p.offy, pens[i] & dm};
+                b.x0 = std::max(b.x0, p.clip.x0);
+                b.y0 = std::max(b.y0, p.clip.y0);
+                b.x1 = std::min(b.x1, p.clip.x1);
+                b.y1 = std::min(b.y1, p.clip.y1);
+                if (b.x0 < b.x1 && b.y0 < b.y1)
+                    B.push_back(b);
+            }
+            if (B.empty())
+                return 1;
+            switch (p.bm->bits) {
+            case 8: list_Store<uint8_t>(p.bm->rows); break;
+            case 16: list_Store<uint16_t>(p.bm->rows); break;
+            default: list_Store<uint32_t>(p.bm->rows); break;
+            }
+            return 1;
+        }, 0))
         return;
-    }
-    std::vector<ListBox>& B = g_listBoxes;
-    B.clear();
     for (int i = 0; i < n; i++) {
-        ListBox b = {r[i].Xmin + p.offx, r[i].Ymin + p.offy, r[i].Xmax + p.offx, r[i].Ymax + p.offy, pens[i] & dm};
-        b.x0 = std::max(b.x0, p.clip.x0);
-        b.y0 = std::max(b.y0, p.clip.y0);
-        b.x1 = std::min(b.x1, p.clip.x1);
-        b.y1 = std::min(b.y1, p.clip.y1);
-        if (b.x0 < b.x1 && b.y0 < b.y1)
-            B.push_back(b);
-    }
-    if (B.empty())
-        return;
-    switch (p.bm->bits) {
-    case 8: list_Store<uint8_t>(p.bm->rows); return;
-    case 16: list_Store<uint16_t>(p.bm->rows); return;
-    default: list_Store<uint32_t>(p.bm->rows); return;
+        p.pen = pens[i] & dm;
+        rect_Paint(&p, r[i].Xmin + p.offx, r[i].Ymin + p.offy, r[i].Xmax + p.offx, r[i].Ymax + p.offy);
     }
 }
 
