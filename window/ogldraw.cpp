@@ -341,6 +341,18 @@ void kit_segment(_opoint a, _opoint b, int width)
     cache.py = (int16_t)b.y;
 }
 
+// A box of the layer's coordinates (frame or window-relative pixels) in display coordinates.
+_opbox display_box(const _opbox* box)
+{
+    _opbox b = *box;
+    if (frame_mode())
+        opbox_FrameToPix(inner_w(), inner_h(), &O().frame, box, &b);
+    int ox, oy;
+    origin(&ox, &oy);
+    _box_trans(&b, ox, oy);
+    return b;
+}
+
 int pen_width_pix()
 {
     int w = O().penWidth;
@@ -367,14 +379,8 @@ void ogl_BatchClearUnder(const _opbox* box)
 {
     if (held.depth <= 0 || held.boxes.empty())
         return;
-    _opbox b = *box;
-    if (frame_mode())
-        opbox_FrameToPix(inner_w(), inner_h(), &O().frame, box, &b);
-    int ox, oy;
-    origin(&ox, &oy);
-    _box_trans(&b, ox, oy);
     kit_clip(ptd_abs());
-    flush_under(b);
+    flush_under(display_box(box));
 }
 
 void ogl_BatchEnd()
@@ -515,12 +521,7 @@ void ogl_kFrameRect(_opbox* outer, _opbox* inner)
     _opbox o;
     if (!prep_box(outer, &o, true))
         return;
-    _opbox in = *inner;
-    if (frame_mode())
-        opbox_FrameToPix(inner_w(), inner_h(), &O().frame, inner, &in);
-    int ox, oy;
-    origin(&ox, &oy);
-    _box_trans(&in, ox, oy);
+    _opbox in = display_box(inner);
     bool kept = holding(fill_pattern() == KIT_PATTERN_SOLID);
     if (!kept) {
         flush_under(o);
