@@ -315,6 +315,9 @@ void kit_SetPixelValue(int x, int y, uint32_t pv);   // writes pv with the raste
 uint32_t kit_GetPixel(int x, int y);                 // pixel value; 0 outside the port or bitmap
 void kit_PaintRect(const KitRect* r);                // fill the half-open box with the pattern
 void kit_EraseRect(const KitRect* r);                // fill with the background colour
+// Solid boxes in list order, box i in value pens[i], with the raster operation and plane mask
+// (neither pattern nor pen colour used); what painting them one by one would leave.
+void kit_PaintRectList(int n, const KitRect* r, const uint32_t* pens);
 void kit_FrameRect(const KitRect* r);                // outline inside the box, pen width/height thick
 void kit_PaintOval(const KitRect* r);                // filled ellipse inscribed in the box
 void kit_FrameOval(const KitRect* r);                // its one-pixel outline (pen size thick)

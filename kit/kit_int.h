@@ -4,6 +4,8 @@
 #include "kit/kit.h"
 
 #include <new>
+#include <string.h>
+#include <algorithm>
 
 // Runs a step that allocates through the standard library: running out of
 // memory comes back as `failed` instead of an exception through the kit's C
@@ -79,6 +81,12 @@ inline void kit_WritePx(KitBitmap* bm, int x, int y, uint32_t v)
     }
 }
 
+// Stores v in n 32-bit pixels from p (four a store where the processor allows).
+void kit_Fill32(uint32_t* p, int n, uint32_t v);
+// The same for any pixel size.
+inline void kit_Fill(uint8_t* p, int n, uint8_t v) { memset(p, v, static_cast<size_t>(n)); }
+inline void kit_Fill(uint16_t* p, int n, uint16_t v) { std::fill_n(p, n, v); }
+inline void kit_Fill(uint32_t* p, int n, uint32_t v) { kit_Fill32(p, n, v); }
 // Writes `count` pixels of value v at (x, y) with op (0..15) and mask.
 void kit_SpanValue(KitBitmap* bm, int y, int x, int count, uint32_t v, int op, uint32_t mask);
 // Applies op and mask to one pixel.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <math.h>
+#include <emmintrin.h>
+#include "kit/simd.h"
 #include <stdlib.h>
 #include <string.h>
 #include <vector>
@@ -18,7 +20,7 @@ static void rect_Store(uint8_t* const* rows, int x0, int y0, int x1, int y1, T v
     int w = x1 - x0;
     if (w * static_cast<int>(sizeof(T)) >= 64) {
         for (int y = y0; y < y1; y++)
-            std::fill_n(reinterpret_cast<T*>(rows[y]) + x0, w, v);
+            kit_Fill(reinterpret_cast<T*>(rows[y]) + x0, w, v);
         return;
     }
     for (int y = y0; y < y1; y++) {
@@ -55,6 +57,177 @@ void kit_PaintRect(const KitRect* r)
     if (!r || !kit_PaintBegin(&p))
         return;
     rect_Paint(&p, r->Xmin + p.offx, r->Ymin + p.offy, r->Xmax + p.offx, r->Ymax + p.offy);
+}
+
+namespace {
+// A box of a list, in bitmap pixels, with its value.
+struct ListBox {
+    int x0, y0, x1, y1;
+    uint32_t v;
+};
+struct ListSpan {
+    int x0, x1;
+};
+std::vector<ListBox> g_listBoxes;
+std::vector<int> g_listEdges, g_listOrder, g_listActive, g_listFirst, g_listFill, g_listStartEdge;
+std::vector<ListSpan> g_listSpans;
+std::vector<uint32_t> g_listRow;
+
+// The rows of a band for 32-bit pixels: spans of four pixels a store (the last store may overlap
+// the one before; it writes the same values).
+__attribute__((target("sse2"))) void list_Rows32(uint8_t* const* rows, int ya, int yb, const std::vector<ListSpan>& S,
+                                                 const uint32_t* row)
+{
+    for (int y = ya; y < yb; y++) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(rows[y]);
+        for (const ListSpan& s : S) {
+            int x = s.x0, w = s.x1 - s.x0;
+            if (w < 4) {
+                for (int i = 0; i < w; i++)
+                    d[x + i] = row[x + i];
+                continue;
+            }
+            int e = s.x1 - 4;
+            for (; x < e; x += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + e), _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + e)));
+        }
+    }
+}
+
+template <typename T>
+void list_CopySpan(T* d, const T* s, int w)
+{
+    if (w * static_cast<int>(sizeof(T)) >= 64) {
+        memcpy(d, s, static_cast<size_t>(w) * sizeof(T));
+        return;
+    }
+    volatile T* vd = d;
+    for (int i = 0; i < w; i++)
+        vd[i] = s[i];
+}
+
+// Rows between two consecutive box edges are alike: each band is painted once
+// into a row buffer, in list order, and its covered spans copied to every row.
+template <typename T>
+void list_Store(uint8_t* const* rows)
+{
+    std::vector<ListBox>& B = g_listBoxes;
+    std::vector<int>& E = g_listEdges;
+    E.clear();
+    for (const ListBox& b : B) {
+        E.push_back(b.y0);
+        E.push_back(b.y1);
+    }
+    std::sort(E.begin(), E.end());
+    E.erase(std::unique(E.begin(), E.end()), E.end());
+    // Box numbers by the edge they start at, in list order (a counting sort); the active ones
+    // kept in list order.
+    std::vector<int>& first = g_listFirst;
+    first.assign(E.size() + 1, 0);
+    g_listStartEdge.resize(B.size());
+    for (size_t i = 0; i < B.size(); i++) {
+        int e = static_cast<int>(std::lower_bound(E.begin(), E.end(), B[i].y0) - E.begin());
+        g_listStartEdge[i] = e;
+        first[e + 1]++;
+    }
+    for (size_t e = 0; e < E.size(); e++)
+        first[e + 1] += first[e];
+    g_listOrder.resize(B.size());
+    g_listFill.assign(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < B.size(); i++)
+        g_listOrder[g_listFill[g_listStartEdge[i]]++] = static_cast<int>(i);
+    std::vector<int>& A = g_listActive;
+    A.clear();
+    for (size_t e = 0; e + 1 < E.size(); e++) {
+        int ya = E[e], yb = E[e + 1];
+        size_t k = 0;
+        for (size_t i = 0; i < A.size(); i++)
+            if (B[A[i]].y1 > ya)
+                A[k++] = A[i];
+        A.resize(k);
+        for (int j = first[e]; j < first[e + 1]; j++) {
+            int n = g_listOrder[j];
+            A.insert(std::upper_bound(A.begin(), A.end(), n), n);
+        }
+        if (A.empty())
+            continue;
+        // Covered spans, merged where they touch.
+        std::vector<ListSpan>& S = g_listSpans;
+        S.clear();
+        for (int n : A)
+            S.push_back({B[n].x0, B[n].x1});
+        std::sort(S.begin(), S.end(), [](const ListSpan& a, const ListSpan& b) { return a.x0 < b.x0; });
+        size_t m = 0;
+        for (size_t i = 1; i < S.size(); i++) {
+            if (S[i].x0 <= S[m].x1) {
+                if (S[i].x1 > S[m].x1)
+                    S[m].x1 = S[i].x1;
+            } else {
+                S[++m] = S[i];
+            }
+        }
+        S.resize(m + 1);
+        if (yb - ya == 1) {
+            T* d = reinterpret_cast<T*>(rows[ya]);
+            for (int n : A)
+                kit_Fill(d + B[n].x0, B[n].x1 - B[n].x0, static_cast<T>(B[n].v));
+            continue;
+        }
+        int left = S.front().x0, w = S.back().x1 - left;
+        if (g_listRow.size() * sizeof(uint32_t) < static_cast<size_t>(w) * sizeof(T))
+            g_listRow.resize(static_cast<size_t>(w));
+        T* row = reinterpret_cast<T*>(g_listRow.data()) - left;
+        for (int n : A)
+            kit_Fill(row + B[n].x0, B[n].x1 - B[n].x0, static_cast<T>(B[n].v));
+        if (sizeof(T) == 4 && simd_HaveSse2()) {
+            list_Rows32(rows, ya, yb, S, reinterpret_cast<const uint32_t*>(row));
+            continue;
+        }
+        for (int y = ya; y < yb; y++) {
+            T* d = reinterpret_cast<T*>(rows[y]);
+            for (const ListSpan& s : S)
+                list_CopySpan(d + s.x0, row + s.x0, s.x1 - s.x0);
+        }
+    }
+}
+}  // namespace
+
+void kit_PaintRectList(int n, const KitRect* r, const uint32_t* pens)
+{
+    KitPaint p;
+    if (n <= 0 || !r || !pens || !kit_PaintBegin(&p))
+        return;
+    uint32_t dm = kit_DepthMask(p.bm->bits);
+    p.patMode = 1;
+    // Replacing boxes by bands; the rest, or all of them when memory runs out, one by one (replacing,
+    // each pixel ends as its last box leaves it whatever a band left before).
+    if (p.op == KIT_OP_REPLACE && p.mask == dm && kit_NoThrow([&] {
+            std::vector<ListBox>& B = g_listBoxes;
+            B.clear();
+            for (int i = 0; i < n; i++) {
+                ListBox b = {r[i].Xmin + p.offx, r[i].Ymin + p.offy, r[i].Xmax + p.offx, r[i].Ymax + p.offy, pens[i] & dm};
+                b.x0 = std::max(b.x0, p.clip.x0);
+                b.y0 = std::max(b.y0, p.clip.y0);
+                b.x1 = std::min(b.x1, p.clip.x1);
+                b.y1 = std::min(b.y1, p.clip.y1);
+                if (b.x0 < b.x1 && b.y0 < b.y1)
+                    B.push_back(b);
+            }
+            if (B.empty())
+                return 1;
+            switch (p.bm->bits) {
+            case 8: list_Store<uint8_t>(p.bm->rows); break;
+            case 16: list_Store<uint16_t>(p.bm->rows); break;
+            default: list_Store<uint32_t>(p.bm->rows); break;
+            }
+            return 1;
+        }, 0))
+        return;
+    for (int i = 0; i < n; i++) {
+        p.pen = pens[i] & dm;
+        rect_Paint(&p, r[i].Xmin + p.offx, r[i].Ymin + p.offy, r[i].Xmax + p.offx, r[i].Ymax + p.offy);
+    }
 }
 
 void kit_EraseRect(const KitRect* r)
@@ -317,9 +490,16 @@ static void poly_Fill(const KitPaint* p, int n, const int* xs, const int* ys)
             }
             if (y < ya || y >= yb)
                 continue;
-            // x where the edge meets row y, rounded up to the first pixel at or right of it.
-            int64_t num = static_cast<int64_t>(xb - xa) * (y - ya);
-            int64_t den = yb - ya;
+            // x where the edge meets row y, rounded up to the first pixel at or right of it
+            // (in 32 bits when the product fits, as it does for any box on a screen).
+            int dx = xb - xa, dy = y - ya, den = yb - ya;
+            if (dx > -32768 && dx < 32768 && dy < 65536) {
+                int num = dx * dy, q = num / den;
+                if (num % den > 0) q++;
+                cross.push_back(xa + q);
+                continue;
+            }
+            int64_t num = static_cast<int64_t>(dx) * dy;
             int64_t q = num / den, rem = num % den;
             if (rem > 0) q++;
             cross.push_back(static_cast<int>(xa + q));

@@ -3,6 +3,29 @@
 
 #include <algorithm>
 #include <string.h>
+#include <emmintrin.h>
+#include "kit/simd.h"
+
+__attribute__((target("sse2"))) static void fill32_Sse2(uint32_t* p, int n, uint32_t v)
+{
+    int i = 0;
+    // Up to the first 16-byte boundary, then aligned stores.
+    for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 15); i++)
+        p[i] = v;
+    __m128i x = _mm_set1_epi32(static_cast<int>(v));
+    for (; i + 4 <= n; i += 4)
+        _mm_store_si128(reinterpret_cast<__m128i*>(p + i), x);
+    for (; i < n; i++)
+        p[i] = v;
+}
+
+void kit_Fill32(uint32_t* p, int n, uint32_t v)
+{
+    if (n >= 8 && simd_HaveSse2())
+        fill32_Sse2(p, n, v);
+    else
+        std::fill_n(p, n, v);
+}
 
 void kit_SpanValue(KitBitmap* bm, int y, int x, int count, uint32_t v, int op, uint32_t mask)
 {
@@ -15,7 +38,7 @@ void kit_SpanValue(KitBitmap* bm, int y, int x, int count, uint32_t v, int op, u
         switch (bm->bits) {
         case 8: memset(row + x, static_cast<int>(v), count); return;
         case 16: std::fill_n(reinterpret_cast<uint16_t*>(row) + x, count, static_cast<uint16_t>(v)); return;
-        default: std::fill_n(reinterpret_cast<uint32_t*>(row) + x, count, v); return;
+        default: kit_Fill32(reinterpret_cast<uint32_t*>(row) + x, count, v); return;
         }
     }
     if (op == KIT_OP_XOR && (mask & dm) == dm) {

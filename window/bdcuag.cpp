@@ -355,6 +355,7 @@ void Bdcuag::_DrawOrShadow(_ptd* ptd, int sh)
         ogl_Stop();
         return;
     }
+    ogl_BatchBegin();
     unsigned char wattr = sh ? w->GetShadowAttr() : w->GetAttr();
     uint32_t winbg = disp_GetAttrBgColor(wattr);
     _opbox B1 = inset(L.B, 1);
@@ -462,6 +463,7 @@ void Bdcuag::_DrawOrShadow(_ptd* ptd, int sh)
     o.alignH = ah;
     o.alignV = av;
     o.font = font;
+    ogl_BatchEnd();
     ogl_Stop();
 }
 

@@ -41,6 +41,13 @@ struct ogl_kitcounts {
 };
 extern ogl_kitcounts ogl_kitcalls;
 
+// Solid replacing fills between the two are held back and painted together at the end (sooner when
+// something is drawn over them): the same pixels in far fewer passes over the rows. They nest.
+void ogl_BatchBegin();
+void ogl_BatchEnd();
+// Paints now what is held in the rows of box (window-relative), before several drawings inside it.
+void ogl_BatchClearUnder(const _opbox* box);
+
 // The driver operations shared by both kit drivers.
 void ogl_kDrawLine(_opoint* two);
 void ogl_kPolyLine(_opoint* pts, unsigned n);

@@ -280,6 +280,9 @@ void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raise
         return;
     StateKeep keep;
     plain_pen();
+    // Its edges reach a pixel past the box.
+    _opbox around = inset(box, -1);
+    ogl_BatchClearUnder(&around);
     char d = c.dir;
     _opoint P = {c.X + 1, c.Y + c.A - 2}, T = {c.X + c.L / 2, c.Y}, Q = {c.X + c.L - 1, c.Y + c.A - 2};
     // Background.
@@ -314,6 +317,8 @@ void ogl_PaintArrow(_opbox* box, char direction, unsigned background, unsigned a
 {
     StateKeep keep;
     plain_pen();
+    _opbox around = inset(box, -1);
+    ogl_BatchClearUnder(&around);
     O().fillStyle = 0;
     O().penColor = background;
     O().FillRect(box);

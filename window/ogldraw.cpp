@@ -29,6 +29,18 @@ oglcache cache;
 std::vector<_opoint> scratch;
 std::vector<KitPoint> outline;
 
+// Solid replacing boxes held back while a batch is open (display coordinates, already clipped).
+struct Held {
+    int depth;
+    std::vector<KitRect> boxes;
+    std::vector<uint32_t> pens;
+    KitRect clean;  // no held box lies here
+    std::vector<KitRect> now, keep;
+    std::vector<uint32_t> nowpens, keeppens;
+};
+Held held;
+_opbox lastclip;  // the kit clip last set
+
 _ogl& O() { return ogl_state; }
 
 void origin(int* x, int* y)
@@ -67,6 +79,7 @@ void kit_clip(const _opbox& b)
 {
     KitRect r = {c16(b.xmin), c16(b.ymin), c16(b.xmax), c16(b.ymax)};
     kit_ClipRect(&r);
+    lastclip = b;
     ogl_kitcalls.state++;
 }
 
@@ -126,6 +139,95 @@ void move_to(int x, int y)
         cache.py = (int16_t)y;
         ogl_kitcalls.moves++;
     }
+}
+
+// Whether a fill of these pixels is held back now: solid, replacing, in an open batch.
+bool holding(bool solid) { return held.depth > 0 && O().penMode == 0 && solid; }
+
+bool meets(const KitRect& a, const KitRect& b)
+{
+    return a.Xmin < b.Xmax && b.Xmin < a.Xmax && a.Ymin < b.Ymax && b.Ymin < a.Ymax;
+}
+
+void hold(const _opbox& b)
+{
+    _opbox t = b;
+    if (!opbox_clipbox(&lastclip, &t) || opbox_empty(&t))
+        return;
+    KitRect r = {c16(t.xmin), c16(t.ymin), c16(t.xmax), c16(t.ymax)};
+    if (meets(r, held.clean))
+        held.clean = {};
+    held.boxes.push_back(r);
+    held.pens.push_back(O().penColor);
+}
+
+// Paints boxes in order; the kit's clip and raster operation are left as they were.
+void paint_list(const std::vector<KitRect>& boxes, const std::vector<uint32_t>& pens)
+{
+    uint16_t rop = cache.rop;
+    set_rop(KIT_OP_REPLACE);
+    kit_Clip(0);
+    kit_PaintRectList((int)boxes.size(), boxes.data(), pens.data());
+    kit_clip(lastclip);
+    set_rop(rop);
+}
+
+void flush_held()
+{
+    if (!held.boxes.empty())
+        paint_list(held.boxes, held.pens);
+    held.boxes.clear();
+    held.pens.clear();
+}
+
+// Before drawing over ext (display coordinates): when a held box lies under it, paints every held
+// box's part in ext's rows now, in order; the parts above and below stay held in their places.
+void flush_under(const _opbox& ext)
+{
+    _opbox e = ext;
+    if (held.boxes.empty() || !opbox_clipbox(&lastclip, &e) || opbox_empty(&e))
+        return;
+    KitRect x = {c16(e.xmin), c16(e.ymin), c16(e.xmax), c16(e.ymax)};
+    const KitRect& c = held.clean;
+    if (x.Xmin >= c.Xmin && x.Xmax <= c.Xmax && x.Ymin >= c.Ymin && x.Ymax <= c.Ymax)
+        return;
+    bool under = false;
+    for (size_t i = 0; i < held.boxes.size() && !under; i++)
+        under = meets(held.boxes[i], x);
+    if (under) {
+        std::vector<KitRect>& keep = held.keep;
+        std::vector<uint32_t>& keeppens = held.keeppens;
+        keep.clear();
+        keeppens.clear();
+        held.now.clear();
+        held.nowpens.clear();
+        for (size_t i = 0; i < held.boxes.size(); i++) {
+            KitRect r = held.boxes[i];
+            uint32_t pv = held.pens[i];
+            if (r.Ymax <= x.Ymin || r.Ymin >= x.Ymax) {
+                keep.push_back(r);
+                keeppens.push_back(pv);
+                continue;
+            }
+            held.now.push_back({r.Xmin, std::max(r.Ymin, x.Ymin), r.Xmax, std::min(r.Ymax, x.Ymax)});
+            held.nowpens.push_back(pv);
+            if (r.Ymin < x.Ymin) {
+                keep.push_back({r.Xmin, r.Ymin, r.Xmax, x.Ymin});
+                keeppens.push_back(pv);
+            }
+            if (r.Ymax > x.Ymax) {
+                keep.push_back({r.Xmin, x.Ymax, r.Xmax, r.Ymax});
+                keeppens.push_back(pv);
+            }
+        }
+        paint_list(held.now, held.nowpens);
+        held.boxes.swap(keep);
+        held.pens.swap(keeppens);
+        // Nothing is held in these rows now.
+        x.Xmin = -32768;
+        x.Xmax = 32767;
+    }
+    held.clean = x;
 }
 
 int line_rop() { return (O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE) | KIT_OP_TRANSPARENT; }
@@ -210,16 +312,24 @@ void kit_segment(_opoint a, _opoint b, int width)
     if (dx < 0 || (dx == 0 && dy < 0))
         std::swap(a, b);
     int style = LINE_STYLE[O().lineStyle < 7 ? O().lineStyle : 0];
+    _opbox ext = {std::min(a.x, b.x), std::max(a.x, b.x) + 1, std::min(a.y, b.y), std::max(a.y, b.y) + 1};
     if (style == 0 && width <= 1 && (a.x == b.x || a.y == b.y)) {
         // A solid one-pixel line along an axis is the box of its pixels: one fill, the same pixels.
+        ogl_kitcalls.lines++;
+        if (holding(true)) {
+            hold(ext);
+            return;
+        }
+        flush_under(ext);
         set_rop(O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE);
         set_pattern(1);
-        KitRect r = {c16(std::min(a.x, b.x)), c16(std::min(a.y, b.y)), c16(std::max(a.x, b.x) + 1),
-                     c16(std::max(a.y, b.y) + 1)};
+        KitRect r = {c16(ext.xmin), c16(ext.ymin), c16(ext.xmax), c16(ext.ymax)};
         kit_PaintRect(&r);
-        ogl_kitcalls.lines++;
         return;
     }
+    // A one-pixel line stays inside the box of its end points; wider pens reach past them.
+    int k = width > 1 ? width : 0;
+    flush_under({ext.xmin - k, ext.xmax + k, ext.ymin - k, ext.ymax + k});
     set_rop(line_rop());
     set_style(style);
     set_pattern(1);
@@ -231,6 +341,18 @@ void kit_segment(_opoint a, _opoint b, int width)
     cache.py = (int16_t)b.y;
 }
 
+// A box of the layer's coordinates (frame or window-relative pixels) in display coordinates.
+_opbox display_box(const _opbox* box)
+{
+    _opbox b = *box;
+    if (frame_mode())
+        opbox_FrameToPix(inner_w(), inner_h(), &O().frame, box, &b);
+    int ox, oy;
+    origin(&ox, &oy);
+    _box_trans(&b, ox, oy);
+    return b;
+}
+
 int pen_width_pix()
 {
     int w = O().penWidth;
@@ -239,13 +361,33 @@ int pen_width_pix()
     return w;
 }
 
-void paint(const _opbox& b)
+void paint(const _opbox& b, bool kept)
 {
+    ogl_kitcalls.fills++;
+    if (kept) {
+        hold(b);
+        return;
+    }
     KitRect r = {c16(b.xmin), c16(b.ymin), c16(b.xmax), c16(b.ymax)};
     kit_PaintRect(&r);
-    ogl_kitcalls.fills++;
 }
 }  // namespace
+
+void ogl_BatchBegin() { held.depth++; }
+
+void ogl_BatchClearUnder(const _opbox* box)
+{
+    if (held.depth <= 0 || held.boxes.empty())
+        return;
+    kit_clip(ptd_abs());
+    flush_under(display_box(box));
+}
+
+void ogl_BatchEnd()
+{
+    if (held.depth > 0 && --held.depth == 0)
+        flush_held();
+}
 
 void ogl_ResetKitCache()
 {
@@ -287,6 +429,7 @@ void ogl_kPolyLine(_opoint* pts, unsigned n)
         set_pattern(1);
         set_width(w);
         move_to(p[0].x + ox, p[0].y + oy);
+        flush_under({p[0].x + ox - w, p[0].x + ox + w + 1, p[0].y + oy - w, p[0].y + oy + w + 1});
         kit_LineTo(p[0].x + ox, p[0].y + oy);
         ogl_kitcalls.lines++;
         return;
@@ -316,6 +459,13 @@ void ogl_kPolyFill(_opoint* pts, unsigned n)
         if (!closing || e.X != outline[0].X || e.Y != outline[0].Y)
             outline.push_back(e);
     }
+    if (!held.boxes.empty()) {
+        _opbox ext = {32767, -32768, 32767, -32768};
+        for (const KitPoint& q : outline)
+            ext = {std::min(ext.xmin, (int)q.X), std::max(ext.xmax, q.X + 1), std::min(ext.ymin, (int)q.Y),
+                   std::max(ext.ymax, q.Y + 1)};
+        flush_under(ext);
+    }
     fill_state();
     set_width(1);
     set_style(0);
@@ -337,16 +487,20 @@ void ogl_kRect(_opbox* box)
     int w = pen_width_pix();
     set_pen(O().penColor);
     if (w <= 1) {
+        flush_under(b);
         set_width(1);
         KitRect r = {c16(b.xmin), c16(b.ymin), c16(b.xmax), c16(b.ymax)};
         kit_FrameRect(&r);
         ogl_kitcalls.fills++;
         return;
     }
-    paint({b.xmin, b.xmax, b.ymin, b.ymin + w});
-    paint({b.xmin, b.xmin + w, b.ymin + w, b.ymax - w});
-    paint({b.xmax - w, b.xmax, b.ymin + w, b.ymax - w});
-    paint({b.xmin, b.xmax, b.ymax - w, b.ymax});
+    bool kept = holding(true);
+    if (!kept)
+        flush_under(b);
+    paint({b.xmin, b.xmax, b.ymin, b.ymin + w}, kept);
+    paint({b.xmin, b.xmin + w, b.ymin + w, b.ymax - w}, kept);
+    paint({b.xmax - w, b.xmax, b.ymin + w, b.ymax - w}, kept);
+    paint({b.xmin, b.xmax, b.ymax - w, b.ymax}, kept);
 }
 
 void ogl_kFillRect(_opbox* box)
@@ -354,8 +508,12 @@ void ogl_kFillRect(_opbox* box)
     _opbox b;
     if (!prep_box(box, &b, true))
         return;
-    fill_state();
-    paint(b);
+    bool kept = holding(fill_pattern() == KIT_PATTERN_SOLID);
+    if (!kept) {
+        flush_under(b);
+        fill_state();
+    }
+    paint(b, kept);
 }
 
 void ogl_kFrameRect(_opbox* outer, _opbox* inner)
@@ -363,25 +521,24 @@ void ogl_kFrameRect(_opbox* outer, _opbox* inner)
     _opbox o;
     if (!prep_box(outer, &o, true))
         return;
-    _opbox in = *inner;
-    if (frame_mode())
-        opbox_FrameToPix(inner_w(), inner_h(), &O().frame, inner, &in);
-    int ox, oy;
-    origin(&ox, &oy);
-    _box_trans(&in, ox, oy);
-    fill_state();
+    _opbox in = display_box(inner);
+    bool kept = holding(fill_pattern() == KIT_PATTERN_SOLID);
+    if (!kept) {
+        flush_under(o);
+        fill_state();
+    }
     if (!opbox_clipbox(&o, &in) || opbox_empty(&in)) {
-        paint(o);
+        paint(o, kept);
         return;
     }
     if (o.ymin < in.ymin)
-        paint({o.xmin, o.xmax, o.ymin, in.ymin});
+        paint({o.xmin, o.xmax, o.ymin, in.ymin}, kept);
     if (o.xmin < in.xmin)
-        paint({o.xmin, in.xmin, in.ymin, in.ymax});
+        paint({o.xmin, in.xmin, in.ymin, in.ymax}, kept);
     if (in.xmax < o.xmax)
-        paint({in.xmax, o.xmax, in.ymin, in.ymax});
+        paint({in.xmax, o.xmax, in.ymin, in.ymax}, kept);
     if (in.ymax < o.ymax)
-        paint({o.xmin, o.xmax, in.ymax, o.ymax});
+        paint({o.xmin, o.xmax, in.ymax, o.ymax}, kept);
 }
 
 namespace {
@@ -428,6 +585,7 @@ void box_text(_opbox* box, const C* text)
     kit_MoveTo(x, y);
     ogl_kitcalls.moves++;
     kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_TOP);
+    flush_under(b);
     draw_block(f, text);
     ogl_kitcalls.texts++;
     cache.px = ogl_Port()->penPos.X;

@@ -259,3 +259,59 @@ TEST_P(KitDepth, EraseRectUsesBackgroundAndPixelsReadBack)
     EXPECT_EQ(back[2], 2u);
     EXPECT_EQ(back[3], 0u);
 }
+
+// A list of solid boxes, each in its own value, leaves what painting them one by one leaves: overlapping
+// boxes, full-height strips a few pixels wide, runs of alike rows, boxes past the edges and the clip,
+// with the origin moved, under three raster-operation settings.
+TEST_P(KitDepth, RectListEqualsTheBoxesOneByOne)
+{
+    int bits = GetParam();
+    const int W = 70, H = 50;
+    struct Setting { int op; uint32_t mask; } settings[] = {
+        {KIT_OP_REPLACE, 0xFFFFFFFFu}, {KIT_OP_XOR, 0xFFFFFFFFu}, {KIT_OP_REPLACE, 0x0F0F0F0Fu}};
+    uint32_t s = 12345;
+    auto rnd = [&](int n) {
+        s ^= s << 13; s ^= s >> 17; s ^= s << 5;
+        return static_cast<int>(s % static_cast<uint32_t>(n));
+    };
+    for (int round = 0; round < 40; round++) {
+        std::vector<KitRect> boxes;
+        std::vector<uint32_t> pens;
+        int n = 1 + rnd(60);
+        for (int i = 0; i < n; i++) {
+            int x0 = rnd(W + 20) - 10, y0 = rnd(H + 20) - 10, w, h;
+            switch (rnd(4)) {
+            case 0: w = 1 + rnd(6), h = H + 10; break;  // a side strip
+            case 1: w = W, h = 1 + rnd(3); break;       // a line across
+            case 2: w = rnd(3) - 1, h = rnd(5); break;  // empty or tiny
+            default: w = rnd(40), h = rnd(30); break;
+            }
+            boxes.push_back(R(x0, y0, x0 + w, y0 + h));
+            pens.push_back(0x9E3779B9u * static_cast<uint32_t>(round * 61 + i + 1));
+        }
+        const Setting& st = settings[round % 3];
+        KitRect clip = R(rnd(10), rnd(10), W - rnd(10), H - rnd(10));
+        int ox = rnd(5) - 2, oy = rnd(5) - 2;
+        TestCanvas list(W, H, bits), model(W, H, bits);
+        for (TestCanvas* cv : {&list, &model}) {
+            cv->Noise(round + 1);
+            cv->Select();
+            kit_SetRasterOp(st.op);
+            kit_SetPlaneMask(st.mask);
+            kit_SetFillPattern(round % 2 ? KIT_PATTERN_SOLID : 2);  // not used by the list
+            kit_ClipRect(&clip);
+            kit_SetOrigin(ox, oy);
+        }
+        model.Select();
+        kit_SetFillPattern(KIT_PATTERN_SOLID);
+        for (int i = 0; i < n; i++) {
+            kit_SetPenColor(pens[i]);
+            kit_PaintRect(&boxes[i]);
+        }
+        list.Select();
+        kit_SetPenColor(0x13579BDu);
+        kit_PaintRectList(n, boxes.data(), pens.data());
+        ASSERT_EQ(list.Snap(), model.Snap()) << "round " << round << ", " << n << " boxes";
+        EXPECT_EQ(list.port.penColor, 0x13579BDu);
+    }
+}

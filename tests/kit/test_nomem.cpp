@@ -131,3 +131,22 @@ TEST(KitNoMemory, PolygonsAndCurvesDrawNothing)
         EXPECT_FALSE(cv.Changed(0).empty()) << c.what;
     }
 }
+
+// A box list paints its boxes one by one when it cannot have its band buffers: the same pixels.
+TEST(KitNoMemory, BoxListPaintsAllTheSame)
+{
+    const KitRect boxes[] = {{0, 0, 3, 30}, {2, 5, 38, 9}, {30, 0, 40, 30}, {1, 1, 2, 2}, {10, 20, 20, 22}};
+    const uint32_t pens[] = {0x111111, 0x222222, 0x333333, 0x444444, 0x555555};
+    TestCanvas want(40, 30, 32), cv(40, 30, 32);
+    want.Fill(7);
+    want.Select();
+    for (int i = 0; i < 5; i++) {
+        kit_SetPenColor(pens[i]);
+        kit_PaintRect(&boxes[i]);
+    }
+    cv.Fill(7);
+    cv.Select();
+    EXPECT_TRUE(WithoutMemory([&] { kit_PaintRectList(5, boxes, pens); }));
+    EXPECT_GT(g_asked, 0) << "the band buffers come from the heap";
+    EXPECT_EQ(cv.Snap(), want.Snap());
+}

@@ -370,3 +370,68 @@ TEST_F(Ogl, SettingsInstallation)
     }
 }
 }  // namespace
+
+namespace {
+// One drawing of a mixed random sequence: solid, patterned and exclusive-or fills, rings, lines along the
+// axes and across, wide frames, triangles and text, over one another.
+void random_drawing(uint32_t seed, bool arrows)
+{
+    uint32_t s = seed | 1;
+    auto rnd = [&](int n) {
+        s ^= s << 13; s ^= s >> 17; s ^= s << 5;
+        return (int)(s % (uint32_t)n);
+    };
+    for (int i = 0; i < 40; i++) {
+        _ogl& o = ogl_state;
+        o.penColor = 0x010101u * (uint32_t)(1 + rnd(250));
+        o.backColor = 0x10203u * (uint32_t)rnd(80);
+        o.fillStyle = rnd(4) == 0 ? (uint8_t)(1 + rnd(5)) : 0;
+        o.penMode = rnd(8) == 0 ? 1 : 0;
+        o.penWidth = rnd(6) == 0 ? 2 : 1;
+        int x0 = rnd(60) - 4, y0 = rnd(48) - 4;
+        _opbox b = {x0, x0 + rnd(30), y0, y0 + rnd(30)};
+        _opbox in = {b.xmin + 1 + rnd(3), b.xmax - 1 - rnd(3), b.ymin + 1 + rnd(3), b.ymax - 1 - rnd(3)};
+        _opoint line[2] = {{x0, y0}, {x0 + (rnd(2) ? 0 : rnd(20)), y0 + (rnd(2) ? 0 : rnd(20))}};
+        _opoint tri[3] = {{x0, y0}, {x0 + rnd(20) - 10, y0 + rnd(20)}, {x0 + rnd(20), y0 + rnd(10)}};
+        switch (rnd(arrows ? 8 : 7)) {
+        case 0: o.FillRect(&b); break;
+        case 1: o.FrameRect(&b, &in); break;
+        case 2: o.DrawLine(line); break;
+        case 3: o.PolyFill(tri, 3); break;
+        case 4: o.Rect(&b); break;
+        case 5: o.DrawBoxText(&b, "Wg"); break;
+        case 6: o.penMode = 0, o.fillStyle = 0, o.FillRect(&b); break;
+        default: {
+            _colorset set = def_SysWinColors[5][0];
+            ogl_PaintArrowButton(&b, "udlr"[rnd(4)], &set, rnd(2));
+        }
+        }
+    }
+    ogl_state.penMode = 0;
+    ogl_state.penWidth = 1;
+    ogl_state.fillStyle = 0;
+}
+}  // namespace
+
+TEST_F(Ogl, HeldFillsLeaveWhatDrawingAtOnceLeaves)
+{
+    WholePtd p(w);
+    for (uint32_t seed = 1; seed <= 60; seed++) {
+        std::vector<uint32_t> once, held;
+        for (int pass = 0; pass < 2; pass++) {
+            clear(0x202020);
+            ogl_Start(&p.ptd);
+            if (pass)
+                ogl_BatchBegin();
+            random_drawing(seed, seed % 2 == 0);
+            if (pass)
+                ogl_BatchEnd();
+            ogl_Stop();
+            std::vector<uint32_t>& out = pass ? held : once;
+            for (unsigned y = 0; y < disp.h; y++)
+                for (unsigned x = 0; x < disp.w; x++)
+                    out.push_back(disp.px(x, y));
+        }
+        ASSERT_EQ(held, once) << "seed " << seed;
+    }
+}
