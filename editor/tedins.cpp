@@ -42,12 +42,19 @@ static int add_text(Sed* s, const C* text, unsigned n)
     }
     put.append(text, n);
     int old_width = tb->row_width, rows = m->rows;
+    int old_end = tb->row_start + tb->row_len, old_cells = tb->cell_count;
     bool reflow = (tb->flags & TB_INSERT) && tb->row_width + (int)put.size() >= tb->wrap_width;
     int r = menu_putTB(m, row, at, put.c_str(), (C)0, (int)put.size(), attr, attr, mode);
     int now = tb_GetRow(tb);
     if (now != row || (!(tb->flags & TB_NLEND) && (col > tb->cursor_col || tb->row_width < old_width)))
         reflow = true;
     int new_width = tb->row_width;
+    if (wrapping && now == row && tb_SeekLine(tb, row) == 1) {
+        // A wrapped row that gave cells to the next row or took some back changes the rows below.
+        if (tb->row_start + tb->row_len - old_end != tb->cell_count - old_cells)
+            reflow = true;
+        tb_SeekLine(tb, now);
+    }
     ted_HookTo(s, now, tb->cursor_col);
     if (tb->flags & TED_SHOW) {
         int bottom = s->yoffset + sed_GetHeight(s) - 1;
@@ -102,6 +109,8 @@ int ted_DeleteString(Sed* s, int row, int col, unsigned n)
     if (tb_SeekLine(tb, row) != 1)
         return 0;
     int old_len = tb->row_len, old_width = tb->row_width, rows = m->rows;
+    // The repaint starts at the cell's first column (the column may lie inside a tab).
+    int from = tb_SeekLineCol(tb, row, col) == 1 ? tb->cursor_col : col;
     char at[2];
     ted_ReadCells(s, at, 1);
     int result = (unsigned char)at[0];
@@ -118,7 +127,7 @@ int ted_DeleteString(Sed* s, int row, int col, unsigned n)
     if (tb->flags & TED_SHOW) {
         tb_SeekLine(tb, row);
         if (s->tbRow == row && tb->row_len == old_len - (int)n)
-            s->_paintbox(row, col, 1, old_width - col, -1);
+            s->_paintbox(row, from, 1, old_width - from, -1);
         else {
             ted_PaintRows(s, ted_max(0, row - 1), ted_max(s->yoffset + sed_GetHeight(s) - 1, row));
             if (m->rows != rows)
