@@ -8,6 +8,7 @@
 #include <string.h>
 #include <windows.h>
 #include <string>
+#include "bench/bench_folder.h"
 #include "bench/bench_timer.h"
 #include "display/disp.h"
 #include "display/dpref.h"
@@ -33,22 +34,6 @@ void pump()
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
-}
-
-// Fonts lie beside the programs, one folder up from the benchmarks.
-void use_build_folder()
-{
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (!n || n >= sizeof path)
-        return;
-    for (int cut = 0; cut < 2; cut++)
-        if (char* p = strrchr(path, '\\'))
-            *p = 0;
-    if (!getenv("PROG"))
-        _putenv_s("PROG", path);
-    if (!getenv("FONTPATH"))
-        _putenv_s("FONTPATH", path);
 }
 
 // Lines of 60 characters; with `para` every `para` lines end in a blank instead of a newline.
@@ -123,7 +108,7 @@ double typing(Sed* s, int row, int col)
 
 int main()
 {
-    use_build_folder();
+    bench_UseBuildFolder();
     curr_dprefwstruc.instance = GetModuleHandleW(nullptr);
     curr_dprefwstruc.left = 16;
     curr_dprefwstruc.top = 16;
