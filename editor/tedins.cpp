@@ -29,9 +29,11 @@ static int add_text(Sed* s, const C* text, unsigned n)
     unsigned char attr;
     int mode = typing_mode(tb, &attr);
     int first = tb_GetRow(tb);
-    C c0 = n ? text[0] : (C)0;
-    bool wrapping = tb->wrap_width < TB_NOWRAP;
-    if ((c0 == (C)' ' || c0 == (C)'\t') && wrapping && first >= row)
+    // A break typed anywhere in the text lets the row above take back the word before it.
+    bool wrapping = tb->wrap_width < TB_NOWRAP, breaks = false;
+    for (unsigned i = 0; i < n && !breaks; i++)
+        breaks = text[i] == (C)' ' || text[i] == (C)'\t' || text[i] == (C)(unsigned char)tb->break_char;
+    if (breaks && wrapping && first >= row)
         first = ted_max(0, first - 1);
     // A column inside a tab: blanks up to it first, so that the text lands there.
     std::basic_string<C> put;
@@ -42,20 +44,24 @@ static int add_text(Sed* s, const C* text, unsigned n)
     }
     put.append(text, n);
     int old_width = tb->row_width, rows = m->rows;
-    int old_end = tb->row_start + tb->row_len, old_cells = tb->cell_count;
+    int old_start = tb->row_start, old_end = tb->row_start + tb->row_len, old_cells = tb->cell_count;
     bool reflow = (tb->flags & TB_INSERT) && tb->row_width + (int)put.size() >= tb->wrap_width;
     int r = menu_putTB(m, row, at, put.c_str(), (C)0, (int)put.size(), attr, attr, mode);
     int now = tb_GetRow(tb);
     if (now != row || (!(tb->flags & TB_NLEND) && (col > tb->cursor_col || tb->row_width < old_width)))
         reflow = true;
-    int new_width = tb->row_width;
-    if (wrapping && now == row && tb_SeekLine(tb, row) == 1) {
-        // A wrapped row that gave cells to the next row or took some back changes the rows below.
-        if (tb->row_start + tb->row_len - old_end != tb->cell_count - old_cells)
+    int new_width = tb->row_width, new_col = tb->cursor_col;
+    if (wrapping && tb_SeekLine(tb, row) == 1) {
+        // The row above took back a word, or the row gave cells to the next one or took some back.
+        if (tb->row_start != old_start) {
+            first = ted_min(first, ted_max(0, row - 1));
+            reflow = true;
+        }
+        if (now == row && tb->row_start + tb->row_len - old_end != tb->cell_count - old_cells)
             reflow = true;
         tb_SeekLine(tb, now);
     }
-    ted_HookTo(s, now, tb->cursor_col);
+    ted_HookTo(s, now, new_col);
     if (tb->flags & TED_SHOW) {
         int bottom = s->yoffset + sed_GetHeight(s) - 1;
         const ofont_struct* f = s->GetFont();

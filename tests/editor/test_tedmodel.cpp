@@ -98,14 +98,14 @@ struct Model {
     }
 };
 
-// Writes `put` at cell pos the way the buffer does: inserted, or over the rest of the row before its end.
-void write(std::string& t, int pos, const std::string& put, bool insert)
+// Writes `put` at cell pos the way the buffer does: inserted, or over the rest of the row before its
+// end (`end`: the row's newline, or the cell after a wrapped row).
+void write(std::string& t, int pos, int end, const std::string& put, bool insert)
 {
     if (insert) {
         t.insert((size_t)pos, put);
         return;
     }
-    int end = (int)t.find('\n', (size_t)pos);
     int k = end - pos;
     if (k > (int)put.size())
         t.replace((size_t)pos, put.size(), put);
@@ -144,13 +144,17 @@ void run(unsigned seed, int ops, int wrap)
     for (int op = 0; op < ops; op++) {
         int kind = pick(100);
         bool big = md.text.size() > 300;
-        std::string what;
+        std::string what, before = md.text;
+        int brow = s->tbRow, bcol = s->tbCol;
         // The cell under the editor's cursor and the blanks a column inside a tab asks for.
         tb_SeekLineCol(tb, s->tbRow, s->tbCol);
         int pos = tb->cursor, pad = s->tbCol - tb->cursor_col;
+        int row_end = tb->row_start + tb->row_len;
+        if (md.text[(size_t)row_end - 1] == '\n')
+            row_end--;
         if (kind < 35 && !big) {
             // (The model's overwrite ends at the newline, the buffer's at a wrapped row's end.)
-            bool insert = pick(3) != 0 || !flat, wide = pick(2) == 0;
+            bool insert = pick(3) != 0, wide = pick(2) == 0;
             tb->flags = (unsigned char)(insert ? tb->flags | TB_INSERT : tb->flags & ~TB_INSERT);
             std::string put;
             int n = 1 + pick(pick(4) == 0 ? 6 : 1);
@@ -166,7 +170,7 @@ void run(unsigned seed, int ops, int wrap)
                            : (wide ? ted_AddString(s, wput.c_str(), (unsigned)n) : ted_AddString(s, put.c_str(), (unsigned)n));
             ASSERT_EQ(r, 1) << what;
             std::string full = std::string((size_t)std::max(pad, 0), ' ') + put;
-            write(md.text, pos, full, insert);
+            write(md.text, pos, row_end, full, insert);
             if (flat)
                 md.place(insert ? pos + (int)full.size()
                                 : pos + (int)full.size());
@@ -238,15 +242,18 @@ void run(unsigned seed, int ops, int wrap)
             ASSERT_EQ(s->tbCol, md.col) << "op " << op;
             ASSERT_EQ(tb->goal_col, md.goal) << "op " << op;
         }
+        ASSERT_EQ(tb_SeekLine(tb, s->tbRow), 1) << "op " << op << " the cursor row exists";
+        ASSERT_LT(s->tbCol, tb->row_width) << "op " << op << " the cursor column lies in its row; before "
+                                           << ::testing::PrintToString(before) << " at " << brow << "," << bcol;
         int cr, cc;
         sc.cursor(&cr, &cc);
         ASSERT_EQ(cr, s->tbRow - s->yoffset) << "op " << op;
         ASSERT_EQ(cc, s->tbCol - s->xoffset) << "op " << op;
-        if (!flat)
-            continue;  // wrapped overwrites can leave rows below unpainted (see the note)
         std::string partial = sc.chars() + sc.attrs();
         sed_Draw(s, 15);
-        ASSERT_EQ(partial, sc.chars() + sc.attrs()) << "op " << op << ": the repaints add up to a full one";
+        ASSERT_EQ(partial, sc.chars() + sc.attrs()) << "op " << op << ": the repaints add up to a full one; before "
+                                                      << ::testing::PrintToString(before) << " at " << brow << ","
+                                                      << bcol << " tab " << md.tab << " y " << s->yoffset;
     }
 }
 
