@@ -166,9 +166,8 @@ int ted_PageUp(Sed* s)
         s->tbSeekHook(s, 0, s->tbCol);
         return 1;
     }
+    // The mark's end stays where it was shown: the cursor's move repaints from there to the new end.
     int n = imin(s->yoffset, sed_GetHeight(s));
-    if (mark_follows(tb))
-        tb->mark_end.row -= n;
     if (tb->flags & TED_SHOW)
         s->_scroll(-n, 0, 0);
     s->tbSeekHook(s, s->tbRow - n, s->tbCol);
@@ -180,6 +179,7 @@ int ted_PageDown(Sed* s)
     tb_struct* tb = s->menu->tb;
     unsigned char show = tb->flags & TED_SHOW;
     int h = sed_GetHeight(s), y0 = s->yoffset;
+    tb_mark end = tb->mark_end;
     tb->flags &= (unsigned char)~TED_SHOW;
     int r = s->tbSeekHook(s, s->tbRow + h, s->tbCol);
     tb->flags |= show;
@@ -189,6 +189,9 @@ int ted_PageDown(Sed* s)
         int n = h - (s->yoffset - y0);
         if (n)
             s->_scroll(n, 0, 0);
+        // The rows that stayed in view show the mark as it was: repaint from its old end.
+        if (mark_follows(tb))
+            tb->mark_end = end;
         ted_SetCursor(s, s->tbRow, s->tbCol);
     }
     return 1;

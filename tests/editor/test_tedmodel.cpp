@@ -125,6 +125,30 @@ int erase(std::string& t, int pos, int n, bool row_start_after_nl)
     return std::max(k, 0);
 }
 
+// The attribute of every cell of a buffer.
+std::string attrs_of(tb_struct* tb)
+{
+    std::string out;
+    for (tb_chunk* c = tb_FirstChunk(tb->chunks->current); c; c = c->next)
+        out.append((size_t)c->used, (char)c->attr);
+    return out;
+}
+
+// The cells of a box block's row r in the model: from the cell at column c0 while the column is below
+// c0 + w, never the newline.
+void box_span(const Model& md, int r, int c0, int w, int* pos, int* n)
+{
+    *n = 0;
+    *pos = -1;
+    if (c0 >= md.width(r))
+        return;
+    int start;
+    int p = md.cell(r, c0, &start);
+    *pos = p;
+    for (int c = start; c < c0 + w && md.text[(size_t)p] != '\n'; p++, ++*n)
+        c += md.span(c, md.text[(size_t)p]);
+}
+
 void run(unsigned seed, int ops, int wrap)
 {
     SCOPED_TRACE(seed);
@@ -141,8 +165,17 @@ void run(unsigned seed, int ops, int wrap)
     tb_struct* tb = m->tb;
     const bool flat = wrap >= TB_NOWRAP;
     const char* letters = "abcxyz \t\t  ";
+    std::string at(md.text.size(), '\0');  // the model's attributes
+    menu_struct* store = menu_Open();
+    std::string st_text, st_attr;  // the store's stream block (st_box: a box block)
+    bool st_box = false, st_full = false;
     for (int op = 0; op < ops; op++) {
-        int kind = pick(100);
+        int kind = pick(112);
+        bool marking = tb->mark_mode == TED_STREAM || tb->mark_mode == TED_BOX;
+        if (marking && (kind < 58 || kind >= 97) && kind < 100) {
+            ted_SetMarkMode(s, TED_NOMARK);  // the text changes only without a mark
+            marking = false;
+        }
         bool big = md.text.size() > 300;
         std::string what, before = md.text;
         int brow = s->tbRow, bcol = s->tbCol;
@@ -170,7 +203,17 @@ void run(unsigned seed, int ops, int wrap)
                            : (wide ? ted_AddString(s, wput.c_str(), (unsigned)n) : ted_AddString(s, put.c_str(), (unsigned)n));
             ASSERT_EQ(r, 1) << what;
             std::string full = std::string((size_t)std::max(pad, 0), ' ') + put;
+            char a = at[(size_t)pos];
+            bool mixed = false;
+            for (int i = pos; i < std::min(row_end + 1, pos + (int)full.size() + 1) && i < (int)at.size(); i++)
+                mixed = mixed || at[(size_t)i] != a;
             write(md.text, pos, row_end, full, insert);
+            if (insert)
+                at.insert((size_t)pos, full.size(), a);
+            else if (mixed)
+                at = attrs_of(tb);  // which chunk an overwrite lands in is the buffer's own business
+            else if (row_end - pos <= (int)full.size())
+                at.insert((size_t)row_end, full.size() - (size_t)(row_end - pos), a);
             if (flat)
                 md.place(insert ? pos + (int)full.size()
                                 : pos + (int)full.size());
@@ -182,6 +225,7 @@ void run(unsigned seed, int ops, int wrap)
             int c0 = (unsigned char)md.text[(size_t)pos];
             int got = ted_DeleteString(s, s->tbRow, s->tbCol, (unsigned)n);
             int k = erase(md.text, pos, n, at_start);
+            at.erase((size_t)pos, (size_t)k);
             EXPECT_EQ(got, k ? c0 : 0) << what;
             if (flat)
                 md.place(std::min(pos, (int)md.text.size() - 1));
@@ -191,11 +235,11 @@ void run(unsigned seed, int ops, int wrap)
             bool at_start = s->tbRow > 0 && pos == tb->row_start && md.text[(size_t)pos - 1] == '\n';
             int n = tb->row_start + tb->row_len - pos;
             ted_DeleteToRowEnd(m, s->tbRow, s->tbCol);
-            erase(md.text, pos, n, at_start);
+            at.erase((size_t)pos, (size_t)erase(md.text, pos, n, at_start));
             sed_Draw(s, 15);
             ted_TBSeek(s, 0, 0);
-            if (flat && md.seek(0, 0))
-                md.goal = 0;
+            if (flat)
+                md.seek(0, 0);
         } else if (kind < 88) {
             int dr = pick(3) - 1, dc = dr ? 0 : pick(2) ? 1 : -1, skip = pick(2);
             if (pick(4) == 0)
@@ -227,16 +271,124 @@ void run(unsigned seed, int ops, int wrap)
                     md.seek(y0 == 0 ? 0 : md.row - std::min(y0, h), md.col);
                 }
             }
+        } else if (kind >= 100 && !marking) {
+            int mode = flat && pick(2) ? TED_BOX : TED_STREAM;
+            what = mode == TED_BOX ? "box mark" : "stream mark";
+            ted_SetMarkMode(s, mode);
+        } else if (kind >= 100) {
+            int op2 = pick(5);
+            unsigned char a = pick(2) ? 0x2E : 0x4F;
+            tb_mark ms = tb->mark_start, me = tb->mark_end;
+            int lo = std::min(ms.offset, me.offset), n = std::max(ms.offset, me.offset) - lo + 1;
+            int crow = s->tbRow, ccol = s->tbCol;
+            if (tb->mark_mode == TED_STREAM) {
+                if (op2 == 0) {
+                    what = "stream recolour";
+                    ASSERT_EQ(ted_BlockOp(s, nullptr, a, TED_RECOLOUR), 1);
+                    at.replace((size_t)lo, (size_t)n, (size_t)n, (char)a);
+                } else if (op2 <= 2) {
+                    what = op2 == 1 ? "stream copy" : "stream cut";
+                    ASSERT_EQ(ted_BlockOp(s, store, 0, op2 == 1 ? TED_COPY : TED_COPY | TED_CUT), 1);
+                    st_text = md.text.substr((size_t)lo, (size_t)n);
+                    st_attr = at.substr((size_t)lo, (size_t)n);
+                    st_box = false, st_full = true;
+                    ASSERT_EQ(text_of(store->tb), st_text + "\n");
+                    std::vector<char> buf(st_text.size() + 1);
+                    EXPECT_TRUE(ted_BlockToString(buf.data(), (unsigned)buf.size(), store));
+                    EXPECT_EQ(std::string(buf.data()), st_text.substr(0, st_text.find('\0')));
+                    if (op2 == 2) {
+                        int first_pos = lo;
+                        bool at_start = first_pos > 0 && md.text[(size_t)first_pos - 1] == '\n';
+                        int k = erase(md.text, lo, n, at_start);
+                        at.erase((size_t)lo, (size_t)k);
+                        int saved = pos >= lo + n ? pos - n : pos > lo ? lo : pos;
+                        if (flat) {
+                            int r, c;
+                            md.locate(saved, &r, &c);
+                            c = std::min(c, md.width(r) - 1);
+                            md.goal = c;
+                            md.seek(r, c);
+                        }
+                    }
+                } else if (op2 == 3 && st_full && !st_box) {
+                    what = "stream paste";
+                    tb->flags |= TB_INSERT;
+                    ted_SetMarkMode(s, TED_NOMARK);
+                    ASSERT_EQ(ted_PasteBlock(s, store), 1);
+                    md.text.insert((size_t)pos, st_text);
+                    at.insert((size_t)pos, st_attr);
+                    if (flat) {
+                        int r, c;
+                        md.locate(pos + (int)st_text.size(), &r, &c);
+                        if (r >= crow)
+                            c = std::max(ccol, c);
+                        else
+                            r = crow, c = ccol;
+                        c = std::min(c, md.width(r) - 1);
+                        md.goal = c;
+                        md.seek(r, c);
+                    }
+                } else {
+                    what = "end the mark";
+                    ted_SetMarkMode(s, TED_NOMARK);
+                }
+                if (flat && op2 <= 1)
+                    md.goal = md.col;
+            } else {
+                int r0 = std::min(ms.row, me.row), r1 = std::max(ms.row, me.row);
+                int c0 = std::min(ms.col, me.col), w = std::max(ms.col, me.col) - c0 + 1;
+                if (op2 <= 2) {
+                    unsigned ops2 = op2 == 0 ? TED_RECOLOUR : op2 == 1 ? TED_COPY : TED_CUT;
+                    what = op2 == 0 ? "box recolour" : op2 == 1 ? "box copy" : "box cut";
+                    ASSERT_EQ(ted_BlockOp(s, store, a, ops2), 1);
+                    std::string rows;
+                    for (int r = r1; r >= r0; r--) {
+                        int p, k;
+                        box_span(md, r, c0, w, &p, &k);
+                        if (op2 == 1)
+                            rows = (k > 0 ? md.text.substr((size_t)p, (size_t)k) : "") + "\n" + rows;
+                        if (op2 == 0 && k > 0)
+                            at.replace((size_t)p, (size_t)k, (size_t)k, (char)a);
+                        if (op2 == 2 && k > 0) {
+                            md.text.erase((size_t)p, (size_t)k);
+                            at.erase((size_t)p, (size_t)k);
+                        }
+                    }
+                    if (op2 == 1) {
+                        st_box = st_full = true;
+                        EXPECT_EQ(text_of(store->tb), rows);
+                        char b[4] = "x";
+                        EXPECT_FALSE(ted_BlockToString(b, sizeof b, store));
+                        EXPECT_STREQ(b, "");
+                    }
+                    int r = crow, c = ccol;
+                    if (op2 == 2 && r >= r0 && r <= r1 && c >= c0 && c < c0 + w)
+                        c = c0;
+                    c = std::min(c, md.width(r) - 1);
+                    md.goal = c;
+                    md.seek(r, c);
+                } else {
+                    what = "end the box";
+                    ted_SetMarkMode(s, TED_NOMARK);
+                }
+            }
         } else {
             int w = 2 + pick(7);
             what = "tab width " + std::to_string(w);
-            ted_reset(s, w, 1);
-            md.tab = w;
+            if (!flat && pick(2)) {
+                w = 8 + pick(12);
+                what = "wrap width " + std::to_string(w);
+                ted_reset(s, w, 0);
+            } else {
+                ted_reset(s, w, 1);
+                md.tab = w;
+            }
             if (flat)
                 md.place(pos);
         }
         SCOPED_TRACE(what);
         ASSERT_EQ(text_of(tb), md.text) << "op " << op;
+        ASSERT_EQ(attrs_of(tb), at) << "op " << op;
         if (flat) {
             ASSERT_EQ(s->tbRow, md.row) << "op " << op;
             ASSERT_EQ(s->tbCol, md.col) << "op " << op;
@@ -251,10 +403,11 @@ void run(unsigned seed, int ops, int wrap)
         ASSERT_EQ(cc, s->tbCol - s->xoffset) << "op " << op;
         std::string partial = sc.chars() + sc.attrs();
         sed_Draw(s, 15);
-        ASSERT_EQ(partial, sc.chars() + sc.attrs()) << "op " << op << ": the repaints add up to a full one; before "
+        EXPECT_EQ(partial, sc.chars() + sc.attrs()) << "op " << op << ": the repaints add up to a full one; before "
                                                       << ::testing::PrintToString(before) << " at " << brow << ","
                                                       << bcol << " tab " << md.tab << " y " << s->yoffset;
     }
+    menu_Destroy(store);
 }
 
 }  // namespace
@@ -268,4 +421,5 @@ TEST(TedModel, RandomOperationsUnwrapped)
 TEST(TedModel, RandomOperationsWrapped)
 {
     run(3, 3000, 12);
+    run(4, 3000, 16);
 }
