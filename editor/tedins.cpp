@@ -1,6 +1,5 @@
 // Text editor: typing at the cursor, deleting runs of cells across row ends, reading cells.
 #include <string>
-#include "draw/ofont.h"
 #include "editor/menutb.h"
 #include "editor/tedtext.h"
 
@@ -64,12 +63,11 @@ static int add_text(Sed* s, const C* text, unsigned n)
     ted_HookTo(s, now, new_col);
     if (tb->flags & TED_SHOW) {
         int bottom = s->yoffset + sed_GetHeight(s) - 1;
-        const ofont_struct* f = s->GetFont();
         if (reflow)
             ted_PaintRows(s, first, ted_max(bottom, first));
         else if (first < row)
             ted_PaintRows(s, first, now);
-        else if (f && (f->desc.style & OFONT_PROPORTIONAL))
+        else if (ted_Proportional(s))
             ted_PaintRows(s, row, row);
         else {
             // From the blanks put into a tab on, and over the old cells: an overwritten tab leaves the
