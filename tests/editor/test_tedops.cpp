@@ -253,46 +253,30 @@ static std::string touched(Screen& sc)
 TEST(TedMarks, RepaintExtents)
 {
     const char* text = "abcdefghij\nabcdefghij\nabcdefghij\nabcdefghij\nabcdefghij";
-    {
-        SCOPED_TRACE("stream, within a row");
+    struct Case {
+        const char* name;
+        int mode, row, col;  // the mark starts at (row, col)
+        int dr1, dc1;        // its end moved once before the wipe
+        int dr2, dc2;        // and once after it
+        const char* touched;
+    };
+    const Case cases[] = {
+        {"stream, within a row", TED_STREAM, 1, 2, 0, 1, 0, 2, "..........|...###....|..........|..........|..........|"},
+        {"stream, back over the start", TED_STREAM, 1, 5, 0, 1, 0, -3, "..........|...####...|..........|..........|..........|"},
+        {"stream, across rows", TED_STREAM, 1, 2, 1, 1, 1, -2, "..........|..........|##########|##########|..........|"},
+        {"box, growing", TED_BOX, 1, 1, 1, 2, 1, 1, "..........|....#.....|....#.....|.####.....|..........|"},
+        {"box, shrinking", TED_BOX, 0, 1, 3, 4, -1, -2, "....##....|....##....|....##....|.#####....|..........|"},
+        {"box, crossing the start", TED_BOX, 2, 3, 1, 1, -2, 0, "##########|##########|##########|##########|##########|"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
         Screen sc(text_form(text), 10, 5);
-        ASSERT_EQ(ted_TBSeek(sc.s, 1, 2), 1);
-        ted_SetMarkMode(sc.s, TED_STREAM);
-        ted_MoveChar(sc.s, 0, 1, 0);
+        ASSERT_EQ(ted_TBSeek(sc.s, k.row, k.col), 1);
+        ted_SetMarkMode(sc.s, k.mode);
+        ted_MoveChar(sc.s, k.dr1, k.dc1, 0);
         paintdev::wipe();
-        ted_MoveChar(sc.s, 0, 2, 0);
-        EXPECT_EQ(touched(sc), "..........|...###....|..........|..........|..........|");
-    }
-    {
-        SCOPED_TRACE("stream, across rows");
-        Screen sc(text_form(text), 10, 5);
-        ASSERT_EQ(ted_TBSeek(sc.s, 1, 2), 1);
-        ted_SetMarkMode(sc.s, TED_STREAM);
-        ted_MoveChar(sc.s, 1, 1, 0);
-        paintdev::wipe();
-        ted_MoveChar(sc.s, 1, -2, 0);
-        EXPECT_EQ(touched(sc), "..........|..........|##########|##########|..........|");
-    }
-    {
-        SCOPED_TRACE("box, growing");
-        Screen sc(text_form(text), 10, 5);
-        ASSERT_EQ(ted_TBSeek(sc.s, 1, 1), 1);
-        ted_SetMarkMode(sc.s, TED_BOX);
-        ted_MoveChar(sc.s, 1, 2, 0);
-        paintdev::wipe();
-        ted_MoveChar(sc.s, 1, 1, 0);
-        EXPECT_EQ(touched(sc), "..........|....#.....|....#.....|.####.....|..........|")
-            << "a band of rows (3, columns 1-4) and one of columns (4, rows 1-3)";
-    }
-    {
-        SCOPED_TRACE("box, crossing the start");
-        Screen sc(text_form(text), 10, 5);
-        ASSERT_EQ(ted_TBSeek(sc.s, 2, 3), 1);
-        ted_SetMarkMode(sc.s, TED_BOX);
-        ted_MoveChar(sc.s, 1, 1, 0);
-        paintdev::wipe();
-        ted_MoveChar(sc.s, -2, 0, 0);
-        EXPECT_EQ(touched(sc), "##########|##########|##########|##########|##########|");
+        ted_MoveChar(sc.s, k.dr2, k.dc2, 0);
+        EXPECT_EQ(touched(sc), k.touched);
     }
     {
         SCOPED_TRACE("show bit clear");
