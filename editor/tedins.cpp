@@ -130,7 +130,8 @@ int ted_DeleteString(Sed* s, int row, int col, unsigned n)
     ted_HookTo(s, tb_GetRow(tb), tb->cursor_col);
     if (tb->flags & TED_SHOW) {
         tb_SeekLine(tb, row);
-        if (s->tbRow == row && tb->row_len == old_len - (int)n)
+        // A row's first cell also colours the end of a wrapped row above it.
+        if (s->tbRow == row && tb->row_len == old_len - (int)n && (from > 0 || row == 0))
             s->_paintbox(row, from, 1, old_width - from, -1);
         else {
             ted_PaintRows(s, ted_max(0, row - 1), ted_max(s->yoffset + sed_GetHeight(s) - 1, row));

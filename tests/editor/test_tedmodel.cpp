@@ -1,7 +1,9 @@
 // Text editor against a flat model: random typing, deletion, moves, pages and tab changes; after each
 // operation the text, cursor and goal equal the model's, and the device's grid equals a full repaint.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
+#include <vector>
 #include "tests/editor/tedfix.h"
 
 using namespace tedfix;
@@ -168,10 +170,13 @@ void run(unsigned seed, int ops, int wrap)
     std::string at(md.text.size(), '\0');  // the model's attributes
     menu_struct* store = menu_Open();
     std::string st_text, st_attr;  // the store's stream block (st_box: a box block)
+    std::vector<std::string> st_rows, st_rowattr;
     bool st_box = false, st_full = false;
     for (int op = 0; op < ops; op++) {
         int kind = pick(112);
         bool marking = tb->mark_mode == TED_STREAM || tb->mark_mode == TED_BOX;
+        if (marking && pick(4))
+            kind = pick(2) ? 58 + pick(30) : 100 + pick(12);  // an open mark mostly moves or ends in an operation
         if (marking && (kind < 58 || kind >= 97) && kind < 100) {
             ted_SetMarkMode(s, TED_NOMARK);  // the text changes only without a mark
             marking = false;
@@ -302,6 +307,7 @@ void run(unsigned seed, int ops, int wrap)
                         int k = erase(md.text, lo, n, at_start);
                         at.erase((size_t)lo, (size_t)k);
                         int saved = pos >= lo + n ? pos - n : pos > lo ? lo : pos;
+                        saved = std::min(saved, (int)md.text.size() - 1);
                         if (flat) {
                             int r, c;
                             md.locate(saved, &r, &c);
@@ -342,9 +348,15 @@ void run(unsigned seed, int ops, int wrap)
                     what = op2 == 0 ? "box recolour" : op2 == 1 ? "box copy" : "box cut";
                     ASSERT_EQ(ted_BlockOp(s, store, a, ops2), 1);
                     std::string rows;
+                    if (op2 == 1)
+                        st_rows.assign((size_t)(r1 - r0 + 1), ""), st_rowattr.assign((size_t)(r1 - r0 + 1), "");
                     for (int r = r1; r >= r0; r--) {
                         int p, k;
                         box_span(md, r, c0, w, &p, &k);
+                        if (op2 == 1 && k > 0) {
+                            st_rows[(size_t)(r - r0)] = md.text.substr((size_t)p, (size_t)k);
+                            st_rowattr[(size_t)(r - r0)] = at.substr((size_t)p, (size_t)k);
+                        }
                         if (op2 == 1)
                             rows = (k > 0 ? md.text.substr((size_t)p, (size_t)k) : "") + "\n" + rows;
                         if (op2 == 0 && k > 0)
@@ -356,7 +368,11 @@ void run(unsigned seed, int ops, int wrap)
                     }
                     if (op2 == 1) {
                         st_box = st_full = true;
-                        EXPECT_EQ(text_of(store->tb), rows);
+                        // The store's rows end with its last row that holds cells.
+                        size_t keep = rows.size();
+                        while (keep > 1 && rows[keep - 1] == '\n' && rows[keep - 2] == '\n')
+                            keep--;
+                        EXPECT_EQ(text_of(store->tb), rows.substr(0, keep));
                         char b[4] = "x";
                         EXPECT_FALSE(ted_BlockToString(b, sizeof b, store));
                         EXPECT_STREQ(b, "");
@@ -367,6 +383,63 @@ void run(unsigned seed, int ops, int wrap)
                     c = std::min(c, md.width(r) - 1);
                     md.goal = c;
                     md.seek(r, c);
+                } else if (op2 == 3 && st_full && st_box &&
+                           std::any_of(st_rows.begin(), st_rows.end(), [](const std::string& t) { return !t.empty(); })) {
+                    what = "box paste";
+                    ted_SetMarkMode(s, TED_NOMARK);
+                    tb->flags |= TB_INSERT;
+                    ASSERT_EQ(ted_PasteBlock(s, store), 1);
+                    int last_r = crow, last_c = 0;
+                    for (size_t i = 0; i < st_rows.size(); i++) {
+                        if (st_rows[i].empty())
+                            continue;
+                        int r = crow + (int)i;
+                        while (md.rows() <= r)
+                            md.text += '\n', at += '\0';  // rows added at the text's end
+                        int wdt = md.width(r), p;
+                        if (ccol > wdt - 1) {
+                            int gap = ccol - (wdt - 1);
+                            p = (int)md.text.find('\n', (size_t)md.row_start(r));
+                            md.text.insert((size_t)p, (size_t)gap, ' ');
+                            at.insert((size_t)p, (size_t)gap, '\0');
+                            p += gap;
+                        } else {
+                            int start;
+                            p = md.cell(r, ccol, &start);
+                        }
+                        md.text.insert((size_t)p, st_rows[i]);
+                        at.insert((size_t)p, st_rowattr[i]);
+                        md.locate(p + (int)st_rows[i].size(), &last_r, &last_c);
+                    }
+                    int r = last_r >= crow ? last_r : crow, c = last_r >= crow ? std::max(ccol, last_c) : ccol;
+                    c = std::min(c, md.width(r) - 1);
+                    md.goal = c;
+                    md.seek(r, c);
+                } else if (op2 == 4) {
+                    what = "box blank";
+                    ASSERT_EQ(ted_BlockOp(s, nullptr, 0, TED_BLANK), 1);
+                    bool resync = false;
+                    for (int r = r1; r >= r0; r--) {
+                        int p, k;
+                        box_span(md, r, c0, w, &p, &k);
+                        if (k > 0) {
+                            md.text.erase((size_t)p, (size_t)k);
+                            at.erase((size_t)p, (size_t)k);
+                        }
+                        if (c0 < md.width(r)) {
+                            int start;
+                            p = md.cell(r, c0, &start);
+                            // Blanks left to their chunk: between two attributes the buffer decides.
+                            resync = resync || (p > 0 && at[(size_t)p - 1] != at[(size_t)p]);
+                            md.text.insert((size_t)p, (size_t)w, ' ');
+                            at.insert((size_t)p, (size_t)w, at[(size_t)p]);
+                        }
+                    }
+                    if (resync)
+                        at = attrs_of(tb);
+                    int c = std::min(ccol, md.width(crow) - 1);
+                    md.goal = c;
+                    md.seek(crow, c);
                 } else {
                     what = "end the box";
                     ted_SetMarkMode(s, TED_NOMARK);
@@ -390,7 +463,9 @@ void run(unsigned seed, int ops, int wrap)
         ASSERT_EQ(text_of(tb), md.text) << "op " << op;
         ASSERT_EQ(attrs_of(tb), at) << "op " << op;
         if (flat) {
-            ASSERT_EQ(s->tbRow, md.row) << "op " << op;
+            ASSERT_EQ(s->tbRow, md.row) << "op " << op << " before " << ::testing::PrintToString(before) << " at "
+                                        << brow << "," << bcol << " mark " << tb->mark_start.offset << ","
+                                        << tb->mark_end.offset;
             ASSERT_EQ(s->tbCol, md.col) << "op " << op;
             ASSERT_EQ(tb->goal_col, md.goal) << "op " << op;
         }
