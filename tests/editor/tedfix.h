@@ -25,10 +25,10 @@ inline menu_struct* text_form(const std::string& text)
 struct Screen {
     sedfix::Env env;
     Sed* s = nullptr;
-    Screen(menu_struct* m, int cols, int rows, bool show = true)
+    Screen(menu_struct* m, int cols, int rows, bool show = true, ofont_struct* font = nullptr)
     {
         paintdev::install(false);
-        s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, cols);
+        s = Sed::ReallyOpen(m, &Sed::Factory, font, cols);
         if (!s)
             return;
         sed_SetColors(s, 0x07, 0x1F, 0x70);

@@ -297,6 +297,19 @@ TEST(TedMarks, RepaintExtents)
     }
 }
 
+TEST(TedTyping, ProportionalFontRepaintsWholeRows)
+{
+    ofont_struct thin = sedfix::thin_font();
+    Screen sc(text_form("abcdefghij\nabcdefghij\nabcdefghij"), 10, 3, true, &thin);
+    ASSERT_NE(sc.s, nullptr);
+    sc.tb()->flags |= TB_INSERT;
+    ASSERT_EQ(ted_TBSeek(sc.s, 1, 5), 1);
+    paintdev::wipe();
+    EXPECT_EQ(ted_AddChar(sc.s, 'x'), 1);
+    EXPECT_EQ(touched(sc), "..........|##########|..........|") << "the row from column 0";
+    EXPECT_EQ(sc.chars(), "..........|abcdexfghi|..........|");
+}
+
 TEST(SedSlideUp, RemovesTheFieldAndItsTextRow)
 {
     sedfix::Env env;
