@@ -156,6 +156,24 @@ TEST(TedEdges, Table)
              EXPECT_EQ(sc.s->tbCol, 3);
              EXPECT_EQ(sc.tb()->cursor_col, 2) << "inside the tab";
          }},
+        {"reading cells from the cursor", "ab\xE9\ncd", TB_NOWRAP,
+         [](Screen& sc) {
+             ASSERT_EQ(ted_TBSeek(sc.s, 0, 1), 1);
+             char b[8];
+             wchar_t w[8];
+             EXPECT_EQ(ted_ReadCells(sc.s, b, 3), 3);
+             EXPECT_STREQ(b, "b\xE9\n");
+             EXPECT_EQ(ted_ReadCells(sc.s, w, 7), 6) << "up to the text's end";
+             EXPECT_STREQ(w, L"b\u00e9\ncd\n");
+             sc.s->tbRow = 7;
+             EXPECT_EQ(ted_ReadCells(sc.s, b, 3), 0) << "no cell there";
+             EXPECT_STREQ(b, "");
+         }},
+        {"deleting past the row's end pads it and joins the next row", "ab\ncd", TB_NOWRAP,
+         [](Screen& sc) {
+             EXPECT_EQ(ted_DeleteString(sc.s, 0, 4, 1), 'a') << "the cell at the editor's cursor";
+             EXPECT_EQ(text_of(sc.tb()), "ab  cd\n");
+         }},
         {"the cell limit refuses", "abc", TB_NOWRAP,
          [](Screen& sc) {
              sc.tb()->flags |= TB_LIMIT | TB_INSERT;
