@@ -35,6 +35,7 @@ void ted_reset(Sed* s, int value, int which)
     } else {
         tb->tab_width = value;
     }
+    m->flags |= MENU_STALE;  // rows and width follow the new layout when next counted
     tb_SeekLineCol(tb, 0, 0);
     if (!existed) {
         tb_SeekLineCol(tb, s->tbRow, s->tbCol);
