@@ -8,8 +8,8 @@
 
 namespace tedfix {
 
-inline const std::map<int, char> legend = {{0x07, 'n'}, {0x70, 'c'}, {0x1F, 'w'}, {0x2E, 'a'},
-                                           {0x4F, 'o'}, {0xE1, 'A'}, {0xF1, 'W'}, {0xB2, 'O'}};
+// Attributes as letters: normal, current (the marked block), window, and the two recolours the tests use.
+inline const std::map<int, char> legend = {{0x07, 'n'}, {0x70, 'c'}, {0x1F, 'w'}, {0x2E, 'a'}, {0x4F, 'o'}};
 
 // A form whose literal text is `text` (plain cells, attribute 0).
 inline menu_struct* text_form(const std::string& text)

@@ -16,13 +16,6 @@ int counting_hook(Sed* s, int row, int col)
     return ted_TBSeek(s, row, col);
 }
 
-// A block store: an empty form.
-menu_struct* store_form()
-{
-    menu_struct* m = menu_Open();
-    return m;
-}
-
 struct Edge {
     const char* name;
     const char* text;
@@ -102,7 +95,7 @@ TEST(TedEdges, Table)
          }},
         {"a forward stream cut", "hello world", TB_NOWRAP,
          [](Screen& sc) {
-             menu_struct* st = store_form();
+             menu_struct* st = menu_Open();
              ASSERT_EQ(ted_TBSeek(sc.s, 0, 2), 1);
              ted_SetMarkMode(sc.s, TED_STREAM);
              EXPECT_EQ(ted_MoveChar(sc.s, 0, 3, 0), 1);
@@ -122,7 +115,7 @@ TEST(TedEdges, Table)
         {"a box copy pasted at (5, 10)", "r0-456789ABCDEF\nr1-456789ABCDEF\nr2\nr3\nr4\nr5-456789ABCDEF\nr6-456789ABCDEF",
          TB_NOWRAP,
          [](Screen& sc) {
-             menu_struct* st = store_form();
+             menu_struct* st = menu_Open();
              ASSERT_EQ(ted_TBSeek(sc.s, 0, 1), 1);
              ted_SetMarkMode(sc.s, TED_BOX);
              ASSERT_EQ(ted_TBSeek(sc.s, 1, 3), 1);
