@@ -308,6 +308,38 @@ TEST(TedMarks, RepaintExtents)
     }
 }
 
+TEST(TedDelete, RowCountingOnJoinedRows)
+{
+    sedfix::Env env;
+    std::string big(300, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+        int wrap, col, n;
+        int drows;   // change of the form's rows
+        bool stale;  // the form's size marked to be counted again
+    };
+    const Case cases[] = {
+        {"no wrap: one row less", "ab\ncd\nef", TB_NOWRAP, 2, 1, -1, false},
+        {"wrapped, under 200 cells: stale", "ab\ncd\nef", 20, 2, 1, 0, true},
+        {"wrapped, 200 cells or more, more than half a wrap width: one row less",
+         "abcdefghijklmn\n" + big, 20, 3, 12, -1, false},
+        {"wrapped, 200 cells or more, a short join: kept", "abcdefghijklmn\n" + big, 20, 12, 3, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        menu_struct* m = text_form(k.text);
+        m->tb->wrap_width = k.wrap;
+        tb_SeekLine(m->tb, 0);
+        m->flags &= (unsigned char)~MENU_STALE;
+        int rows = m->rows;
+        EXPECT_EQ(ted_DeleteCells(m, 0, k.col, k.n), k.n);
+        EXPECT_EQ(m->rows - rows, k.drows);
+        EXPECT_EQ((m->flags & MENU_STALE) != 0, k.stale);
+        menu_Destroy(m);
+    }
+}
+
 TEST(TedTyping, ProportionalFontRepaintsWholeRows)
 {
     ofont_struct thin = sedfix::thin_font();
