@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+#include "bench/bench_folder.h"
 #include "bench/bench_timer.h"
 #include "display/disp.h"
 #include "draw/dig.h"
@@ -20,25 +21,9 @@ static void pump()
     }
 }
 
-// Fonts and the logo lie beside the installer, one folder up from the benchmarks.
-static void use_build_folder()
-{
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (!n || n >= sizeof path)
-        return;
-    for (int cut = 0; cut < 2; cut++)
-        if (char* p = strrchr(path, '\\'))
-            *p = 0;
-    if (!getenv("PROG"))
-        _putenv_s("PROG", path);
-    if (!getenv("FONTPATH"))
-        _putenv_s("FONTPATH", path);
-}
-
 int main()
 {
-    use_build_folder();
+    bench_UseBuildFolder();
     SetupScreen s;
     const char* caption = "Halcyra VARN Online Installer";
     if (!s.Open(caption, caption, 96, 16, 704, 560)) {

@@ -369,6 +369,10 @@ void Sed::_Ploat(_ptd* ptd)
                     cells_after(&wc, &wo, 0);
                     ps.rc = wc;
                     ps.ro = wo;
+                    // A tab is a break as in the buffer's row scan, so rows wrap where the buffer has them.
+                    bc = wc;
+                    bo = wo;
+                    bcol = ps.col;
                     continue;
                 }
                 if (ch == 10) {

@@ -1,9 +1,7 @@
 // Text editor: starting on a screen editor, the cursor, and re-wrapping after a width change.
 #include "display/disp.h"
 #include "editor/menutb.h"
-#include "editor/sed.h"
-#include "editor/ted.h"
-#include "window/paint.h"
+#include "editor/tedtext.h"
 
 void ted_Start(Sed* s)
 {
@@ -37,6 +35,7 @@ void ted_reset(Sed* s, int value, int which)
     } else {
         tb->tab_width = value;
     }
+    m->flags |= MENU_STALE;  // rows and width follow the new layout when next counted
     tb_SeekLineCol(tb, 0, 0);
     if (!existed) {
         tb_SeekLineCol(tb, s->tbRow, s->tbCol);
@@ -47,6 +46,6 @@ void ted_reset(Sed* s, int value, int which)
     if (tb->flags & TED_SHOW) {
         // The rows changed everywhere: the window shows the new layout.
         win_Paint(s);
-        s->tbSeekHook(s, tb_GetRow(tb), tb->cursor_col);
+        ted_HookTo(s, tb_GetRow(tb), tb->cursor_col);
     }
 }

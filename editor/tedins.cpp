@@ -1,6 +1,5 @@
 // Text editor: typing at the cursor, deleting runs of cells across row ends, reading cells.
 #include <string>
-#include "draw/ofont.h"
 #include "editor/menutb.h"
 #include "editor/tedtext.h"
 
@@ -29,9 +28,11 @@ static int add_text(Sed* s, const C* text, unsigned n)
     unsigned char attr;
     int mode = typing_mode(tb, &attr);
     int first = tb_GetRow(tb);
-    C c0 = n ? text[0] : (C)0;
-    bool wrapping = tb->wrap_width < TB_NOWRAP;
-    if ((c0 == (C)' ' || c0 == (C)'\t') && wrapping && first >= row)
+    // A break typed anywhere in the text lets the row above take back the word before it.
+    bool wrapping = tb->wrap_width < TB_NOWRAP, breaks = false;
+    for (unsigned i = 0; i < n && !breaks; i++)
+        breaks = text[i] == (C)' ' || text[i] == (C)'\t' || text[i] == (C)(unsigned char)tb->break_char;
+    if (breaks && wrapping && first >= row)
         first = ted_max(0, first - 1);
     // A column inside a tab: blanks up to it first, so that the text lands there.
     std::basic_string<C> put;
@@ -42,21 +43,31 @@ static int add_text(Sed* s, const C* text, unsigned n)
     }
     put.append(text, n);
     int old_width = tb->row_width, rows = m->rows;
+    int old_start = tb->row_start, old_end = tb->row_start + tb->row_len, old_cells = tb->cell_count;
     bool reflow = (tb->flags & TB_INSERT) && tb->row_width + (int)put.size() >= tb->wrap_width;
     int r = menu_putTB(m, row, at, put.c_str(), (C)0, (int)put.size(), attr, attr, mode);
     int now = tb_GetRow(tb);
     if (now != row || (!(tb->flags & TB_NLEND) && (col > tb->cursor_col || tb->row_width < old_width)))
         reflow = true;
-    int new_width = tb->row_width;
-    ted_HookTo(s, now, tb->cursor_col);
+    int new_width = tb->row_width, new_col = tb->cursor_col;
+    if (wrapping && tb_SeekLine(tb, row) == 1) {
+        // The row above took back a word, or the row gave cells to the next one or took some back.
+        if (tb->row_start != old_start) {
+            first = ted_min(first, ted_max(0, row - 1));
+            reflow = true;
+        }
+        if (now == row && tb->row_start + tb->row_len - old_end != tb->cell_count - old_cells)
+            reflow = true;
+        tb_SeekLine(tb, now);
+    }
+    ted_HookTo(s, now, new_col);
     if (tb->flags & TED_SHOW) {
         int bottom = s->yoffset + sed_GetHeight(s) - 1;
-        const ofont_struct* f = s->GetFont();
         if (reflow)
             ted_PaintRows(s, first, ted_max(bottom, first));
         else if (first < row)
             ted_PaintRows(s, first, now);
-        else if (f && (f->desc.style & OFONT_PROPORTIONAL))
+        else if (ted_Proportional(s))
             ted_PaintRows(s, row, row);
         else {
             // From the blanks put into a tab on, and over the old cells: an overwritten tab leaves the
@@ -102,6 +113,8 @@ int ted_DeleteString(Sed* s, int row, int col, unsigned n)
     if (tb_SeekLine(tb, row) != 1)
         return 0;
     int old_len = tb->row_len, old_width = tb->row_width, rows = m->rows;
+    // The repaint starts at the cell's first column (the column may lie inside a tab).
+    int from = tb_SeekLineCol(tb, row, col) == 1 ? tb->cursor_col : col;
     char at[2];
     ted_ReadCells(s, at, 1);
     int result = (unsigned char)at[0];
@@ -117,8 +130,9 @@ int ted_DeleteString(Sed* s, int row, int col, unsigned n)
     ted_HookTo(s, tb_GetRow(tb), tb->cursor_col);
     if (tb->flags & TED_SHOW) {
         tb_SeekLine(tb, row);
-        if (s->tbRow == row && tb->row_len == old_len - (int)n)
-            s->_paintbox(row, col, 1, old_width - col, -1);
+        // A row's first cell also colours the end of a wrapped row above it.
+        if (s->tbRow == row && tb->row_len == old_len - (int)n && (from > 0 || row == 0))
+            s->_paintbox(row, from, 1, old_width - from, -1);
         else {
             ted_PaintRows(s, ted_max(0, row - 1), ted_max(s->yoffset + sed_GetHeight(s) - 1, row));
             if (m->rows != rows)

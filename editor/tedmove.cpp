@@ -1,15 +1,11 @@
 // Text editor: the positioning hook, keeping the cursor in view, and cursor moves.
 #include <climits>
-#include "draw/ofont.h"
 #include "editor/tedtext.h"
 
 static bool mark_follows(const tb_struct* tb)
 {
     return (tb->mark_mode == TED_STREAM || tb->mark_mode == TED_BOX) && !(tb->flags & TED_FROZEN);
 }
-
-static int imin(int a, int b) { return ted_min(a, b); }
-static int imax(int a, int b) { return ted_max(a, b); }
 
 int ted_TBSeek(Sed* s, int row, int col)
 {
@@ -63,7 +59,7 @@ static bool ted_BoxMarkDelta(int rs, int cs, int r1, int c1, int r2, int c2, int
     if ((long)(r1 - rs) * (r2 - rs) < 0 || (long)(c1 - cs) * (c2 - cs) < 0)
         return false;
     auto band = [](int start, int a, int b, int* lo, int* hi) {
-        *lo = imin(a, b), *hi = imax(a, b);
+        *lo = ted_min(a, b), *hi = ted_max(a, b);
         if (a == b)
             *lo = *hi + 1;
         else if (*lo >= start)
@@ -81,9 +77,9 @@ static void repaint_mark(Sed* s, const tb_mark& start, int orow, int ocol, int n
     tb_struct* tb = s->menu->tb;
     if (tb->mark_mode == TED_STREAM) {
         if (orow == nrow)
-            s->_paintbox(nrow, imin(ocol, ncol), 1, imax(ocol, ncol) - imin(ocol, ncol) + 1, -1);
+            s->_paintbox(nrow, ted_min(ocol, ncol), 1, ted_max(ocol, ncol) - ted_min(ocol, ncol) + 1, -1);
         else
-            s->_paintbox(imin(orow, nrow), s->xoffset, imax(orow, nrow) - imin(orow, nrow) + 1,
+            s->_paintbox(ted_min(orow, nrow), s->xoffset, ted_max(orow, nrow) - ted_min(orow, nrow) + 1,
                          sed_GetWidth(s), -1);
         return;
     }
@@ -92,8 +88,8 @@ static void repaint_mark(Sed* s, const tb_mark& start, int orow, int ocol, int n
         win_Paint(s);
         return;
     }
-    int c0 = imin(start.col, imin(ocol, ncol)), c1 = imax(start.col, imax(ocol, ncol));
-    int r0 = imin(start.row, imin(orow, nrow)), r1 = imax(start.row, imax(orow, nrow));
+    int c0 = ted_min(start.col, ted_min(ocol, ncol)), c1 = ted_max(start.col, ted_max(ocol, ncol));
+    int r0 = ted_min(start.row, ted_min(orow, nrow)), r1 = ted_max(start.row, ted_max(orow, nrow));
     if (rlo <= rhi)
         s->_paintbox(rlo, c0, rhi - rlo + 1, c1 - c0 + 1, -1);
     if (clo <= chi)
@@ -124,7 +120,7 @@ int ted_ScrollToCursor(Sed* s)
     int rows = dr < 0 ? dr : dr > h - 1 ? dr - (h - 1) : 0;
     int cols = 0;
     if (dc < 0)
-        cols = imax(5 * (dc / 5 - 1), -s->xoffset);
+        cols = ted_max(5 * (dc / 5 - 1), -s->xoffset);
     else if (dc > w - 1)
         cols = 5 * ((dc - (w - 1)) / 5 + 1);
     if (!rows && !cols)
@@ -166,9 +162,8 @@ int ted_PageUp(Sed* s)
         s->tbSeekHook(s, 0, s->tbCol);
         return 1;
     }
-    int n = imin(s->yoffset, sed_GetHeight(s));
-    if (mark_follows(tb))
-        tb->mark_end.row -= n;
+    // The mark's end stays where it was shown: the cursor's move repaints from there to the new end.
+    int n = ted_min(s->yoffset, sed_GetHeight(s));
     if (tb->flags & TED_SHOW)
         s->_scroll(-n, 0, 0);
     s->tbSeekHook(s, s->tbRow - n, s->tbCol);
@@ -180,6 +175,7 @@ int ted_PageDown(Sed* s)
     tb_struct* tb = s->menu->tb;
     unsigned char show = tb->flags & TED_SHOW;
     int h = sed_GetHeight(s), y0 = s->yoffset;
+    tb_mark end = tb->mark_end;
     tb->flags &= (unsigned char)~TED_SHOW;
     int r = s->tbSeekHook(s, s->tbRow + h, s->tbCol);
     tb->flags |= show;
@@ -189,6 +185,9 @@ int ted_PageDown(Sed* s)
         int n = h - (s->yoffset - y0);
         if (n)
             s->_scroll(n, 0, 0);
+        // The rows that stayed in view show the mark as it was: repaint from its old end.
+        if (mark_follows(tb))
+            tb->mark_end = end;
         ted_SetCursor(s, s->tbRow, s->tbCol);
     }
     return 1;
@@ -203,51 +202,4 @@ int ted_GotoTextEnd(Sed* s)
     if (s->tbRow == last && s->tbCol == tb->row_width - 1)
         return 0;
     return s->tbSeekHook(s, last, tb->row_width - 1);
-}
-
-int ted_HookTo(Sed* s, int row, int col)
-{
-    // The column is a cell's own: a hook taking it for a vertical move lands on it all the same.
-    s->menu->tb->goal_col = col;
-    return s->tbSeekHook(s, row, col);
-}
-
-void ted_PaintRows(Sed* s, int from, int to)
-{
-    if (to < from)
-        return;
-    const ofont_struct* f = s->GetFont();
-    if (f && (f->desc.style & OFONT_PROPORTIONAL))
-        s->_paintbox(from, 0, to - from + 1, 255, -1);
-    else
-        s->_paintbox(from, s->xoffset, to - from + 1, sed_GetWidth(s), -1);
-}
-
-int ted_TextCells(const tb_struct* tb)
-{
-    int n = 0;
-    for (tb_chunk* c = tb_FirstChunk(tb->chunks->current); c; c = c->next)
-        n += c->used;
-    return n;
-}
-
-int ted_LastCell(const tb_struct* tb)
-{
-    tb_chunk* c = tb->chunks->current;
-    while (c->next)
-        c = c->next;
-    while (c && c->used == 0)
-        c = c->prev;
-    return c ? c->data[c->used - 1] : -1;
-}
-
-int ted_LastCellOfRow(const tb_struct* tb)
-{
-    tb_chunk* c = tb->chunks->current;
-    int off = (int)c->row_off + tb->row_len - 1;
-    while (c && off >= c->used) {
-        off -= c->used;
-        c = c->next;
-    }
-    return c && off >= 0 ? c->data[off] : -1;
 }

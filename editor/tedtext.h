@@ -36,6 +36,8 @@ int ted_LastCell(const tb_struct* tb);
 int ted_LastCellOfRow(const tb_struct* tb);
 // Positions the editor at a cell found in the buffer: the goal follows the column.
 int ted_HookTo(Sed* s, int row, int col);
+// Whether the editor's font is proportional (rows then repaint whole).
+bool ted_Proportional(const Sed* s);
 // Repaints form rows [from, to] at the visible width (whole rows of 255 columns in a proportional font).
 void ted_PaintRows(Sed* s, int from, int to);
 

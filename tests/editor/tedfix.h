@@ -8,8 +8,8 @@
 
 namespace tedfix {
 
-inline const std::map<int, char> legend = {{0x07, 'n'}, {0x70, 'c'}, {0x1F, 'w'}, {0x2E, 'a'},
-                                           {0x4F, 'o'}, {0xE1, 'A'}, {0xF1, 'W'}, {0xB2, 'O'}};
+// Attributes as letters: normal, current (the marked block), window, and the two recolours the tests use.
+inline const std::map<int, char> legend = {{0x07, 'n'}, {0x70, 'c'}, {0x1F, 'w'}, {0x2E, 'a'}, {0x4F, 'o'}};
 
 // A form whose literal text is `text` (plain cells, attribute 0).
 inline menu_struct* text_form(const std::string& text)
@@ -25,10 +25,10 @@ inline menu_struct* text_form(const std::string& text)
 struct Screen {
     sedfix::Env env;
     Sed* s = nullptr;
-    Screen(menu_struct* m, int cols, int rows, bool show = true)
+    Screen(menu_struct* m, int cols, int rows, bool show = true, ofont_struct* font = nullptr)
     {
         paintdev::install(false);
-        s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, cols);
+        s = Sed::ReallyOpen(m, &Sed::Factory, font, cols);
         if (!s)
             return;
         sed_SetColors(s, 0x07, 0x1F, 0x70);

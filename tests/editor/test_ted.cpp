@@ -62,14 +62,15 @@ TEST(TedReset, WrapWidthTable)
         int row, col;    // cursor before
         int fixed;       // form's fixed columns after
         int nrow, ncol;  // cursor after
+        int rows;        // the form's rows after
         const char* chars;
     };
     // "one two three four five\nsix\n"; the cursor on the 'f' of four (offset 14).
     const Case cases[] = {
-        {"wrap 10", 10, 0, 0, 14, 10, 1, 6, "one two ............|three four .........|five ...............|six ................|"},
-        {"wrap 32000 unwraps", 32000, 0, 0, 14, -1, 0, 14,
+        {"wrap 10", 10, 0, 0, 14, 10, 1, 6, 5, "one two ............|three four .........|five ...............|six ................|"},
+        {"wrap 32000 unwraps", 32000, 0, 0, 14, -1, 0, 14, 3,
          "one two three four f|six ................| ...................|....................|"},
-        {"wrap 6", 6, 0, 0, 14, 6, 3, 0, "one ................|two ................|three ..............|four ...............|"},
+        {"wrap 6", 6, 0, 0, 14, 6, 3, 0, 7, "one ................|two ................|three ..............|four ...............|"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -83,6 +84,8 @@ TEST(TedReset, WrapWidthTable)
         EXPECT_EQ(sc.s->tbRow, k.nrow);
         EXPECT_EQ(sc.s->tbCol, k.ncol);
         EXPECT_EQ(m->tb->cursor, 14) << "the cursor stays on its character";
+        menu_RecalcSize(m);
+        EXPECT_EQ(m->rows, k.rows) << "the form counts the new rows";
         EXPECT_EQ(sc.chars(), k.chars);
     }
 }

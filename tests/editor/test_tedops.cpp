@@ -16,13 +16,6 @@ int counting_hook(Sed* s, int row, int col)
     return ted_TBSeek(s, row, col);
 }
 
-// A block store: an empty form.
-menu_struct* store_form()
-{
-    menu_struct* m = menu_Open();
-    return m;
-}
-
 struct Edge {
     const char* name;
     const char* text;
@@ -102,7 +95,7 @@ TEST(TedEdges, Table)
          }},
         {"a forward stream cut", "hello world", TB_NOWRAP,
          [](Screen& sc) {
-             menu_struct* st = store_form();
+             menu_struct* st = menu_Open();
              ASSERT_EQ(ted_TBSeek(sc.s, 0, 2), 1);
              ted_SetMarkMode(sc.s, TED_STREAM);
              EXPECT_EQ(ted_MoveChar(sc.s, 0, 3, 0), 1);
@@ -122,7 +115,7 @@ TEST(TedEdges, Table)
         {"a box copy pasted at (5, 10)", "r0-456789ABCDEF\nr1-456789ABCDEF\nr2\nr3\nr4\nr5-456789ABCDEF\nr6-456789ABCDEF",
          TB_NOWRAP,
          [](Screen& sc) {
-             menu_struct* st = store_form();
+             menu_struct* st = menu_Open();
              ASSERT_EQ(ted_TBSeek(sc.s, 0, 1), 1);
              ted_SetMarkMode(sc.s, TED_BOX);
              ASSERT_EQ(ted_TBSeek(sc.s, 1, 3), 1);
@@ -155,6 +148,24 @@ TEST(TedEdges, Table)
              EXPECT_EQ(hook_calls, 1);
              EXPECT_EQ(sc.s->tbCol, 3);
              EXPECT_EQ(sc.tb()->cursor_col, 2) << "inside the tab";
+         }},
+        {"reading cells from the cursor", "ab\xE9\ncd", TB_NOWRAP,
+         [](Screen& sc) {
+             ASSERT_EQ(ted_TBSeek(sc.s, 0, 1), 1);
+             char b[8];
+             wchar_t w[8];
+             EXPECT_EQ(ted_ReadCells(sc.s, b, 3), 3);
+             EXPECT_STREQ(b, "b\xE9\n");
+             EXPECT_EQ(ted_ReadCells(sc.s, w, 7), 6) << "up to the text's end";
+             EXPECT_STREQ(w, L"b\u00e9\ncd\n");
+             sc.s->tbRow = 7;
+             EXPECT_EQ(ted_ReadCells(sc.s, b, 3), 0) << "no cell there";
+             EXPECT_STREQ(b, "");
+         }},
+        {"deleting past the row's end pads it and joins the next row", "ab\ncd", TB_NOWRAP,
+         [](Screen& sc) {
+             EXPECT_EQ(ted_DeleteString(sc.s, 0, 4, 1), 'a') << "the cell at the editor's cursor";
+             EXPECT_EQ(text_of(sc.tb()), "ab  cd\n");
          }},
         {"the cell limit refuses", "abc", TB_NOWRAP,
          [](Screen& sc) {
@@ -253,46 +264,30 @@ static std::string touched(Screen& sc)
 TEST(TedMarks, RepaintExtents)
 {
     const char* text = "abcdefghij\nabcdefghij\nabcdefghij\nabcdefghij\nabcdefghij";
-    {
-        SCOPED_TRACE("stream, within a row");
+    struct Case {
+        const char* name;
+        int mode, row, col;  // the mark starts at (row, col)
+        int dr1, dc1;        // its end moved once before the wipe
+        int dr2, dc2;        // and once after it
+        const char* touched;
+    };
+    const Case cases[] = {
+        {"stream, within a row", TED_STREAM, 1, 2, 0, 1, 0, 2, "..........|...###....|..........|..........|..........|"},
+        {"stream, back over the start", TED_STREAM, 1, 5, 0, 1, 0, -3, "..........|...####...|..........|..........|..........|"},
+        {"stream, across rows", TED_STREAM, 1, 2, 1, 1, 1, -2, "..........|..........|##########|##########|..........|"},
+        {"box, growing", TED_BOX, 1, 1, 1, 2, 1, 1, "..........|....#.....|....#.....|.####.....|..........|"},
+        {"box, shrinking", TED_BOX, 0, 1, 3, 4, -1, -2, "....##....|....##....|....##....|.#####....|..........|"},
+        {"box, crossing the start", TED_BOX, 2, 3, 1, 1, -2, 0, "##########|##########|##########|##########|##########|"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
         Screen sc(text_form(text), 10, 5);
-        ASSERT_EQ(ted_TBSeek(sc.s, 1, 2), 1);
-        ted_SetMarkMode(sc.s, TED_STREAM);
-        ted_MoveChar(sc.s, 0, 1, 0);
+        ASSERT_EQ(ted_TBSeek(sc.s, k.row, k.col), 1);
+        ted_SetMarkMode(sc.s, k.mode);
+        ted_MoveChar(sc.s, k.dr1, k.dc1, 0);
         paintdev::wipe();
-        ted_MoveChar(sc.s, 0, 2, 0);
-        EXPECT_EQ(touched(sc), "..........|...###....|..........|..........|..........|");
-    }
-    {
-        SCOPED_TRACE("stream, across rows");
-        Screen sc(text_form(text), 10, 5);
-        ASSERT_EQ(ted_TBSeek(sc.s, 1, 2), 1);
-        ted_SetMarkMode(sc.s, TED_STREAM);
-        ted_MoveChar(sc.s, 1, 1, 0);
-        paintdev::wipe();
-        ted_MoveChar(sc.s, 1, -2, 0);
-        EXPECT_EQ(touched(sc), "..........|..........|##########|##########|..........|");
-    }
-    {
-        SCOPED_TRACE("box, growing");
-        Screen sc(text_form(text), 10, 5);
-        ASSERT_EQ(ted_TBSeek(sc.s, 1, 1), 1);
-        ted_SetMarkMode(sc.s, TED_BOX);
-        ted_MoveChar(sc.s, 1, 2, 0);
-        paintdev::wipe();
-        ted_MoveChar(sc.s, 1, 1, 0);
-        EXPECT_EQ(touched(sc), "..........|....#.....|....#.....|.####.....|..........|")
-            << "a band of rows (3, columns 1-4) and one of columns (4, rows 1-3)";
-    }
-    {
-        SCOPED_TRACE("box, crossing the start");
-        Screen sc(text_form(text), 10, 5);
-        ASSERT_EQ(ted_TBSeek(sc.s, 2, 3), 1);
-        ted_SetMarkMode(sc.s, TED_BOX);
-        ted_MoveChar(sc.s, 1, 1, 0);
-        paintdev::wipe();
-        ted_MoveChar(sc.s, -2, 0, 0);
-        EXPECT_EQ(touched(sc), "##########|##########|##########|##########|##########|");
+        ted_MoveChar(sc.s, k.dr2, k.dc2, 0);
+        EXPECT_EQ(touched(sc), k.touched);
     }
     {
         SCOPED_TRACE("show bit clear");
@@ -311,6 +306,51 @@ TEST(TedMarks, RepaintExtents)
         for (const std::string& c : celldev::calls)
             EXPECT_TRUE(c == "15" || c == "16") << c << ": only the batch brackets";
     }
+}
+
+TEST(TedDelete, RowCountingOnJoinedRows)
+{
+    sedfix::Env env;
+    std::string big(300, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+        int wrap, col, n;
+        int drows;   // change of the form's rows
+        bool stale;  // the form's size marked to be counted again
+    };
+    const Case cases[] = {
+        {"no wrap: one row less", "ab\ncd\nef", TB_NOWRAP, 2, 1, -1, false},
+        {"wrapped, under 200 cells: stale", "ab\ncd\nef", 20, 2, 1, 0, true},
+        {"wrapped, 200 cells or more, more than half a wrap width: one row less",
+         "abcdefghijklmn\n" + big, 20, 3, 12, -1, false},
+        {"wrapped, 200 cells or more, a short join: kept", "abcdefghijklmn\n" + big, 20, 12, 3, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        menu_struct* m = text_form(k.text);
+        m->tb->wrap_width = k.wrap;
+        tb_SeekLine(m->tb, 0);
+        m->flags &= (unsigned char)~MENU_STALE;
+        int rows = m->rows;
+        EXPECT_EQ(ted_DeleteCells(m, 0, k.col, k.n), k.n);
+        EXPECT_EQ(m->rows - rows, k.drows);
+        EXPECT_EQ((m->flags & MENU_STALE) != 0, k.stale);
+        menu_Destroy(m);
+    }
+}
+
+TEST(TedTyping, ProportionalFontRepaintsWholeRows)
+{
+    ofont_struct thin = sedfix::thin_font();
+    Screen sc(text_form("abcdefghij\nabcdefghij\nabcdefghij"), 10, 3, true, &thin);
+    ASSERT_NE(sc.s, nullptr);
+    sc.tb()->flags |= TB_INSERT;
+    ASSERT_EQ(ted_TBSeek(sc.s, 1, 5), 1);
+    paintdev::wipe();
+    EXPECT_EQ(ted_AddChar(sc.s, 'x'), 1);
+    EXPECT_EQ(touched(sc), "..........|##########|..........|") << "the row from column 0";
+    EXPECT_EQ(sc.chars(), "..........|abcdexfghi|..........|");
 }
 
 TEST(SedSlideUp, RemovesTheFieldAndItsTextRow)
