@@ -1,5 +1,6 @@
 // Picture buttons on the real DirectDraw window under Xvfb, read back from the display manager's surface:
-// Win32 mouse messages posted to the window light and click a button; a picbutton2's over image.
+// Win32 mouse messages posted to the window light and click a button; a picbutton2's over image; progress bars
+// in a button's spacing, opaque against the split rule and blended against the blend formula.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include "display/ddemu.h"
@@ -9,6 +10,7 @@
 #include "editor/menu.h"
 #include "editor/mprintf.h"
 #include "editor/picbuttonkinds.h"
+#include "editor/progressbar.h"
 #include "editor/sed.h"
 #include "tests/display/ddpump.h"
 #include "tests/editor/facesheet.h"
@@ -26,6 +28,10 @@ uint32_t surface(int x, int y)
     const uint8_t* row = mgr_dd.bitmap->rows[y + sp.portRect.Ymin - sp.origin.Y];
     return ((const uint32_t*)row)[x + sp.portRect.Xmin - sp.origin.X] & 0xFFFFFF;
 }
+
+const char* TWO = "@p[0,1]@fd5[  One  ]@p[2,1]@fd5[  Two  ]\n\n\n";
+// One button with room for the progress record (data slot 9).
+const char* BAR = "@p[0,1]@fd10[  One  ]\n\n\n";
 
 struct DDForm : ::testing::Test {
     static bool opened;
@@ -58,8 +64,12 @@ struct DDForm : ::testing::Test {
     void open(const char* form, field_funcs_struct* kind, const char* slot4 = nullptr)
     {
         menu_struct* m = menu_Open();
-        menu_Printf(m, form, nullptr, kind, nullptr, nullptr, nullptr, nullptr, slot4, nullptr, kind, nullptr,
-                    nullptr, nullptr, nullptr, slot4);
+        if (form == BAR)
+            menu_Printf(m, form, nullptr, kind, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr);
+        else
+            menu_Printf(m, form, nullptr, kind, nullptr, nullptr, nullptr, nullptr, slot4, nullptr, kind, nullptr,
+                        nullptr, nullptr, nullptr, slot4);
         menu_Flush(m);
         s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 12);
         ASSERT_NE(s, nullptr);
@@ -89,7 +99,6 @@ struct DDForm : ::testing::Test {
 };
 bool DDForm::opened;
 
-const char* TWO = "@p[0,1]@fd5[  One  ]@p[2,1]@fd5[  Two  ]\n\n\n";
 
 }  // namespace
 
@@ -151,4 +160,81 @@ TEST_F(DDForm, OverImageOfAPicbutton2)
     EXPECT_EQ(surface(xs + x0 - 1, ys + y0 + 5), face) << "left of the image";
     EXPECT_EQ(surface(xs + x0 + facesheet::W, ys + y0 + 5), face) << "right of the image";
     EXPECT_EQ(surface(xs + x0 + 5, ys + y0 + ih), face) << "below the image";
+}
+
+namespace {
+// The bar's box of a horizontal bar in field 0 (row 0), display coordinates, from the grid: the cell edges less
+// the line spaces, its bottom the row band's bottom less the bottom space and the inset.
+_opbox bar_box(const Sed* s, const ProgressBarDataptr& p)
+{
+    const field_struct* f = s->GetField(0);
+    int cw = s->GetFontWidth(), P = s->GetFieldPixHeight();
+    int x0 = f->col * cw, x1 = (f->col + f->width) * cw, y1 = (f->row + 1) * P;
+    _opbox b = {x0 + 2, x1 - 2, y1 - 2 - p.inset - p.thickness, y1 - 2 - p.inset};
+    _box_trans(&b, s->GetXmin(), s->GetYmin());
+    return b;
+}
+// One channel blended: a of the colour over the picture below.
+int blend(int a, int c, int d) { return (a * c + (255 - a) * d) / 255; }
+}  // namespace
+
+TEST_F(DDForm, OpaqueProgressBarSplitsAtItsPercent)
+{
+    open(BAR, &picbutton_funcs);
+    const unsigned FRAME = 0xFF102030, DONE = 0xFF40C040, REST = 0xFFC04040;
+    for (int pc : {0, 37, 100, 250}) {
+        SCOPED_TRACE(pc);
+        ProgressBarDataptr p((unsigned char)pc, 1, false, 3, 8, FRAME, DONE, REST);
+        s->SetFieldProgressBar(0, &p, true);
+        EXPECT_EQ(s->GetField(0)->separator, 24);
+        sed_Draw(s, 15);
+        _opbox b = bar_box(s, p);
+        int len = b.xmax - b.xmin, split = b.xmin + 1 + (pc > 100 ? 100 : pc) * (len - 2) / 100;
+        int bad = 0;
+        for (int y = b.ymin; y < b.ymax; y++)
+            for (int x = b.xmin; x < b.xmax; x++) {
+                bool edge = x == b.xmin || x == b.xmax - 1 || y == b.ymin || y == b.ymax - 1;
+                uint32_t want = (edge ? FRAME : x < split ? DONE : REST) & 0xFFFFFF;
+                bad += surface(x, y) != want;
+            }
+        EXPECT_EQ(bad, 0);
+        EXPECT_NE(surface(b.xmin + 2, b.ymin - 1), FRAME & 0xFFFFFF) << "nothing above the bar";
+    }
+    s->SetFieldProgressBar(0, nullptr, true);
+    EXPECT_EQ(s->GetField(0)->separator, 0);
+}
+
+TEST_F(DDForm, BlendedProgressBarOverTheFace)
+{
+    open(BAR, &picbutton_funcs);
+    ProgressBarDataptr p;  // the defaults: blended, frame 0xFF8B98BB, done 0x803192F3, rest 0x809CABD2
+    p.percent = 20;  // the split left of the label's glyphs, which the bar lies over
+    s->SetFieldProgressBar(0, &p, true);
+    sed_Draw(s, 15);
+    _opbox b = bar_box(s, p);
+    int split = b.xmin + 1 + 20 * (b.xmax - b.xmin - 2) / 100;
+    ASSERT_LT(split, s->GetXmin() + (s->GetField(0)->col + 2) * s->GetFontWidth());
+    uint32_t face = facesheet::colour(5);
+    auto over = [&](unsigned argb) {
+        int a = (int)(argb >> 24);
+        uint32_t v = 0;
+        for (int sh : {16, 8, 0})
+            v |= (uint32_t)blend(a, (int)(argb >> sh) & 255, (int)(face >> sh) & 255) << sh;
+        return v;
+    };
+    auto close_to = [](uint32_t got, uint32_t want) {
+        for (int sh : {16, 8, 0}) {
+            int d = (int)((got >> sh) & 255) - (int)((want >> sh) & 255);
+            if (d < -1 || d > 1)
+                return false;
+        }
+        return true;
+    };
+    int y = (b.ymin + b.ymax) / 2;
+    EXPECT_TRUE(close_to(surface(b.xmin + 3, y), over(p.done_colour))) << std::hex << surface(b.xmin + 3, y);
+    EXPECT_TRUE(close_to(surface(b.xmax - 3, y), over(p.rest_colour))) << std::hex << surface(b.xmax - 3, y);
+    EXPECT_TRUE(close_to(surface(split - 1, y), over(p.done_colour)));
+    EXPECT_TRUE(close_to(surface(split, y), over(p.rest_colour)));
+    EXPECT_EQ(surface((b.xmin + b.xmax) / 2, b.ymin), p.frame_colour & 0xFFFFFF) << "an opaque frame";
+    s->SetFieldProgressBar(0, nullptr, true);
 }
