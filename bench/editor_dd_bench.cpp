@@ -5,29 +5,19 @@
 #include <stdio.h>
 #include <vector>
 #include "bench/bench_timer.h"
-#include "display/disp.h"
-#include "display/dpref.h"
-#include "display/mgr_dd.h"
 #include "editor/menu.h"
 #include "editor/mprintf.h"
 #include "editor/picbuttonkinds.h"
 #include "editor/sed.h"
 #include "tests/display/ddpump.h"
+#include "tests/editor/ddwin.h"
 #include "tests/editor/facesheet.h"
 #include "window/paint.h"
-#include "window/wmreg.h"
 
 int main()
 {
     const int W = 660, H = 600, BKG = 9000;
-    curr_dprefwstruc.instance = GetModuleHandleW(nullptr);
-    curr_dprefwstruc.left = 16;
-    curr_dprefwstruc.top = 16;
-    curr_dprefwstruc.right = 16 + W + 40;
-    curr_dprefwstruc.bottom = 16 + H + 40;
-    disp_SetRateMeasure([](unsigned) { return 1e9; });
-    wmgr_Install();
-    if (!disp_Init(win_ModeArg, nullptr)) {
+    if (!ddwin_Open(16, 16, W + 40, H + 40)) {
         printf("cannot open the DirectDraw window\n");
         return 1;
     }

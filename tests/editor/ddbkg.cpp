@@ -4,23 +4,13 @@
 #include <windows.h>
 #include <stdio.h>
 #include <string>
-#include "display/disp.h"
-#include "display/dpref.h"
-#include "display/mgr_dd.h"
 #include "editor/menu.h"
 #include "editor/mprintf.h"
 #include "editor/picbuttonkinds.h"
 #include "editor/sed.h"
+#include "tests/editor/ddwin.h"
 #include "tests/editor/facesheet.h"
 #include "window/winmove.h"
-#include "window/wmreg.h"
-
-static uint32_t surface(int x, int y)
-{
-    const KitPort& sp = *mgr_dd.screenport;
-    const uint8_t* row = mgr_dd.bitmap->rows[y + sp.portRect.Ymin - sp.origin.Y];
-    return ((const uint32_t*)row)[x + sp.portRect.Xmin - sp.origin.X] & 0xFFFFFF;
-}
 
 static bool write_ppm(const std::string& path, int w, int h, uint32_t (*at)(int, int, const void*), const void* c)
 {
@@ -42,14 +32,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     const std::string dir = argv[1];
-    curr_dprefwstruc.instance = GetModuleHandleW(nullptr);
-    curr_dprefwstruc.left = 40;
-    curr_dprefwstruc.top = 40;
-    curr_dprefwstruc.right = 40 + 400;
-    curr_dprefwstruc.bottom = 40 + 300;
-    disp_SetRateMeasure([](unsigned) { return 1e9; });
-    wmgr_Install();
-    if (!disp_Init(win_ModeArg, nullptr) || mgr_dd.bitmap->bits != 32 || !facesheet::install()) {
+    if (!ddwin_Open(40, 40, 400, 300) || !facesheet::install()) {
         printf("open failed\n");
         return 3;
     }
@@ -80,14 +63,13 @@ int main(int argc, char** argv)
         sed_Draw(s, 15);
         write_ppm(dir + "/mode" + std::to_string(mode) + ".ppm", W, H, [](int x, int y, const void* c) {
             const Sed* e = (const Sed*)c;
-            return surface(e->GetXmin() + x, e->GetYmin() + y);
+            return ddwin_Pixel(e->GetXmin() + x, e->GetYmin() + y);
         }, s);
     }
     _opbox b;
     s->GetFullFieldBox(s->GetField(0), &b);
-    int gt = s->GetRowYTopChar(s->GetField(0)->row) + 0, gb = s->GetRowYBotChar(s->GetField(0));
+    int gb = s->GetRowYBotChar(s->GetField(0));
     printf("button %d %d %d %d label %d %d\n", b.xmin, b.xmax, b.ymin, b.ymax, gb - s->GetFontHeight(), gb);
-    (void)gt;
     fflush(stdout);
     s->SetBkgPmap(nullptr, 0, nullptr);
     delete s;

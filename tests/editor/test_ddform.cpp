@@ -4,30 +4,22 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include "display/ddemu.h"
-#include "display/disp.h"
-#include "display/dpref.h"
-#include "display/mgr_dd.h"
 #include "editor/menu.h"
 #include "editor/mprintf.h"
 #include "editor/picbuttonkinds.h"
 #include "editor/progressbar.h"
 #include "editor/sed.h"
 #include "tests/display/ddpump.h"
+#include "tests/editor/ddwin.h"
 #include "tests/editor/facesheet.h"
 #include "window/focus.h"
 #include "window/mouse.h"
 #include "window/winmou.h"
 #include "window/winmove.h"
-#include "window/wmreg.h"
 
 namespace {
 
-uint32_t surface(int x, int y)
-{
-    const KitPort& sp = *mgr_dd.screenport;
-    const uint8_t* row = mgr_dd.bitmap->rows[y + sp.portRect.Ymin - sp.origin.Y];
-    return ((const uint32_t*)row)[x + sp.portRect.Xmin - sp.origin.X] & 0xFFFFFF;
-}
+uint32_t surface(int x, int y) { return ddwin_Pixel(x, y); }
 
 const char* TWO = "@p[0,1]@fd5[  One  ]@p[2,1]@fd5[  Two  ]\n\n\n";
 // One button with room for the progress record (data slot 9).
@@ -38,15 +30,7 @@ struct DDForm : ::testing::Test {
     Sed* s = nullptr;
     static void SetUpTestSuite()
     {
-        curr_dprefwstruc.instance = GetModuleHandleW(nullptr);
-        curr_dprefwstruc.left = 40;
-        curr_dprefwstruc.top = 40;
-        curr_dprefwstruc.right = 40 + 480;
-        curr_dprefwstruc.bottom = 40 + 320;
-        disp_SetRateMeasure([](unsigned) { return 1e9; });
-        wmgr_Install();
-        opened = disp_Init(win_ModeArg, nullptr) && mgr_dd.bitmap->bits == 32 && facesheet::install() &&
-                 hard_InitMouse() == 1;
+        opened = ddwin_Open(40, 40, 480, 320) && facesheet::install() && hard_InitMouse() == 1;
     }
     static void TearDownTestSuite()
     {

@@ -35,6 +35,28 @@ struct Bkg : FaceFixture {
         m->_CloseIcon(id);
         return u - 1;
     }
+    // Paints the form scrolled by yoff rows; answers the pixels of the button's box, outside the label's text
+    // line, that differ from what the form shows at that point of the picture's grid.
+    template <class F>
+    int ButtonMismatches(int yoff, F form, int* beyond = nullptr, int pw = 1 << 30, int ph = 1 << 30)
+    {
+        s->yoffset = yoff;
+        sed_Draw(s, 15);
+        _opbox b;
+        s->GetFieldBox(0, &b);
+        int sy = yoff * s->GetFieldPixHeight(), bad = 0;
+        int gt = s->GetYmin() + s->GetRowYTopChar(s->GetField(0)->row - yoff), gb = gt + s->GetFontHeight();
+        for (int y = b.ymin; y < b.ymax; y++)
+            for (int x = b.xmin; x < b.xmax; x++) {
+                if (y >= gt && y < gb)
+                    continue;
+                int px = x - s->GetXmin(), py = y - s->GetYmin() + sy;
+                if (beyond)
+                    *beyond += px >= pw || py >= ph;
+                bad += facesheet::screen(x, y) != form(px, py);
+            }
+        return bad;
+    }
 };
 
 }  // namespace
@@ -95,22 +117,8 @@ TEST_F(Bkg, TransparentButtonShowsTheFormsBackground)
     f->flags2 |= FLD2_TRANSPARENT;
     for (int yoff : {0, 1}) {
         SCOPED_TRACE(yoff);
-        s->yoffset = yoff;
-        sed_Draw(s, 15);
-        _opbox b;
-        s->GetFieldBox(0, &b);
         int sy = yoff * s->GetFieldPixHeight();
-        int bad = 0;
-        // Everywhere but the label's text line.
-        int gt = s->GetYmin() + s->GetRowYTopChar(s->GetField(0)->row - yoff), gb = gt + s->GetFontHeight();
-        for (int y = b.ymin; y < b.ymax; y++)
-            for (int x = b.xmin; x < b.xmax; x++) {
-                if (y >= gt && y < gb)
-                    continue;
-                int px = x - s->GetXmin(), py = y - s->GetYmin() + sy;
-                if (facesheet::screen(x, y) != (grad(px, py) & 0xFFFFFF))
-                    bad++;
-            }
+        int bad = ButtonMismatches(yoff, [&](int px, int py) { return grad(px, py) & 0xFFFFFF; });
         EXPECT_EQ(bad, 0) << "the button's box shows the picture as the form does, scrolled by yoffset x P";
         {
             int x = s->GetXmin() + 52, y = s->GetYmin() + 30;  // a cleared gap of the form
@@ -146,22 +154,8 @@ TEST_F(Bkg, TransparentButtonPastTheIconsEdgeShowsTheClearColour)
     };
     for (int yoff : {0, 1}) {
         SCOPED_TRACE(yoff);
-        s->yoffset = yoff;
-        sed_Draw(s, 15);
-        _opbox b;
-        s->GetFieldBox(0, &b);
-        int sy = yoff * s->GetFieldPixHeight();
-        int gt = s->GetYmin() + s->GetRowYTopChar(f->row - yoff), gb = gt + s->GetFontHeight();
-        int bad = 0, beyond = 0;
-        for (int y = b.ymin; y < b.ymax; y++)
-            for (int x = b.xmin; x < b.xmax; x++) {
-                if (y >= gt && y < gb)
-                    continue;
-                int px = x - s->GetXmin(), py = y - s->GetYmin() + sy;
-                beyond += px >= facesheet::W || py >= facesheet::H;
-                if (facesheet::screen(x, y) != form(px, py))
-                    bad++;
-            }
+        int beyond = 0;
+        int bad = ButtonMismatches(yoff, form, &beyond, facesheet::W, facesheet::H);
         EXPECT_GT(beyond, 100) << "the button reaches past the icon";
         EXPECT_EQ(bad, 0);
         // A gap of the form past the icon.
