@@ -3,16 +3,10 @@
 // (dPmapRop) of the same boxes in the same run. Run: scripts/bench editor
 #include <windows.h>
 #include <stdio.h>
-#include <vector>
-#include "bench/bench_timer.h"
-#include "editor/menu.h"
-#include "editor/mprintf.h"
-#include "editor/picbuttonkinds.h"
-#include "editor/sed.h"
+#include "bench/prompt_form.h"
 #include "tests/display/ddpump.h"
 #include "tests/editor/ddwin.h"
 #include "tests/editor/facesheet.h"
-#include "window/paint.h"
 
 int main()
 {
@@ -36,63 +30,32 @@ int main()
         printf("cannot register the background icon\n");
         return 1;
     }
-    menu_struct* m = menu_Open();
-    for (int i = 0; i < 20; i++)
-        menu_Printf(m, "@p[%d,2]Line %d of the prompt: the installer explains what happens next.", i, i);
-    for (int i = 0; i < 12; i++)
-        menu_Printf(m, "@p[%d,%d]@f[ Button %2d ]", 21 + i / 4, 2 + (i % 4) * 16, nullptr, &picbutton_funcs, i);
-    menu_Flush(m);
-    Sed* s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 80);
+    Sed* s = prompt_Open();
     if (!s || !s->SetBkgPmapId(BKG)) {
         printf("cannot open the form\n");
         return 1;
     }
-    s->ChangeSpacings(2, 2, 2, 2, 2, 2, false);
-    for (int i = 0; i < 12; i++)
-        s->GetField(i)->flags2 |= FLD2_TRANSPARENT;
     s->PutUnder(curr_dmgrstruc.winhead);
     sed_Draw(s, 15);
     dd_Pump(300);
     _opbox all = {0, (int)s->GetPixWidth(), 0, (int)s->GetPixHeight()};
     _ptd ptd = {s, &all, nullptr};
     pmap_struct* src = s->GetBkgPmap();
-    std::vector<_opbox> boxes;
-    for (int i = 0; i < 12; i++) {
-        _opbox b;
-        s->GetFullFieldBox(s->GetField(i), &b);
-        boxes.push_back(b);
-    }
-    // The copies: the whole inner box once, and each button's box once more, in one batch with their dirty
-    // boxes, as a paint does.
-    auto copy = [&](const _opbox& b) {
-        dig_table.dPmapRop(&ptd, src, &b, b.xmin, b.ymin);
-        _opbox d = b;
-        _box_trans(&d, s->GetXmin(), s->GetYmin());
-        dig_Control(DIG_DC_DIRTYBOX, &d, nullptr);
-    };
-    auto copies = [&](const std::vector<_opbox>& list, bool whole) {
+    // Each copy with its dirty box, all in one batch, as a paint does.
+    prompt_Measure(s, "DirectDraw ", [&](const std::vector<_opbox>& boxes, bool whole) {
+        auto copy = [&](const _opbox& b) {
+            dig_table.dPmapRop(&ptd, src, &b, b.xmin, b.ymin);
+            _opbox d = b;
+            _box_trans(&d, s->GetXmin(), s->GetYmin());
+            dig_Control(DIG_DC_DIRTYBOX, &d, nullptr);
+        };
         wmgr_BeginBatch();
         if (whole)
             copy(all);
-        for (const _opbox& b : list)
+        for (const _opbox& b : boxes)
             copy(b);
         wmgr_EndBatch();
-    };
-    double t_paint = bench_Best(20, [&] { win_PaintPixBox(s, &all); });
-    double t_copy = bench_Best(20, [&] { copies(boxes, true); });
-    printf("DirectDraw form %ux%u: full repaint %.1f us, raster copies of the same boxes %.1f us, ratio %.2f "
-           "(target 4)\n",
-           s->GetPixWidth(), s->GetPixHeight(), t_paint * 1e6, t_copy * 1e6, t_paint / t_copy);
-    int a = 0, b = 1, sub = 0;
-    double t_hover = bench_Best(50, [&] {
-        s->SetCurrHovered(&a, &sub);
-        s->SetCurrHovered(&b, &sub);
-    }) / 2;
-    const std::vector<_opbox> two = {boxes[0], boxes[1]};
-    double t_hcopy = bench_Best(50, [&] { copies(two, false); });
-    printf("DirectDraw hover change between two buttons: %.1f us, raster copies of both boxes %.1f us, ratio %.2f "
-           "(target 4)\n",
-           t_hover * 1e6, t_hcopy * 1e6, t_hover / t_hcopy);
+    });
     delete s;
     facesheet::uninstall();
     winfix::remove_beside(bkg_name);
