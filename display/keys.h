@@ -23,6 +23,7 @@ enum : int {
     key_Left = 0x004B0000,
     key_Right = 0x004D0000,
     key_F1 = 0x003B0000,
+    key_CtrlC = 0x002E0003,
     key_CtrlV = 0x002F0016,
 };
 

@@ -152,4 +152,23 @@ struct picbutton_face {
 int picbutton_State(const picbutton_face* p);
 bool sed_PlotButtonFace(_ptd* ptd, const picbutton_face* p);
 
+// One button and its 8-bit label in one call: the face as sed_PlotButtonFace draws it (no background picture),
+// the label at (face.label_x, face.label_y) of the box.
+struct picbutton_label {
+    picbutton_face face;
+    const char* text;
+    int count;
+    ofont_struct* font;
+    unsigned bg, fg;
+    bool shadow;  // a shadow pass: the copy to the screen fills with bg
+};
+// True when the face was drawn (the label went into the face); false: the label went through the device.
+bool sed_PlotButtonLabel(_ptd* ptd, const picbutton_label* p);
+
+// A picture filling a field: type 1 masked (the picture's lower half is its mask), 2 by its alpha, others
+// opaque; without `full` the top and bottom space bands are cleared and left out. Without a picture the field's
+// frame is drawn and the result is 0; else 2 (the picture is in the drawing manager's scratch for the label).
+int sed_PlotPictureField(Sed* s, const field_struct* f, _ptd* ptd, unsigned colour, const IconMgr::iconres* pic,
+                         int type, DrawMgr::hjust hj, DrawMgr::vjust vj, bool full);
+
 #endif

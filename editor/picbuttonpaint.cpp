@@ -116,10 +116,16 @@ int sed_PlotButtonField(Sed* s, const field_struct* f, _ptd* ptd, unsigned bg, u
     s->GetFullFieldBox(f, &box);
     picbutton_face p = {};
     p.box = &box;
+    pmap_struct* clipped = nullptr;
     if ((f->flags2 & FLD2_TRANSPARENT) && sedbkg_ForDrawMgr(s, &box, &p.bkg_src, &p.bkg_mode)) {
         p.bkg = s->GetBkgPmap();
         p.bkg_zx = s->bkgZoomX;
         p.bkg_zy = s->bkgZoomY;
+        clipped = sedbkg_ClippedForDrawMgr(s, &box, bg);
+        if (clipped) {
+            p.bkg = clipped;
+            p.bkg_src = {0, box.xmax - box.xmin, 0, box.ymax - box.ymin};
+        }
     }
     int cw = s->GetFontWidth();
     p.label_x = f->funcs ? f->funcs->GetColXLeftChar(s, f) - box.xmin
@@ -147,5 +153,8 @@ int sed_PlotButtonField(Sed* s, const field_struct* f, _ptd* ptd, unsigned bg, u
     p.over = over;
     p.over_gap = over_gap;
     p.right = right;
-    return sed_PlotButtonFace(ptd, &p) ? 2 : 0;
+    bool drawn = sed_PlotButtonFace(ptd, &p);
+    if (clipped)
+        pmap_Close(clipped);
+    return drawn ? 2 : 0;
 }

@@ -150,6 +150,37 @@ bool sedbkg_ForDrawMgr(const Sed* s, const _opbox* box, _opbox* src, int* stretc
     return true;
 }
 
+pmap_struct* sedbkg_ClippedForDrawMgr(const Sed* s, const _opbox* box, unsigned colour)
+{
+    pmap_struct* pic = s->GetBkgPmap();
+    int id = s->GetBkgPmapId();
+    if (!pic || is_framed(id) || sedbkg_Mode(id) != 0)
+        return nullptr;
+    const _opbox& ps = s->bkgSource;
+    int sx = s->GetXoffset() * s->GetFontWidth(), sy = s->GetYoffset() * s->GetFieldPixHeight();
+    // The box on the picture's grid, and the picture's extent there.
+    const _opbox r = {box->xmin + sx, box->xmax + sx, box->ymin + sy, box->ymax + sy};
+    _opbox in = {0, ps.xmax - ps.xmin, 0, ps.ymax - ps.ymin};
+    if (r.xmin >= in.xmin && r.xmax <= in.xmax && r.ymin >= in.ymin && r.ymax <= in.ymax)
+        return nullptr;
+    int w = r.xmax - r.xmin, h = r.ymax - r.ymin;
+    pmap_struct* pm = w > 0 && h > 0 ? pmap_OpenOnboard((unsigned)w, (unsigned)h, 0, 0, 0, 0) : nullptr;
+    DrawMgr* dm = pm ? DrawMgr::Cache(pm) : nullptr;
+    if (!dm) {
+        if (pm)
+            pmap_Close(pm);
+        return nullptr;
+    }
+    dm->SetBkgPmap(nullptr, nullptr, 0);
+    dm->ClearBox(0, 0, w, h, colour);
+    if (opbox_clipbox(&r, &in) && !opbox_empty(&in)) {
+        const _opbox src = {ps.xmin + in.xmin, ps.xmin + in.xmax, ps.ymin + in.ymin, ps.ymin + in.ymax};
+        dm->BlitPixmap(pic, &src, in.xmin - r.xmin, in.ymin - r.ymin);
+    }
+    dm->Flush();
+    return pm;
+}
+
 bool Sed::SetDrawMgrBkgPmap(DrawMgr* dm, const _opbox* box)
 {
     if (!bkgPmap)

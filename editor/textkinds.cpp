@@ -1,6 +1,7 @@
 // Text field kinds: typing with a filter, validation on leaving, toggles and yes/no words.
 #include <string.h>
 #include <wchar.h>
+#include "display/clipboard.h"
 #include "display/kb.h"
 #include "display/keys.h"
 #include "draw/dig.h"
@@ -92,12 +93,40 @@ static void type(Sed* s, int ch)
     s->result = -1;
 }
 
+// The field's whole text and its terminator go to the clipboard.
+static void copy_field(const field_struct* f)
+{
+    const wchar_t* t = f->record ? f->record : L"";
+    clipboard_copy(t, (unsigned)wcslen(t) + 1);
+}
+
+// The clipboard's text, read into the menu's work buffer, is typed character by character; a 0 ends it.
+static void paste(Sed* s, int (*filter)(Sed*, int))
+{
+    menu_struct* m = s->GetMenu();
+    if (!menu_WorkBuffer(m, s->currField->rec_len))
+        return;
+    int n = (int)clipboard_paste(m->linebuf, (unsigned)m->linebuf_cap);
+    // By index: a special-key hook may grow the buffer.
+    for (int i = 0; i < n && m->linebuf[i]; i++) {
+        int ch = m->linebuf[i];
+        if (!sed_DoSpecial(s, ch) && filter(s, ch))
+            type(s, ch);
+    }
+}
+
 int fspc_StrCommon(Sed* s, int key, int (*filter)(Sed*, int))
 {
     field_struct* f = s->currField;
     if (!f)
         return 1;
     switch (key) {
+    case key_CtrlC:
+        copy_field(f);
+        return 1;
+    case key_CtrlV:
+        paste(s, filter);
+        return 1;
     case key_Backspace:
         if (sed_DecChar(s))
             sed_PullRight(s);

@@ -196,3 +196,40 @@ TEST_F(Clicks, RepeatFiresAtThePressThenAfter50And10)
     EXPECT_EQ(k.log.back(), "t1") << "the button is released";
     curr_dmgrstruc.curmev.win = nullptr;
 }
+
+// The click sound of a press: only from a touch or pen pointer and with the controller's sound switched on,
+// once per press, for the push button through the editor and for the repeat controller.
+TEST_F(Clicks, PressSoundsForTouchWithTheSoundOn)
+{
+    auto clicks = [] {
+        return std::count(celldev::calls.begin(), celldev::calls.end(),
+                          "sound" + std::to_string(btn_ClickTone) + "," + std::to_string(btn_ClickDuration));
+    };
+    open(&button_funcs);
+    for (bool touch : {false, true})
+        for (bool on : {false, true}) {
+            SCOPED_TRACE(std::string(touch ? "touch" : "mouse") + (on ? ", sound on" : ", sound off"));
+            uint32_t pointer = touch ? MOU_POINTER : 0;
+            ButtonController::_sound_on = on;
+            RepeatButtonController::_sound_on = on;
+            celldev::calls.clear();
+            env->in.mouse(X(), Y(2), MOU_MOVED | pointer);
+            env->in.mouse(X(), Y(2), MOU_LEFTDOWN | MOU_LEFTMOVED | pointer);
+            env->in.mouse(X(), Y(2), MOU_MOVED | pointer);
+            EXPECT_EQ(win_Go(s), 2);
+            EXPECT_EQ(clicks(), touch && on ? 1 : 0) << "push button";
+
+            celldev::calls.clear();
+            curr_dmgrstruc.curmev = {5, 5, MOU_LEFTDOWN | MOU_LEFTMOVED | pointer, s, 0};
+            env->in.mouse(s->GetXmin() + 5, s->GetYmin() + 5, MOU_MOVED | pointer, (int64_t)env->in.elapsed + 75);
+            Repeater r;
+            r.in = &env->in;
+            int key = key_MouseClick;
+            EXPECT_TRUE(r.ProcessButtonScancode(&key));
+            EXPECT_GE(r.log.size(), 4u) << "it repeated";
+            EXPECT_EQ(clicks(), touch && on ? 1 : 0) << "repeat: one click for the press, none per repeat";
+            curr_dmgrstruc.curmev.win = nullptr;
+        }
+    ButtonController::_sound_on = false;
+    RepeatButtonController::_sound_on = false;
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <array>
 #include "editor/picbuttonkinds.h"
+#include "kit/kit.h"
 #include "editor/sed.h"
 #include "tests/editor/facefix.h"
 #include "tests/editor/facesheet.h"
@@ -33,6 +34,28 @@ struct Bkg : FaceFixture {
         int u = m->Share(h)->uses;
         m->_CloseIcon(id);
         return u - 1;
+    }
+    // Paints the form scrolled by yoff rows; answers the pixels of the button's box, outside the label's text
+    // line, that differ from what the form shows at that point of the picture's grid.
+    template <class F>
+    int ButtonMismatches(int yoff, F form, int* beyond = nullptr, int pw = 1 << 30, int ph = 1 << 30)
+    {
+        s->yoffset = yoff;
+        sed_Draw(s, 15);
+        _opbox b;
+        s->GetFieldBox(0, &b);
+        int sy = yoff * s->GetFieldPixHeight(), bad = 0;
+        int gt = s->GetYmin() + s->GetRowYTopChar(s->GetField(0)->row - yoff), gb = gt + s->GetFontHeight();
+        for (int y = b.ymin; y < b.ymax; y++)
+            for (int x = b.xmin; x < b.xmax; x++) {
+                if (y >= gt && y < gb)
+                    continue;
+                int px = x - s->GetXmin(), py = y - s->GetYmin() + sy;
+                if (beyond)
+                    *beyond += px >= pw || py >= ph;
+                bad += facesheet::screen(x, y) != form(px, py);
+            }
+        return bad;
     }
 };
 
@@ -94,22 +117,8 @@ TEST_F(Bkg, TransparentButtonShowsTheFormsBackground)
     f->flags2 |= FLD2_TRANSPARENT;
     for (int yoff : {0, 1}) {
         SCOPED_TRACE(yoff);
-        s->yoffset = yoff;
-        sed_Draw(s, 15);
-        _opbox b;
-        s->GetFieldBox(0, &b);
         int sy = yoff * s->GetFieldPixHeight();
-        int bad = 0;
-        // Everywhere but the label's text line.
-        int gt = s->GetYmin() + s->GetRowYTopChar(s->GetField(0)->row - yoff), gb = gt + s->GetFontHeight();
-        for (int y = b.ymin; y < b.ymax; y++)
-            for (int x = b.xmin; x < b.xmax; x++) {
-                if (y >= gt && y < gb)
-                    continue;
-                int px = x - s->GetXmin(), py = y - s->GetYmin() + sy;
-                if (facesheet::screen(x, y) != (grad(px, py) & 0xFFFFFF))
-                    bad++;
-            }
+        int bad = ButtonMismatches(yoff, [&](int px, int py) { return grad(px, py) & 0xFFFFFF; });
         EXPECT_EQ(bad, 0) << "the button's box shows the picture as the form does, scrolled by yoffset x P";
         {
             int x = s->GetXmin() + 52, y = s->GetYmin() + 30;  // a cleared gap of the form
@@ -118,4 +127,38 @@ TEST_F(Bkg, TransparentButtonShowsTheFormsBackground)
     }
     s->SetBkgPmap(nullptr, 0, nullptr);
     pmap_Close(pm);
+}
+
+// An icon background at natural size: past the icon's edge the form shows its clear colour, and so does a
+// transparent button reaching past it (not the icon's neighbours in the sheet).
+TEST_F(Bkg, TransparentButtonPastTheIconsEdgeShowsTheClearColour)
+{
+    // The composed picture is drawn with the drawing manager on a map: it starts from the kit's current port,
+    // which the test display does not set.
+    struct Port {
+        Port() { kit_SetPort(winfix::disp.screen->port); }
+        ~Port() { kit_SetPort(nullptr); }
+    } port;
+    s->ChangeSpacings(2, 2, 2, 2, 2, 2, false);
+    ASSERT_TRUE(s->SetBkgPmapId(20));
+    field_struct* f = s->GetField(0);
+    f->flags2 |= FLD2_TRANSPARENT;
+    const uint32_t clear = disp_GetAttrBgColor(s->GetRowAttr(f->row)) & 0xFFFFFF;
+    ASSERT_NE(clear, facesheet::colour(21) & 0xFFFFFF);
+    // What the form shows at a point of the picture's grid.
+    auto form = [&](int px, int py) -> uint32_t {
+        if (px < 0 || py < 0 || px >= facesheet::W || py >= facesheet::H)
+            return clear;
+        bool edge = px == 0 || px == facesheet::W - 1 || py == 0 || py == facesheet::H - 1;
+        return edge ? facesheet::frame_colour() : facesheet::colour(20);
+    };
+    for (int yoff : {0, 1}) {
+        SCOPED_TRACE(yoff);
+        int beyond = 0;
+        int bad = ButtonMismatches(yoff, form, &beyond, facesheet::W, facesheet::H);
+        EXPECT_GT(beyond, 100) << "the button reaches past the icon";
+        EXPECT_EQ(bad, 0);
+        // A gap of the form past the icon.
+        EXPECT_EQ(facesheet::screen(s->GetXmin() + 60, s->GetYmin() + 2), clear);
+    }
 }
