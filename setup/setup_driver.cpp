@@ -252,7 +252,13 @@ bool SetupVARN::Progress(int, uint32_t, uint32_t, uint32_t, int, uint32_t overal
     double percent = overallTotal ? (double)overallDone * 100.0 / (double)overallTotal : 0.0;
     if (percent > 100.0) percent = 100.0;
     SetProgress((int)percent);
-    CheckEscape();
+    // The window's pending input is taken every few hundredths of a second: a poll costs
+    // about a millisecond, and the engine reports thousands of times in a large install.
+    const DWORD now = GetTickCount();
+    if (now - lastInputCheck >= INPUT_CHECK_MS) {
+        lastInputCheck = now;
+        CheckEscape();
+    }
     return true;
 }
 

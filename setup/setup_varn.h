@@ -62,6 +62,8 @@ protected:
     char installText[256];
     char installNoSysText[256];
     bool completed;   // the last install with system files got through
+    static const uint32_t INPUT_CHECK_MS = 30;
+    uint32_t lastInputCheck = 0;   // tick of the progress callback's last look at the input
 
     // The menu's actions; true for "Quit.".
     bool RunAction(int index);

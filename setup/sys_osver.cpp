@@ -14,14 +14,16 @@ bool sys_IsWow64()
     return is_wow64 && is_wow64(GetCurrentProcess(), &wow64) && wow64;
 }
 
+typedef BOOL(WINAPI* GetVersionExFn)(OSVERSIONINFOA*);
+
+// Bound by name like the other optional calls, so that a test can answer as
+// another Windows version once the start-up checks have passed.
 bool sys_GetVersion(OSVERSIONINFOA* info)
 {
     ZeroMemory(info, sizeof *info);
     info->dwOSVersionInfoSize = sizeof *info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    return GetVersionExA(info) != FALSE;
-#pragma GCC diagnostic pop
+    GetVersionExFn get_version = sys_BindAs<GetVersionExFn>(GetModuleHandleA("kernel32"), "GetVersionExA");
+    return get_version && get_version(info) != FALSE;
 }
 
 bool sys_IsWindows7()

@@ -291,10 +291,18 @@ class SettingsAndDemoTest(unittest.TestCase):
 
     def test_demo_is_deterministic_and_complete(self):
         root = scratch("demo")
+        # Stand-ins for the built programs: the tree carries them as they are.
+        programs = os.path.join(root, "programs")
+        os.makedirs(programs)
+        built = ("qzb.exe", "mryrend.ax", "qzbdump.ax", "qzxlat.ax", "regcodec.exe")
+        for n in built:
+            with open(os.path.join(programs, n), "wb") as f:
+                f.write(b"MZ" + n.encode() + noise(300, n.encode()))
         trees = []
         for sub in ("a", "b"):
             d = os.path.join(root, sub)
-            subprocess.run([sys.executable, os.path.join(TOOLS, "demo", "make_demo.py"), d], check=True)
+            subprocess.run([sys.executable, os.path.join(TOOLS, "demo", "make_demo.py"), d, "--programs", programs],
+                           check=True)
             files = {}
             for dirpath, _, names in os.walk(d):
                 for n in names:
@@ -305,6 +313,13 @@ class SettingsAndDemoTest(unittest.TestCase):
         entries = manifest.load(os.path.join(root, "a", "manifest.json"))
         self.assertTrue(all(entries))
         self.assertEqual(entries[0][0].text, "qzb.exe")
+        for n in built:
+            found = [e for items in entries for e in items if e.text == n]
+            self.assertEqual([e.dest for e in found], [1], n)
+            self.assertEqual(trees[0][os.path.join("tree", "00" if n == "qzb.exe" else "05" if n == "regcodec.exe"
+                                                   else "03", n)], b"MZ" + n.encode() + noise(300, n.encode()))
+        # qzb.exe keeps its time: midnight UTC on 2024-12-01.
+        self.assertEqual(entries[0][0].mtime, 1733011200)
         dests = {e.dest for items in entries for e in items}
         self.assertLessEqual(set(range(1, 36)) | {40, 50, 51}, dests)
         self.assertLess(sum(len(v) for v in trees[0].values()), 1 << 20)

@@ -1,9 +1,9 @@
 # The installer's run with the recorder in place of the window needs the demo's package file.
 include(${CMAKE_CURRENT_LIST_DIR}/prefix.cmake)
-add_dependencies(setup_test_setup_driver varn_packages setup_explorer_standin)
-# The product's start goes to the explorer stand-in.
+add_dependencies(setup_test_setup_driver varn_packages setup_explorer_standin setup_tool_recorder)
+# The product's start goes to the explorer stand-in, the firewall rules to the netsh recorder.
 set_target_properties(setup_test_setup_driver PROPERTIES CROSSCOMPILING_EMULATOR
-  "${VARN_PYTHON};${VARN_WINPREFIX};run;--explorer;${CMAKE_CURRENT_BINARY_DIR}/setup_explorer_standin.exe")
+  "${VARN_PYTHON};${VARN_WINPREFIX};run;--explorer;${CMAKE_CURRENT_BINARY_DIR}/setup_explorer_standin.exe;--recorder;netsh=${CMAKE_CURRENT_BINARY_DIR}/setup_tool_recorder.exe")
 set_property(TEST setup_test_setup_driver APPEND PROPERTY ENVIRONMENT "VARN_DEMO=${CMAKE_BINARY_DIR}/demo")
 varn_setup_test(setup_driver_win7 PROGRAM setup_test_setup_driver
   OPTIONS --exe-name driver_win7.exe --version win7 ARGS --gtest_filter=*Windows*)

@@ -203,11 +203,16 @@ def main():
         lines = open(standin_log).read().splitlines()
         check(lines[:2] == ["args\t\"c:\\wmz\\qzb.exe\"", "cwd\tc:\\wmz"],
               "explorer got the quoted product in the install folder: %r" % lines[:2])
+        qzb = open(os.path.join(wmz, "qzb.log"), encoding="latin-1").read().splitlines()
+        check(len(qzb) == 4 and qzb[0].startswith("started\t") and "c:\\wmz\\qzb.exe" in qzb[0].lower() and
+              qzb[1:] == ["folder\tc:\\wmz", "country\t7", "mark\ttaken"],
+              "qzb.exe started once in c:\\wmz with country 7 and took its mark: %r" % qzb)
     else:
         check(rc == 1, "exit code 1 (got %d)" % rc)
         check(any(l[3] == "404" for l in log), "the server answered 404")
         check(open(country, "rb").read() == b"\x05\0\0\0", "the old country file is untouched")
-        check(not os.path.exists(standin_log), "nothing started")
+        check(not os.path.exists(standin_log) and not os.path.exists(os.path.join(wmz, "qzb.log")),
+              "nothing started")
     shutil.rmtree(prefix, ignore_errors=True)
     print("e2e_quiet: %s passed" % case)
     return 0

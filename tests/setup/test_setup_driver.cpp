@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "demo_programs.h"
 #include "prompt_recorder.h"
 #include "sys_testutil.h"
 #include <shlobj.h>
 #include "setup/sys_bind.h"
 #include "setup/sys_folder.h"
 #include "setup/sys_mutex.h"
+#include "setup/sys_osver.h"
 
 namespace {
 
@@ -314,24 +316,181 @@ TEST_F(Driver, LaunchWaitsForTheProductThenStartsIt)
     EXPECT_FALSE(test_Exists(folder + "\\qzb_country.dat"));
 }
 
-// The demo's filter files are no DLLs: each registration fails with its own
-// prompt, the install goes on, and no completion prompt follows.
-TEST_F(Driver, FailedRegistrationsGoOnWithoutCompletion)
+// The netsh recorder's log (the recorder stands in for the system's netsh).
+std::string NetshLog() { return test_OutFolder() + "\\netsh.log"; }
+
+// The rules the firewall commands added, in order, as logged by the recorder.
+std::vector<std::string> AddedRules()
+{
+    std::vector<std::string> rules;
+    for (const std::string& l : test_ReadLines(NetshLog())) {
+        size_t at = l.find(" add rule name=\"");
+        if (l.compare(0, 8, "command ") != 0 || at == std::string::npos) continue;
+        size_t from = at + 16, to = l.find('"', from);
+        rules.push_back(l.substr(from, to == std::string::npos ? std::string::npos : to - from));
+    }
+    return rules;
+}
+
+// An install with system files from the menu; the prompts it showed.
+class SystemInstall : public Driver {
+protected:
+    void SetUp() override
+    {
+        Driver::SetUp();
+        demo_ForgetRegistrations();
+        DeleteFileA(NetshLog().c_str());
+        SetEnvironmentVariableA("VARN_RECORDER_LOG", NetshLog().c_str());
+    }
+    static void ExpectRegistered(const std::string& folder, const DemoFilter& f, bool registered)
+    {
+        std::string server;
+        bool found = demo_ReadString(demo_ClassKey(f) + "\\InprocServer32", nullptr, &server);
+        EXPECT_EQ(found, registered) << f.file;
+        if (found) {
+            EXPECT_EQ(_stricmp(server.c_str(), (folder + "\\" + f.file).c_str()), 0) << server;
+        }
+    }
+    static void ExpectCodecAndFirewall()
+    {
+        std::string line;
+        EXPECT_TRUE(demo_ReadString(kDemoCodecKey, "CommandLine", &line));
+        EXPECT_NE(line.find("regcodec.exe -blind"), std::string::npos) << line;
+        EXPECT_EQ(AddedRules(), (std::vector<std::string>{"Halcyra VARN DICOM Server", "Halcyra VARN HTTP Server"}));
+    }
+};
+
+const char kComplete[] = "Installation Complete|Instalaci\xA2" "n completa";
+
+TEST_F(SystemInstall, RegistersTheComponentsAndCompletes)
 {
     const std::string folder = "c:\\withsys";
     PackageInPlace(folder);
     RecordingSetup s(kNoServer);
     s.answers = {0, 6};
-    Run(s, {"-p", folder.c_str()});
-    std::vector<std::string> notes = Calls(s, "Notify");
-    std::vector<std::string> want = {Notify("Error registering component 1", "Setup Error"),
-                                     Notify("Error registering component 2", "Setup Error"),
-                                     Notify("Error registering component 3", "Setup Error")};
-    EXPECT_EQ(notes, want);
-    EXPECT_TRUE(test_Exists(folder + "\\qzb.exe"));
+    EXPECT_EQ(Run(s, {"-p", folder.c_str()}), 0) << s.FirstError();
+    EXPECT_EQ(Calls(s, "Notify"), std::vector<std::string>{Notify(kComplete, "Halcyra VARN")});
+    EXPECT_TRUE(Calls(s, "Prompt2").empty());
+    for (const DemoFilter& f : kDemoFilters) ExpectRegistered(folder, f, true);
+    ExpectCodecAndFirewall();
+    EXPECT_TRUE(test_Exists(folder + "\\qzdrvhlp.sys"));
     std::vector<std::string> status = Calls(s, "SetStatus");
     ASSERT_FALSE(status.empty());
     EXPECT_EQ(status.front().find("(no sys)"), std::string::npos) << status.front();
+}
+
+// The registry refuses component 2's class key (a volatile key takes no
+// lasting subkey): its prompt, the others, the codec and the firewall still
+// go on; no completion.
+TEST_F(SystemInstall, ComponentTwoFailingAlone)
+{
+    const std::string folder = "c:\\comp2";
+    PackageInPlace(folder);
+    HKEY h;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, demo_ClassKey(kDemoFilters[1]).c_str(), 0, nullptr,
+                              REG_OPTION_VOLATILE, KEY_WRITE, nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(h);
+    RecordingSetup s(kNoServer);
+    s.answers = {0, 6};
+    EXPECT_EQ(Run(s, {"-p", folder.c_str()}), 0) << s.FirstError();
+    EXPECT_EQ(Calls(s, "Notify"), std::vector<std::string>{Notify("Error registering component 2", "Setup Error")});
+    ExpectRegistered(folder, kDemoFilters[0], true);
+    ExpectRegistered(folder, kDemoFilters[1], false);
+    ExpectRegistered(folder, kDemoFilters[2], true);
+    ExpectCodecAndFirewall();
+}
+
+// Windows 7 answers only after the start-up checks (which refuse it): the
+// hint comes before the completion prompt.
+bool pretend_win7;
+BOOL WINAPI FakeVersion(OSVERSIONINFOA* info)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    BOOL ok = GetVersionExA(info);
+#pragma GCC diagnostic pop
+    if (ok && pretend_win7) {
+        info->dwMajorVersion = 6;
+        info->dwMinorVersion = 1;
+    }
+    return ok;
+}
+FARPROC VersionHook(const char* name, FARPROC real)
+{
+    if (strcmp(name, "GetVersionExA") == 0) return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(FakeVersion));
+    return AdminHook(name, real);
+}
+struct LaterWin7Setup : RecordingSetup {
+    using RecordingSetup::RecordingSetup;
+    int Choose(const char* title, const char* const* choices) override
+    {
+        pretend_win7 = true;
+        return RecordingSetup::Choose(title, choices);
+    }
+};
+
+TEST_F(SystemInstall, Win7HintBeforeCompletion)
+{
+    ASSERT_TRUE(sys_IsWow64()) << "the test prefix runs 32-bit programs under 64-bit Windows";
+    const std::string folder = "c:\\win7";
+    PackageInPlace(folder);
+    sys_SetBindHook(VersionHook);
+    LaterWin7Setup s(kNoServer);
+    s.answers = {0, 6};
+    const int rc = Run(s, {"-p", folder.c_str()});
+    pretend_win7 = false;
+    EXPECT_EQ(rc, 0) << s.FirstError();
+    std::vector<std::string> tail;
+    for (const std::string& c : s.calls)
+        if (c.find("\"call\":\"Notify\"") != std::string::npos || c.find("\"call\":\"Prompt2\"") != std::string::npos)
+            tail.push_back(c);
+    std::vector<std::string> want = {
+        "{\"call\":\"Prompt2\",\"title\":\"Windows 7 64-bit detected\",\"text\":\"Verify that 'Control Panel', "
+        "'Programs and Features',\",\"text2\":\"'Turn Windows features on or off', has 'Windows Media Center' "
+        "unchecked\",\"x\":-10000,\"y\":-10000,\"icon\":0}",
+        Notify(kComplete, "Halcyra VARN")};
+    EXPECT_EQ(tail, want);
+}
+
+// The driver file goes missing before its copy (removed as soon as the
+// package's install wrote it): no prompt, no error, exit 0.
+struct LostDriverFileSetup : RecordingSetup {
+    using RecordingSetup::RecordingSetup;
+    std::string file;
+    void SetProgress(int percent) override
+    {
+        DeleteFileA(file.c_str());
+        RecordingSetup::SetProgress(percent);
+    }
+};
+
+TEST_F(Driver, MissingDriverFileLeavesNoTrace)
+{
+    const std::string folder = "c:\\nodriver";
+    PackageInPlace(folder);
+    LostDriverFileSetup s(kNoServer);
+    s.file = folder + "\\qzdrvhlp.sy_";
+    EXPECT_EQ(Run(s, {"-qs", "-p", folder.c_str()}), 0) << s.FirstError();
+    EXPECT_TRUE(Calls(s, "Notify").empty());
+    EXPECT_STREQ(s.FirstError(), "");
+    EXPECT_FALSE(test_Exists(folder + "\\qzdrvhlp.sys"));
+    EXPECT_TRUE(test_Exists(folder + "\\qzb.exe"));
+}
+
+// A backup that fails, then an update that fails: the backup's text is shown.
+TEST_F(Driver, FailedBackupAndUpdateShowTheBackupsText)
+{
+    const std::string folder = "c:\\badbackup";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFile(folder + "\\cnf", "a file where the backup folder goes");
+    RecordingSetup s(kNoServer);
+    EXPECT_EQ(Run(s, {"-qs", "-p", folder.c_str()}), 1);
+    std::vector<std::string> notes = Calls(s, "Notify");
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], Notify("Error making backup of configuration files", nullptr));
+    EXPECT_EQ(notes[1], Notify(s.FirstError(), "Setup Error"));
+    EXPECT_NE(notes[1].find("cnf"), std::string::npos) << notes[1];
 }
 
 TEST_F(Driver, ProgressIsClampedToAHundred)

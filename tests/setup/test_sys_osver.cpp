@@ -29,6 +29,24 @@ TEST(OsVersion, MissingIsWow64ProcessIsFalse)
     sys_SetBindHook(NULL);
 }
 
+FARPROC no_version(const char* name, FARPROC real)
+{
+    return strcmp(name, "GetVersionExA") == 0 ? NULL : real;
+}
+
+// Without a version every floor refuses, and no version is Windows 7.
+TEST(OsVersion, MissingVersionCallPassesNoFloor)
+{
+    sys_SetBindHook(no_version);
+    OSVERSIONINFOA v;
+    EXPECT_FALSE(sys_GetVersion(&v));
+    EXPECT_FALSE(sys_IsWindowsAtLeast(5, 0));
+    EXPECT_FALSE(sys_IsWin8OrLater());
+    EXPECT_FALSE(sys_IsWindows7());
+    sys_SetBindHook(NULL);
+    EXPECT_TRUE(sys_IsWindowsAtLeast(5, 0));
+}
+
 TEST(OsVersion, Windows7OnlyUnderTheWin7Run)
 {
     char self[MAX_PATH];

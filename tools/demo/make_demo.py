@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Writes the demo product: a small deterministic tree of generated files and its manifest.
+"""Writes the demo product: a small deterministic tree of generated files, the product's own
+programs (built beforehand into one folder) and its manifest.
 
-  make_demo.py OUTDIR   ->  OUTDIR/tree/... and OUTDIR/manifest.json
+  make_demo.py OUTDIR --programs DIR   ->  OUTDIR/tree/... and OUTDIR/manifest.json
 """
+import argparse
 import hashlib
 import json
 import os
@@ -44,9 +46,10 @@ def exe(seed, n):
     return (head + noise(seed, n // 2) + b"\x00" * (n // 4) + text(seed + "s", n))[:n]
 
 
-# (package, name, destination, kind, size[, compress])
+# (package, name, destination, kind, size[, compress]); kind "program" is the built file of that
+# name (size unused). Rows are only added at the end: each row's time follows from its place.
 FILES = [
-    (0, "qzb.exe", 1, "exe", 48000),
+    (0, "qzb.exe", 1, "program", 0),
     (0, "qzb.ini", 1, "text", 1500),
     (0, "empty.dat", 1, "text", 0),
     (1, "qzdicom.exe", 1, "exe", 20000),
@@ -96,28 +99,40 @@ FILES = [
 ] + [(18, "presets\\probe%02d.sty" % i, 2, "text", 150 + 10 * i) for i in range(30)] + [
     (19, "REPORT MODEL.txt", 1, "text", 1800),
     (19, "user\\favorites.sty", 3, "raw", 2500),
+    (3, "mryrend.ax", 1, "program", 0),
+    (3, "qzbdump.ax", 1, "program", 0),
+    (3, "qzxlat.ax", 1, "program", 0),
+    (5, "regcodec.exe", 1, "program", 0),
 ]
 
 MAKERS = {"text": text, "raw": noise, "exe": exe}
 
 
+def program(folder, name):
+    with open(os.path.join(folder, name), "rb") as f:
+        return f.read()
+
+
 def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: make_demo.py OUTDIR\n")
-        return 2
-    out = argv[1]
+    parser = argparse.ArgumentParser(prog="make_demo.py")
+    parser.add_argument("outdir")
+    parser.add_argument("--programs", required=True, help="folder holding the built programs")
+    args = parser.parse_args(argv[1:])
+    out = args.outdir
     packages = [[] for _ in range(20)]
+    changed = False
     for i, row in enumerate(FILES):
         p, name, dest, kind, size = row[:5]
         rel = "tree/%02d/%s" % (p, name.replace("\\", "/"))
         path = os.path.join(out, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        data = MAKERS[kind](name, size)
+        data = program(args.programs, name) if kind == "program" else MAKERS[kind](name, size)
         old = None
         if os.path.exists(path):
             with open(path, "rb") as f:
                 old = f.read()
         if old != data:
+            changed = True
             with open(path, "wb") as f:
                 f.write(data)
         item = {"name": name, "dest": dest, "mtime": BASE_TIME - i * 86400, "file": rel}
@@ -126,7 +141,8 @@ def main(argv):
         packages[p].append(item)
     text_out = json.dumps({"packages": packages}, indent=1) + "\n"
     mpath = os.path.join(out, "manifest.json")
-    if not os.path.exists(mpath) or open(mpath).read() != text_out:
+    # A changed file also renews the manifest, so that the packages are built again.
+    if changed or not os.path.exists(mpath) or open(mpath).read() != text_out:
         with open(mpath, "w") as f:
             f.write(text_out)
     return 0
