@@ -23,7 +23,6 @@ CASE:
 OUT is <build>/run/walk for walk (its shots under <build>/run/shots) and
 <build>/scratch/e2e_CASE for the others.
 """
-import json
 import os
 import re
 import shutil
@@ -74,21 +73,6 @@ CODEC = "CLSID\\{1F73E9B1-8C3A-11D0-A3BE-00A0C9244436}"
 # The current menu line's colour and the menu's line pitch in pixels.
 CURRENT = b"\x80\x00\x00"
 PITCH = 28
-
-
-def manifest():
-    with open(os.path.join(DEMO, "src", "manifest.json")) as f:
-        return json.load(f)
-
-
-def demo_programs_real():
-    """The demo's filters are real DLLs once the demo product's programs are built."""
-    for pkg in manifest()["packages"]:
-        for e in pkg:
-            if e["name"].lower() == "mryrend.ax":
-                with open(os.path.join(DEMO, "src", e["file"]), "rb") as f:
-                    return f.read(2) == b"MZ"
-    return False
 
 
 class Session:
@@ -406,17 +390,13 @@ def check_links(s, wanted):
                  "the Quick Launch media link opens c:\\wmz\\media (%r)" % lnk.get("target"))
 
 
-def check_system(s, wanted, real):
+def check_system(s, wanted):
     """The firewall's netsh lines; the filter and codec keys in system.reg."""
     got = s.records("netsh.exe")
     if not wanted:
         check(got == [], "no netsh runs: %s" % got)
     else:
         golden_lines(s, "walk_netsh.txt", got, "the netsh recorder's lines")
-    if not real:
-        print("expected-missing: the filter and codec keys (the demo's filters and regcodec.exe are "
-              "not programs yet)")
-        return
     keys = winereg.read(os.path.join(s.prefix, "system.reg"))
 
     def key(path):
@@ -434,7 +414,8 @@ def check_system(s, wanted, real):
             check(server is None and entry is None, "%s not registered" % name)
     codec = key(CODEC)
     if wanted:
-        check(codec is not None and codec.get("commandline", "").lower() == "c:\\wmz\\regcodec.exe -blind",
+        check(codec is not None and codec.get("commandline", "").lower()
+              == "c:\\windows\\system32\\regcodec.exe -blind",
               "the codec key holds regcodec.exe's command line (%r)" % codec)
     else:
         check(codec is None, "no codec key")
@@ -456,22 +437,11 @@ def check_files(s):
     check(n > 0, "%d product files installed with the manifest's bytes and times" % n)
 
 
-def install_with_system_files(s, keys, real, quiet=False):
-    """Until the demo's filters are DLLs each of them is refused with its prompt."""
-    if real:
-        return quiet or s.screen("install_complete", keys, timeout=240, settle=8)
-    for n in (1, 2, 3):
-        s.screen("%scomponent_%d" % ("quiet_" if quiet else "", n), keys if n == 1 else ["Return"], timeout=240,
-                 settle=8 if n == 1 else 2)
-    print("expected-missing: \"Installation Complete\" (the demo's filters are not DLLs yet)")
-
-
 # -- the cases
 
 def walk(s):
     """Each action is chosen on the menu and ends when the menu is back with its
     first line current (the screen cannot show that before the action ran)."""
-    real = demo_programs_real()
     # First run: Escape, install, readme, reset presets, clean verify, Quit.
     s.start([])
     s.screen("menu")
@@ -479,12 +449,11 @@ def walk(s):
     s.screen("menu")
     check(s.child.poll() is None, "Escape: the menu again, the installer still runs")
     s.choose(INSTALL)
-    install_with_system_files(s, (), real)
+    s.screen("install_complete", timeout=240, settle=8)
     s.screen("menu", ["Return"], timeout=120)
     check_files(s)
     check_whole_file_fetched(s)
     check_links(s, True)
-    check_system(s, True, real)
 
     s.choose(README)
     s.screen("menu")
@@ -521,6 +490,7 @@ def walk(s):
     check(len(s.requests()) == requests, "clean verify: no prompt, no request to the server")
     s.choose(QUIT)
     s.end(0, "Quit after the install")
+    check_system(s, True)   # system.reg is written once the prefix's server has ended
 
     # Second run: a changed file and a damaged block of the package file.
     qzb_ini = s.c("wmz", "qzb.ini")
@@ -586,19 +556,15 @@ def nosys(s):
     check_files(s)
     check_whole_file_fetched(s)
     check_links(s, False)
-    check_system(s, False, demo_programs_real())
     s.choose(QUIT)
     s.end(0, "Quit after the no-sys install")
+    check_system(s, False)
 
 
 def quiet(s):
-    real = demo_programs_real()
     standin_log = s.c("windows", "explorer_standin.log")
     for args, code in ((["-a", "-7", "-p", "c:\\wmz"], b"\x07\0\0\0"), (["-a", "-p", "c:\\wmz"], None)):
         s.start(args)
-        if not real:
-            install_with_system_files(s, (), real, quiet=True)
-            s.keys(["Return"])
         s.end(0, "X " + " ".join(args), timeout=240)
         country = s.c("wmz", "qzb_country.dat")
         if code:
@@ -612,14 +578,12 @@ def quiet(s):
         if os.path.exists(standin_log):
             os.unlink(standin_log)
         qzb_log = s.c("wmz", "qzb.log")
-        if real:
-            lines = open(qzb_log, encoding="latin-1").read().splitlines() if os.path.exists(qzb_log) else []
-            want = ["folder\tc:\\wmz", "country\t%s" % ("7" if code else "none"), "mark\ttaken"]
-            check(len(lines) == 4 and "c:\\wmz\\qzb.exe" in lines[0].lower() and lines[1:] == want,
-                  "qzb.exe's own log: it started in c:\\wmz with %s and took its mark: %r" % (want[1], lines))
+        lines = open(qzb_log, encoding="latin-1").read().splitlines() if os.path.exists(qzb_log) else []
+        want = ["folder\tc:\\wmz", "country\t%s" % ("7" if code else "none"), "mark\ttaken"]
+        check(len(lines) == 4 and "c:\\wmz\\qzb.exe" in lines[0].lower() and lines[1:] == want,
+              "qzb.exe's own log: it started once in c:\\wmz, %s, and took its mark: %r" % (want[1], lines))
+        if os.path.exists(qzb_log):
             os.unlink(qzb_log)
-    if not real:
-        print("expected-missing: qzb.exe's own log (the demo's qzb.exe is not a program yet)")
 
 
 def hold(s, ms):
