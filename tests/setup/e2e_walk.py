@@ -279,9 +279,13 @@ class Session:
                     prev, same_since = rgb, time.time()
                 elif time.time() - same_since >= settle:
                     shutil.copy(png, shot)
-                    shutil.copy(png, golden)
                     self.renewed.add(name)
-                    print("     wrote %s" % golden)
+                    # An unchanged picture keeps its file (the PNG's own time stamps differ).
+                    if os.path.exists(golden) and self.golden_rgb(name) == rgb:
+                        print("     kept %s" % golden)
+                    else:
+                        shutil.copy(png, golden)
+                        print("     wrote %s" % golden)
                     return True
             if time.time() > deadline or self.child.poll() is not None:
                 break
