@@ -19,7 +19,7 @@ CASE:
   nosys     the menu install without system files.
   quiet     X -a -7 -p c:\\wmz, then X -a -p c:\\wmz over an old country file.
   startup   TZ=America/New_York; depth 16; win7; "_QZ_EX_" held without -a.
-  held      "_QZ_EX_" with -as: released after 3 s, then held throughout.
+  held      "_QZ_EX_" with -a: released after 3 s, then held throughout.
 OUT is <build>/run/walk for walk (its shots under <build>/run/shots) and
 <build>/scratch/e2e_CASE for the others.
 """
@@ -636,18 +636,20 @@ def startup(s):
 
 def held(s):
     holder = hold(s, 3000)
-    s.start(["-as", "-p", "c:\\wmz"])
-    s.end(0, "\"_QZ_EX_\" released after 3 s: the -as install proceeds", timeout=240)
+    s.start(["-a", "-p", "c:\\wmz"])
+    s.end(0, "\"_QZ_EX_\" released after 3 s: the -a install proceeds", timeout=240)
     holder.wait()
     check_files(s)
     check(os.path.exists(s.c("windows", "explorer_standin.log")), "the product started")
+    os.unlink(s.c("windows", "explorer_standin.log"))
 
     holder = hold(s, 600000)
-    s.start(["-as", "-p", "c:\\wmz"])
+    s.start(["-a", "-p", "c:\\wmz"])
     s.screen("running", timeout=60)
     waited = time.time() - s.started
     check(waited >= 13, "held throughout: the prompt after about 15 s (%.1f s)" % waited)
     s.end(1, "held throughout", ["Return"], flush=False)
+    check(not os.path.exists(s.c("windows", "explorer_standin.log")), "held throughout: nothing started")
     release(s, holder)
 
 
