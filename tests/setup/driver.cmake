@@ -25,3 +25,19 @@ foreach(_case bad-switches quiet-as server-404)
   varn_test_env(setup_e2e_${_case} setup)
   set_tests_properties(setup_e2e_${_case} PROPERTIES LABELS "setup;e2e" RESOURCE_LOCK https_47443 TIMEOUT 300)
 endforeach()
+
+# The program driven through its menu on an Xvfb of its own (tests/setup/e2e_walk.py); the
+# walk-through is the run command's own (scripts/run --walk, without its build step).
+add_executable(setup_hold_mark ${CMAKE_CURRENT_LIST_DIR}/hold_mark.cpp)
+# The text-file handler: the tool recorder as a windowless program (a console one would take the focus).
+add_executable(setup_file_recorder WIN32 ${CMAKE_CURRENT_LIST_DIR}/tool_recorder.cpp)
+add_test(NAME setup_run_walk COMMAND ${CMAKE_SOURCE_DIR}/scripts/run --walk)
+varn_test_env(setup_run_walk setup)
+set_property(TEST setup_run_walk APPEND PROPERTY ENVIRONMENT "VARN_BUILD_DIR=${CMAKE_BINARY_DIR};VARN_RUN_BUILT=1")
+set_tests_properties(setup_run_walk PROPERTIES LABELS "setup;e2e" RESOURCE_LOCK https_47443 TIMEOUT 600)
+foreach(_case nosys quiet startup held)
+  add_test(NAME setup_e2e_${_case} COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/e2e_walk.py ${_case})
+  varn_test_env(setup_e2e_${_case} setup)
+  set_tests_properties(setup_e2e_${_case} PROPERTIES LABELS "setup;e2e" RESOURCE_LOCK https_47443 TIMEOUT 600)
+endforeach()
+set_tests_properties(setup_e2e_held PROPERTIES LABELS "setup;e2e;slow")

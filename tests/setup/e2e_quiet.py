@@ -45,19 +45,27 @@ def server_log(state):
 
 
 def start_server(root, state, cert, key):
-    log = open(os.path.join(state, "server.err"), "w")
-    proc = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "package", "https_server.py"),
-                             "--root", root, "--state", state, "--cert", cert, "--key", key,
-                             "--port", str(PORT), "--lifetime", "600"],
-                            stdin=subprocess.DEVNULL, stdout=log, stderr=log)
-    for _ in range(200):
-        if os.path.exists(os.path.join(state, "port")):
-            return proc
-        if proc.poll() is not None:
-            break
-        time.sleep(0.05)
-    proc.kill()
-    fail("the HTTPS server did not start on port %d" % PORT)
+    """The server on the download URL's port; while another build's test holds
+    the port, it tries again for up to five minutes."""
+    err = os.path.join(state, "server.err")
+    deadline = time.time() + 300
+    while True:
+        with open(err, "w") as log:
+            proc = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "package", "https_server.py"),
+                                     "--root", root, "--state", state, "--cert", cert, "--key", key,
+                                     "--port", str(PORT), "--lifetime", "900"],
+                                    stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        for _ in range(200):
+            if os.path.exists(os.path.join(state, "port")):
+                return proc
+            if proc.poll() is not None:
+                break
+            time.sleep(0.05)
+        proc.kill()
+        proc.wait()
+        if "Address already in use" not in open(err).read() or time.time() > deadline:
+            fail("the HTTPS server did not start on port %d" % PORT)
+        time.sleep(2)
 
 
 def run_installer(exe, args, env, answer_prompts):

@@ -60,14 +60,14 @@ def shared_display():
         return os.environ.get("DISPLAY", "")
 
 
-def start_display():
+def start_display(depth=24):
     """An Xvfb of this run alone, so that its windows and message boxes
     never take the focus from tests on the build's shared display. Xvfb
     picks a free display number itself (-displayfd), so parallel runs cannot
     collide. Gives (process, display) or (None, the shared display)."""
     r, w = os.pipe()
     try:
-        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
+        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x%d" % depth,
                                  "-nolisten", "tcp"], stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 pass_fds=(w,), start_new_session=True)
@@ -178,6 +178,17 @@ def install_explorer(prefix, standin):
     shutil.copy2(standin, target)
 
 
+def install_recorder(prefix, tool, recorder):
+    """Puts the recorder in place of the 32-bit system tool (netsh, wmic);
+    gives the DLL override that makes Wine load it, not its own."""
+    rel, dll = TOOLS[tool]
+    target = os.path.join(prefix, "drive_c", "windows", "syswow64", rel)
+    if os.path.exists(target):
+        os.unlink(target)
+    shutil.copy2(recorder, target)
+    return {dll: "native"}
+
+
 def run(argv):
     opts = {"recorder": [], "system_file": [], "override": [], "check_args": []}
     i = 0
@@ -226,13 +237,7 @@ def run(argv):
     if opts.get("explorer"):
         install_explorer(prefix, opts["explorer"])
     for item in opts["recorder"]:
-        tool, recorder = item.split("=", 1)
-        rel, dll = TOOLS[tool]
-        target = os.path.join(system, rel)
-        if os.path.exists(target):
-            os.unlink(target)
-        shutil.copy2(recorder, target)
-        overrides[dll] = "native"
+        overrides.update(install_recorder(prefix, *item.split("=", 1)))
     if overrides:
         add_user_key(prefix, "Software\\Wine\\DllOverrides", overrides)
 

@@ -2,6 +2,8 @@
 """Runs the built installer under Wine against the local HTTPS demo server.
 
     run_installer.py [switches...]
+    run_installer.py --walk
+    run_installer.py --renew-goldens
 
 Once, it makes a private prefix under <build>/run/ (the test prefix's recipe,
 the Quick Launch folder present as on Windows, the explorer stand-in, the
@@ -9,6 +11,14 @@ server's certificate trusted). Then it serves the demo's package file under
 /installer/ on the download URL's port, 47443, and runs setup_varn_online.exe
 with a placeholder first argument and the switches, on $DISPLAY or, without
 one, on an Xvfb of its own. It prints the exit code and the server's requests.
+
+--walk plays the walk-through on an Xvfb and a fresh prefix of its own
+(tests/setup/e2e_walk.py walk): install, readme, reset presets, verify, verify
+after a changed file and a damaged block, uninstall; each screen waits for its
+golden and is kept as a PNG under <build>/run/shots; it prints each step and
+the server's requests, and exits 0 when every check held.
+--renew-goldens runs every case of e2e_walk.py writing its goldens anew
+(tests/setup/golden/walk_*); look at them before committing.
 """
 import os
 import shutil
@@ -22,6 +32,7 @@ sys.path.insert(0, os.path.join(SOURCE, "tests", "setup"))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "package"))
 import winprefix  # noqa: E402
 import update_driver  # noqa: E402
+import e2e_walk  # noqa: E402
 
 PORT = 47443
 RUN = os.path.join(BUILD, "run")
@@ -69,6 +80,13 @@ def start_server(cert, key):
 
 
 def main():
+    if sys.argv[1:] == ["--walk"]:
+        return e2e_walk.run("walk")
+    if sys.argv[1:] == ["--renew-goldens"]:
+        rc = 0
+        for case in e2e_walk.CASES:
+            rc |= subprocess.run([sys.executable, e2e_walk.__file__, "--renew", case]).returncode
+        return rc
     cert, key, der = update_driver.ensure_cert(BUILD)
     xvfb = None
     display = os.environ.get("DISPLAY", "")
