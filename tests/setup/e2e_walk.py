@@ -47,9 +47,6 @@ GOLDEN = os.path.join(HERE, "golden")
 CAPTION = "Halcyra VARN Online Installer"
 CONVERT = "/usr/bin/convert"
 PACKAGE = "setup_varn_online.bin"
-# The window layer does not yet turn Alt+F4 into the quit key; until it does,
-# the Alt+F4 row is reported as expected-missing and the walk quits by the menu.
-ALT_F4_QUITS = False
 
 # Menu lines, counted from the first (the current line after every action).
 INSTALL, NO_SYS, README, RESET, VERIFY, UNINSTALL, QUIT = range(7)
@@ -192,18 +189,18 @@ class Session:
             time.sleep(0.15)
 
     def capture(self):
-        """The window's pixels as an 8-bit RGB PNG file and its bytes."""
-        x, y, w, h = self.geometry()
+        """The window's pixels as an 8-bit RGB PNG file and its bytes. The program's own X window
+        is read: on a 16-bit Xvfb the root's image comes with a 24-bit header over 16-bit pixels,
+        which shows white as cyan."""
         xwd = os.path.join(self.out, "shot.xwd")
         png = os.path.join(self.out, "shot.png")
         for _ in range(10):   # a window going away during the read fails it; read again
             with open(xwd, "wb") as f:
-                if subprocess.run(["xwd", "-root", "-silent"], env=self.env, stdout=f,
+                if subprocess.run(["xwd", "-id", self.win, "-silent"], env=self.env, stdout=f,
                                   stderr=subprocess.DEVNULL).returncode == 0:
                     break
             time.sleep(0.2)
-        subprocess.run([CONVERT, "xwd:" + xwd, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage",
-                        "-depth", "8", "png:" + png], check=True)
+        subprocess.run([CONVERT, "xwd:" + xwd, "+repage", "-depth", "8", "png:" + png], check=True)
         rgb = subprocess.run([CONVERT, png, "rgb:-"], capture_output=True, check=True).stdout
         return png, rgb
 
@@ -542,14 +539,7 @@ def walk(s):
     left = sorted(re.sub(r"^cnf/backups/[^/]+/", "cnf/backups/STAMP/", p) for p in tree(s.c("wmz")))
     golden_lines(s, "walk_uninstalled.txt", left, "uninstall: the install folder's tree")
     check_links(s, False)
-    if ALT_F4_QUITS:
-        s.end(0, "Alt+F4", ["alt+F4"])
-    else:
-        s.keys(["alt+F4"])
-        time.sleep(3)
-        print("expected-missing: Alt+F4 quits (still running: %s)" % (s.child.poll() is None))
-        s.choose(QUIT)
-        s.end(0, "Quit after the uninstall")
+    s.end(0, "Alt+F4", ["alt+F4"])
 
 
 def nosys(s):
