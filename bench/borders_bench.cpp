@@ -8,9 +8,9 @@
 #include <vector>
 #include "bench/bench_timer.h"
 #include "tests/window/winfix.h"
-#include "window/bdcuag.h"
-#include "window/ogl.h"
-#include "window/winmove.h"
+#include "window/border/bdcuag.h"
+#include "window/ogl/ogl.h"
+#include "window/win/winmove.h"
 
 namespace {
 int fill_aux(Common*, int msg, void* in, void*)

@@ -6,11 +6,11 @@
 #include <stdlib.h>
 #include <string.h>
 #include <vector>
-#include "display/ddwin.h"
+#include "display/dd/ddwin.h"
 #include "display/disp.h"
 #include "display/dpref.h"
-#include "display/mgr_dd.h"
-#include "draw/pmap.h"
+#include "display/dd/mgr_dd.h"
+#include "draw/pmap/pmap.h"
 
 static double now_s()
 {

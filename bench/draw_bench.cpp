@@ -7,12 +7,12 @@
 #include <windows.h>
 #include "bench/bench_timer.h"
 #include <vector>
-#include "draw/alpha.h"
-#include "draw/iconmgr.h"
-#include "draw/mgrdraw.h"
-#include "draw/pmapio.h"
-#include "draw/pmap.h"
-#include "draw/zoom.h"
+#include "draw/pmap/alpha.h"
+#include "draw/drawmgr/iconmgr.h"
+#include "draw/drawmgr/mgrdraw.h"
+#include "draw/pmap/pmapio.h"
+#include "draw/pmap/pmap.h"
+#include "draw/pmap/zoom.h"
 
 // Destination bytes of n draws of w x h pixels, and the memcpy time of that many bytes (from one pass's time).
 static void report(const char* what, double t, int n, int w, int h, double t_copy, size_t copy_bytes,

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 #include "bench/bench_timer.h"
-#include "display/kb.h"
-#include "editor/menukinds.h"
-#include "editor/mprintf.h"
-#include "editor/sed.h"
-#include "editor/sednav.h"
-#include "window/focus.h"
+#include "display/input/kb.h"
+#include "editor/fields/menukinds.h"
+#include "editor/form/mprintf.h"
+#include "editor/sed/sed.h"
+#include "editor/sed/sednav.h"
+#include "window/wm/focus.h"
 #include "tests/display/scripted_input.h"
 #include "tests/window/winfix.h"
 

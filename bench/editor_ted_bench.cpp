@@ -12,16 +12,16 @@
 #include "bench/bench_timer.h"
 #include "display/disp.h"
 #include "display/dpref.h"
-#include "display/mgr_dd.h"
+#include "display/dd/mgr_dd.h"
 #include "draw/dig.h"
 #include "draw/tsk.h"
-#include "editor/menutb.h"
-#include "editor/sed.h"
-#include "editor/ted.h"
+#include "editor/form/menutb.h"
+#include "editor/sed/sed.h"
+#include "editor/ted/ted.h"
 #include "tests/display/ddpump.h"
-#include "window/paint.h"
-#include "window/wmreg.h"
-#include "window/wmstate.h"
+#include "window/wm/paint.h"
+#include "window/wm/wmreg.h"
+#include "window/wm/wmstate.h"
 
 namespace {
 

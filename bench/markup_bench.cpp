@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/bench_timer.h"
-#include "editor/menutb.h"
-#include "editor/mprintf.h"
+#include "editor/form/menutb.h"
+#include "editor/form/mprintf.h"
 
 static field_funcs_struct kind(nullptr, nullptr, nullptr, nullptr, nullptr, VAR_STRING);
 static const int LINES = 5000;

@@ -4,11 +4,11 @@
 #include <stdio.h>
 #include <vector>
 #include "bench/bench_timer.h"
-#include "editor/menu.h"
-#include "editor/mprintf.h"
-#include "editor/picbuttonkinds.h"
-#include "editor/sed.h"
-#include "window/paint.h"
+#include "editor/form/menu.h"
+#include "editor/form/mprintf.h"
+#include "editor/fields/picbuttonkinds.h"
+#include "editor/sed/sed.h"
+#include "window/wm/paint.h"
 
 inline Sed* prompt_Open()
 {

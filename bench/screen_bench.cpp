@@ -10,7 +10,7 @@
 #include "draw/dig.h"
 #include "draw/dmgr.h"
 #include "setup/setup_screen.h"
-#include "window/wmstate.h"
+#include "window/wm/wmstate.h"
 
 static void pump()
 {

@@ -15,7 +15,7 @@
 #include <shlobj.h>
 #include "package/pack_table.h"
 #include "setup/setup_varn.h"
-#include "setup/sys_folder.h"
+#include "setup/sys/sys_folder.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Text at 32 bits on a 1024x768 bitmap: installer lines in two catalogue fonts, opaque and transparent,
 // and in a Unicode font through the text block, against memcpy of the bytes the text covers.
 // Run: scripts/bench text (the font files are found through VARN_BUILD, the program folder).
-#include "draw/alpha.h"
-#include "draw/mgrtext.h"
-#include "draw/ofontcat.h"
-#include "draw/ofontmeas.h"
-#include "draw/ufont.h"
+#include "draw/pmap/alpha.h"
+#include "draw/font/mgrtext.h"
+#include "draw/font/ofontcat.h"
+#include "draw/font/ofontmeas.h"
+#include "draw/ufont/ufont.h"
 #include "kit/kit.h"
 
 #include <windows.h>

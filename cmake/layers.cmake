@@ -1,8 +1,12 @@
-# varn_layer(folder deps): the folder's static library varn_<folder> from its
-# *.cpp files, plus the folder's own CMakeLists.txt when it has one (generated
-# sources, extra programs).
+# varn_layer(folder deps): the folder's static library varn_<folder> from the
+# *.cpp files of the folder and of its subfolders (one concern each; app/ holds
+# programs, not library code), plus the folder's own CMakeLists.txt when it has
+# one (generated sources, extra programs).
 function(varn_layer dir deps)
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  file(GLOB srcs CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c
+    ${CMAKE_SOURCE_DIR}/${dir}/*/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*/*.c)
+  list(FILTER srcs EXCLUDE REGEX "/${dir}/app/")
   if(srcs)
     add_library(varn_${dir} STATIC ${srcs})
     target_link_libraries(varn_${dir} PUBLIC ${deps})

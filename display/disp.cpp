@@ -1,8 +1,8 @@
 // disp_Init, disp_InitTable and disp_Close around the driver's open function and the root windows.
 #include "display/disp.h"
 #include <string.h>
-#include "display/inertia.h"
-#include "display/keys.h"
+#include "display/input/inertia.h"
+#include "display/input/keys.h"
 
 static disp_ratefn rate_measure = rdtsc_CalcTicksPerSecond;
 static int closing;

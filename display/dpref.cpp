@@ -1,6 +1,6 @@
 // The display preferences, the mode word and the open function built from them.
 #include "display/dpref.h"
-#include "display/mgr_dd.h"
+#include "display/dd/mgr_dd.h"
 
 dpref_struct curr_dprefstruc = {"tarnwick", "Tarnwick Application", 0, 0};
 

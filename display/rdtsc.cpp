@@ -1,7 +1,7 @@
 // Time-stamp-counter ticks per second, measured against the performance counter.
 #include <windows.h>
 #include <x86intrin.h>
-#include "display/inertia.h"
+#include "display/input/inertia.h"
 
 // Both counters read at time-critical priority.
 static void read_pair(LARGE_INTEGER* q, unsigned long long* t)

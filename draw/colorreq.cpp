@@ -2,7 +2,7 @@
 #include "draw/colorreq.h"
 #include "draw/digmath.h"
 #include "draw/disppix.h"
-#include "draw/pmap.h"
+#include "draw/pmap/pmap.h"
 
 mgr_palette_struct mgr_palette;
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 #include "draw/dig.h"
-#include "draw/ofont.h"
+#include "draw/font/ofont.h"
 
 class Win;
 struct slotarr_struct;

@@ -1,6 +1,6 @@
 // Box arithmetic, cell conversions and clipping.
 #include "draw/geom.h"
-#include "draw/ofont.h"
+#include "draw/font/ofont.h"
 
 int opbox_empty(const _opbox* b) { return (b->xmax <= b->xmin || b->ymax <= b->ymin) ? 1 : 0; }
 unsigned _box_GetWidth(const _opbox* b) { return (unsigned)(b->xmax - b->xmin); }

@@ -3,7 +3,7 @@
 #include "util/err.h"
 #include "draw/colorset.h"
 #include "draw/dig.h"
-#include "draw/ofont.h"
+#include "draw/font/ofont.h"
 #include <string.h>
 #include <wchar.h>
 

@@ -1,6 +1,6 @@
 // AppScreen: display start-up, the three fonts, the language pick and the notification boxes.
 #pragma once
-#include "draw/ofont.h"
+#include "draw/font/ofont.h"
 
 class AppScreen {
 public:

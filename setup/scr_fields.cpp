@@ -1,7 +1,7 @@
 // Field visibility and locking of a screen editor by field number.
 #include "setup/scr_fields.h"
-#include "editor/sed.h"
-#include "editor/sedfield.h"
+#include "editor/sed/sed.h"
+#include "editor/sed/sedfield.h"
 
 static field_struct* field_of(Sed* s, int n)
 {

@@ -1,9 +1,9 @@
 // SetupVARN::MakeShortcuts: earlier-generation desktop items out, the product's links in.
 #include "setup/setup_shortcuts.h"
 #include "setup/setup_varn.h"
-#include "setup/sys_desktop.h"
-#include "setup/sys_folder.h"
-#include "setup/sys_link.h"
+#include "setup/sys/sys_desktop.h"
+#include "setup/sys/sys_folder.h"
+#include "setup/sys/sys_link.h"
 #include "util/deltree.h"
 #include "util/dirscan.h"
 

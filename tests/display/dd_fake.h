@@ -6,7 +6,7 @@
 #include <memory>
 #include <string.h>
 #include <vector>
-#include "display/ddapi.h"
+#include "display/dd/ddapi.h"
 
 struct FakeSurface {
     int kind, width, height, depth, is565, pitch;

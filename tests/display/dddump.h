@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
-#include "display/mgr_dd.h"
+#include "display/dd/mgr_dd.h"
 #include "draw/dig.h"
 
 inline bool dd_DumpSurface(const std::string& path)

@@ -4,10 +4,10 @@
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
-#include "display/ddwin.h"
+#include "display/dd/ddwin.h"
 #include "display/disp.h"
 #include "display/dpref.h"
-#include "display/mgr_dd.h"
+#include "display/dd/mgr_dd.h"
 #include "tests/display/dd_fake.h"
 
 static BOOL CALLBACK child_proc(HWND child, LPARAM lp)

@@ -1,7 +1,7 @@
 // The display window's state over the DirectDraw stand-in: a drawing surface, its emulated bitmap, a fake clock.
 #pragma once
 #include <gtest/gtest.h>
-#include "display/ddwin.h"
+#include "display/dd/ddwin.h"
 #include "tests/display/dd_fake.h"
 
 struct DDFakeTest : ::testing::Test {

@@ -4,13 +4,13 @@
 #include <stdio.h>
 #include <string.h>
 #include <vector>
-#include "display/ddwin.h"
+#include "display/dd/ddwin.h"
 #include "tests/display/ddpump.h"
 #include "display/disp.h"
 #include "display/dpref.h"
-#include "display/mgr_dd.h"
+#include "display/dd/mgr_dd.h"
 #include "display/wmhooks.h"
-#include "draw/pmap.h"
+#include "draw/pmap/pmap.h"
 
 static pmap_struct* gradient;
 

@@ -1,6 +1,6 @@
 // An input pane for the touch-keyboard tests: its keyboard appears at a time of the scripted clock.
 #pragma once
-#include "display/touchkb.h"
+#include "display/dd/touchkb.h"
 #include "tests/display/scripted_input.h"
 
 // A pane whose keyboard appears at a fake time (never when show_at is negative).

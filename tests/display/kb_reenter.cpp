@@ -1,7 +1,7 @@
 // Re-enters kb_Read from a mouse handler, with the real fatal reporter (box, then exit 1).
 #include <stdio.h>
-#include "display/kb.h"
-#include "display/keys.h"
+#include "display/input/kb.h"
+#include "display/input/keys.h"
 #include "draw/dmgr.h"
 
 static int pointer_event(_moupos* rec)

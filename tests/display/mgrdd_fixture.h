@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "display/disp.h"
 #include "display/dpref.h"
-#include "display/mgr_dd.h"
+#include "display/dd/mgr_dd.h"
 #include "tests/display/ddfake_fixture.h"
 
 struct MgrDD : ::testing::Test {

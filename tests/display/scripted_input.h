@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <deque>
 #include <vector>
-#include "display/keys.h"
+#include "display/input/keys.h"
 #include "draw/dmgr.h"
 
 class ScriptedInput {

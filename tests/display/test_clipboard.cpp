@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "display/clipboard.h"
+#include "display/dd/clipboard.h"
 #include "tests/display/clippeer.h"
 #include "tests/display/win32_fixture.h"
 

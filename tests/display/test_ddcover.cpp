@@ -1,7 +1,7 @@
 // The covered parts of the client area from a clip list: one table of cases, the walk always ending.
 #include <gtest/gtest.h>
 #include <vector>
-#include "display/ddwin.h"
+#include "display/dd/ddwin.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include "display/ddapi.h"
-#include "display/ddcreate.h"
+#include "display/dd/ddapi.h"
+#include "display/dd/ddcreate.h"
 
 namespace {
 

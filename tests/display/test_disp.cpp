@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include "display/disp.h"
-#include "display/inertia.h"
-#include "display/keys.h"
+#include "display/input/inertia.h"
+#include "display/input/keys.h"
 #include "draw/disppix.h"
 #include "fake_driver.h"
 #include "fatal_catch.h"

@@ -4,8 +4,8 @@
 #include <string.h>
 #include <utility>
 #include <vector>
-#include "display/dosprobe.h"
-#include "display/dosreal.h"
+#include "display/dos/dosprobe.h"
+#include "display/dos/dosreal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Idle hooks around the scripted device's slots, and the purges through the device's own slots.
 #include <gtest/gtest.h>
 #include <vector>
-#include "display/idle.h"
-#include "display/kb.h"
+#include "display/input/idle.h"
+#include "display/input/kb.h"
 #include "scripted_input.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 #include <windows.h>
-#include "display/inertia.h"
+#include "display/input/inertia.h"
 #include "scripted_input.h"
 
 namespace {

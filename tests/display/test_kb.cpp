@@ -1,8 +1,8 @@
 // kb_Read, kb_CheckWait and the key checks over the scripted device.
 #include <gtest/gtest.h>
 #include <vector>
-#include "display/kb.h"
-#include "display/keys.h"
+#include "display/input/kb.h"
+#include "display/input/keys.h"
 #include "fatal_catch.h"
 #include "scripted_input.h"
 

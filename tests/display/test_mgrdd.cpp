@@ -4,10 +4,10 @@
 #include <string.h>
 #include "display/disp.h"
 #include "display/dpref.h"
-#include "display/mgr_dd.h"
+#include "display/dd/mgr_dd.h"
 #include "draw/colorreq.h"
 #include "draw/disppix.h"
-#include "draw/pmap.h"
+#include "draw/pmap/pmap.h"
 #include "tests/display/mgrdd_fixture.h"
 
 

@@ -3,10 +3,10 @@
 #include <deque>
 #include <map>
 #include <vector>
-#include "display/dosprobe.h"
-#include "display/dosreal.h"
-#include "display/pchdata.h"
-#include "display/pcinput.h"
+#include "display/dos/dosprobe.h"
+#include "display/dos/dosreal.h"
+#include "display/input/pchdata.h"
+#include "display/dos/pcinput.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 #include <vector>
-#include "display/touchkb.h"
+#include "display/dd/touchkb.h"
 #include "tests/display/fake_pane.h"
 #include "tests/display/scripted_input.h"
 #include "tests/display/win32_fixture.h"

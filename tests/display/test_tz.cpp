@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string>
-#include "display/tnt.h"
+#include "display/dos/tnt.h"
 #include "display/tz.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "display/mgr_int.h"
+#include "display/input/mgr_int.h"
 #include "draw/exepath.h"
 #include "win32_fixture.h"
 #include <mmsystem.h>

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <process.h>
 #include <vector>
-#include "display/mgr_int.h"
+#include "display/input/mgr_int.h"
 #include "display/wmhooks.h"
 #include "win32_fixture.h"
 

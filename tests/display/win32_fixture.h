@@ -4,10 +4,10 @@
 #include <string.h>
 #include <wchar.h>
 #include <initializer_list>
-#include "display/ddemu.h"
-#include "display/kb.h"
-#include "display/keys.h"
-#include "display/pchdata.h"
+#include "display/dd/ddemu.h"
+#include "display/input/kb.h"
+#include "display/input/keys.h"
+#include "display/input/pchdata.h"
 
 // Creates a visible window with a Unicode window procedure (default: DefWindowProcW).
 inline HWND testwin_Create(const wchar_t* title, int x, int y, int w, int h, WNDPROC proc = nullptr)

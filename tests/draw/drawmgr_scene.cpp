@@ -1,9 +1,9 @@
 // Draws the drawing manager's golden scene into the scratch map and writes it as a PPM file.
 // Usage: draw_drawmgr_scene OUT.ppm
 #include <stdio.h>
-#include "draw/iconmgr.h"
-#include "draw/mgrdraw.h"
-#include "draw/pmapio.h"
+#include "draw/drawmgr/iconmgr.h"
+#include "draw/drawmgr/mgrdraw.h"
+#include "draw/pmap/pmapio.h"
 #include "tests/draw/test_drawenv.h"
 
 enum { W = 640, H = 320 };

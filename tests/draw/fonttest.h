@@ -10,8 +10,8 @@
 
 #include "draw/dig.h"
 #include "draw/dmgr.h"
-#include "draw/ofontcat.h"
-#include "draw/ufont.h"
+#include "draw/font/ofontcat.h"
+#include "draw/ufont/ufont.h"
 #include "kit/kit.h"
 
 // Control 12 opens through the Unicode manager when the description's

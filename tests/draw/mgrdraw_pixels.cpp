@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "draw/mgrdraw.h"
-#include "draw/ofont.h"
-#include "draw/pmapdraw.h"
+#include "draw/drawmgr/mgrdraw.h"
+#include "draw/font/ofont.h"
+#include "draw/pmap/pmapdraw.h"
 #include "tests/draw/test_drawenv.h"
 
 struct MgrDraw : ::testing::Test {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "draw/dig.h"
-#include "draw/drawmgr.h"
-#include "draw/pmap.h"
+#include "draw/drawmgr/drawmgr.h"
+#include "draw/pmap/pmap.h"
 
 inline std::string rec_box(const _opbox* b)
 {

@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 #include <vector>
-#include "draw/alpha.h"
-#include "draw/zoom.h"
+#include "draw/pmap/alpha.h"
+#include "draw/pmap/zoom.h"
 #include "test_drawenv.h"
 
 struct Reader {

@@ -1,9 +1,9 @@
 // Alpha operations, the alpha fill and blend codes, and the zoom's kit paths and edges.
 #include <gtest/gtest.h>
 #include <vector>
-#include "draw/alpha.h"
+#include "draw/pmap/alpha.h"
 #include "draw/tsk.h"
-#include "draw/zoom.h"
+#include "draw/pmap/zoom.h"
 #include "test_drawenv.h"
 
 class Alpha : public ::testing::Test {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <vector>
-#include "draw/alpha.h"
-#include "draw/zoom.h"
+#include "draw/pmap/alpha.h"
+#include "draw/pmap/zoom.h"
 #include "test_drawenv.h"
 
 // Takes the address space until no block of a megabyte is left.

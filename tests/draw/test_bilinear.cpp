@@ -1,7 +1,7 @@
 // The row sampler (plain and SSE2) against the per-pixel bilinear sample.
 #include <gtest/gtest.h>
 #include <vector>
-#include "draw/bilinear.h"
+#include "draw/pmap/bilinear.h"
 
 namespace {
 

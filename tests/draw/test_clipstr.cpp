@@ -1,7 +1,7 @@
 // Whole-character clipping of a text run to a box: one table of cases.
 #include <gtest/gtest.h>
-#include "draw/clipstr.h"
-#include "draw/ofont.h"
+#include "draw/font/clipstr.h"
+#include "draw/font/ofont.h"
 
 TEST(ClipStr, Table)
 {

@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include "draw/dig.h"
-#include "draw/pmap.h"
+#include "draw/pmap/pmap.h"
 #include "kit/kit.h"
 
 // Installs mgr_PmapCtl and opens a screen pixel map of the given format.

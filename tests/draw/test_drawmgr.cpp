@@ -1,6 +1,6 @@
 // DrawMgr's own operations as call sequences through a recording manager.
 #include <gtest/gtest.h>
-#include "draw/ofont.h"
+#include "draw/font/ofont.h"
 #include "tests/draw/recdraw.h"
 
 typedef std::vector<std::string> Lines;

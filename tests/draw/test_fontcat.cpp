@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/draw/fonttest.h"
-#include "draw/ofontcat.h"
+#include "draw/font/ofontcat.h"
 #include "kit/kit.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <random>
 
 #include "tests/draw/fonttest.h"
-#include "draw/fontpage.h"
-#include "draw/fontrec.h"
-#include "draw/mgrtext.h"
-#include "draw/ofontmeas.h"
+#include "draw/font/fontpage.h"
+#include "draw/font/fontrec.h"
+#include "draw/font/mgrtext.h"
+#include "draw/font/ofontmeas.h"
 #include "kit/kit.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "tests/draw/fonttest.h"
-#include "draw/dispfont.h"
-#include "draw/fsym.h"
-#include "draw/fsym_rows.h"
+#include "draw/font/dispfont.h"
+#include "draw/font/fsym.h"
+#include "draw/font/fsym_rows.h"
 #include "util/err.h"
 
 namespace {

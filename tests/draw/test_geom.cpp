@@ -1,7 +1,7 @@
 // Boxes, cell conversions and clipping.
 #include <gtest/gtest.h>
 #include "draw/geom.h"
-#include "draw/ofont.h"
+#include "draw/font/ofont.h"
 
 static ofont_struct font(int cw, int ch)
 {

@@ -4,8 +4,8 @@
 #include <stdlib.h>
 #include <stdio.h>
 #include "draw/dmgr.h"
-#include "draw/iconmgr.h"
-#include "draw/pmapio.h"
+#include "draw/drawmgr/iconmgr.h"
+#include "draw/pmap/pmapio.h"
 #include "tests/draw/test_drawenv.h"
 #include "util/err.h"
 

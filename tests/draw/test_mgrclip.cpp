@@ -1,6 +1,6 @@
 // Clipping a pixel-map blit to a paint descriptor and to the pixel map.
 #include <gtest/gtest.h>
-#include "draw/mgrclip.h"
+#include "draw/drawmgr/mgrclip.h"
 #include "test_drawenv.h"
 
 static void origin(const Win*, int* x, int* y)

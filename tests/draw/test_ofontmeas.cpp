@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/draw/fonttest.h"
-#include "draw/fontrec.h"
-#include "draw/ofontmeas.h"
+#include "draw/font/fontrec.h"
+#include "draw/font/ofontmeas.h"
 #include "kit/kit.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "draw/bfile.h"
 #include "draw/disppix.h"
 #include "draw/ocolmap.h"
-#include "draw/pcx.h"
-#include "draw/pmap.h"
-#include "draw/pmapio.h"
+#include "draw/pmap/pcx.h"
+#include "draw/pmap/pmap.h"
+#include "draw/pmap/pmapio.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "draw/ocolmap.h"
-#include "draw/pmap.h"
-#include "draw/pmapio.h"
+#include "draw/pmap/pmap.h"
+#include "draw/pmap/pmapio.h"
 
 // Takes the heap until not even a small block is left.
 static std::vector<void*> exhaust()

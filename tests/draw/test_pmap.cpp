@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <string.h>
 #include <vector>
-#include "draw/pmap.h"
-#include "draw/pmapio.h"
+#include "draw/pmap/pmap.h"
+#include "draw/pmap/pmapio.h"
 #include "draw/bfile.h"
 #include "util/oslist.h"
 #include "draw/ocolmap.h"

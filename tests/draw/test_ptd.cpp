@@ -3,7 +3,7 @@
 #include <vector>
 #include "draw/colorset.h"
 #include "draw/dig.h"
-#include "draw/ofont.h"
+#include "draw/font/ofont.h"
 #include "draw/ptd.h"
 
 struct Fill {

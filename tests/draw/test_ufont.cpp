@@ -6,9 +6,9 @@
 #include <math.h>
 
 #include "tests/draw/fonttest.h"
-#include "draw/alpha.h"
-#include "draw/mgrtext.h"
-#include "draw/ofontmeas.h"
+#include "draw/pmap/alpha.h"
+#include "draw/font/mgrtext.h"
+#include "draw/font/ofontmeas.h"
 #include "kit/kit.h"
 
 namespace {

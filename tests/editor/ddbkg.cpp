@@ -4,13 +4,13 @@
 #include <windows.h>
 #include <stdio.h>
 #include <string>
-#include "editor/menu.h"
-#include "editor/mprintf.h"
-#include "editor/picbuttonkinds.h"
-#include "editor/sed.h"
+#include "editor/form/menu.h"
+#include "editor/form/mprintf.h"
+#include "editor/fields/picbuttonkinds.h"
+#include "editor/sed/sed.h"
 #include "tests/editor/ddwin.h"
 #include "tests/editor/facesheet.h"
-#include "window/winmove.h"
+#include "window/win/winmove.h"
 
 static bool write_ppm(const std::string& path, int w, int h, uint32_t (*at)(int, int, const void*), const void* c)
 {

@@ -5,8 +5,8 @@
 #include <stdint.h>
 #include "display/disp.h"
 #include "display/dpref.h"
-#include "display/mgr_dd.h"
-#include "window/wmreg.h"
+#include "display/dd/mgr_dd.h"
+#include "window/wm/wmreg.h"
 
 // Opens the display on a window with the client's box at (left, top), w x h; false when it did not open at 32 bits.
 inline bool ddwin_Open(int left, int top, int w, int h)

@@ -1,7 +1,7 @@
 // A test fixture with the editor test display, the recording device, the drawing manager and the face sheet.
 #pragma once
 #include <gtest/gtest.h>
-#include "editor/sed.h"
+#include "editor/sed/sed.h"
 #include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"
 

@@ -5,10 +5,10 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
-#include "draw/iconmgr.h"
-#include "draw/mgrdraw.h"
-#include "draw/pmap.h"
-#include "draw/pmapio.h"
+#include "draw/drawmgr/iconmgr.h"
+#include "draw/drawmgr/mgrdraw.h"
+#include "draw/pmap/pmap.h"
+#include "draw/pmap/pmapio.h"
 #include "tests/window/pcxfile.h"
 #include "tests/window/winfix.h"
 

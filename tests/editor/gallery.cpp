@@ -3,13 +3,13 @@
 // background picture; then the same form's shadow. Writes two PPM files (argument: the output folder).
 #include <stdio.h>
 #include <string>
-#include "editor/menu.h"
-#include "editor/mprintf.h"
-#include "editor/picbuttonkinds.h"
-#include "editor/piccheck.h"
-#include "editor/sed.h"
+#include "editor/form/menu.h"
+#include "editor/form/mprintf.h"
+#include "editor/fields/picbuttonkinds.h"
+#include "editor/fields/piccheck.h"
+#include "editor/sed/sed.h"
 #include "tests/editor/facesheet.h"
-#include "window/paint.h"
+#include "window/wm/paint.h"
 
 static field_funcs_struct plain(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
 

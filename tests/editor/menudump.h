@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/menu.h"
+#include "editor/form/menu.h"
 #include "util/err.h"
 
 namespace menudump {

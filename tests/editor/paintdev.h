@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "editor/sed.h"
+#include "editor/sed/sed.h"
 #include "tests/editor/celldev.h"
 #include "tests/editor/sedfix.h"
 

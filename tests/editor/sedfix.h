@@ -6,12 +6,12 @@
 #include <new>
 #include <string>
 #include <vector>
-#include "display/kb.h"
+#include "display/input/kb.h"
 #include "draw/tsk.h"
-#include "editor/menukinds.h"
-#include "editor/mprintf.h"
-#include "editor/sed.h"
-#include "editor/sednav.h"
+#include "editor/fields/menukinds.h"
+#include "editor/form/mprintf.h"
+#include "editor/sed/sed.h"
+#include "editor/sed/sednav.h"
 #include "tests/display/scripted_input.h"
 #include "tests/editor/celldev.h"
 #include "tests/editor/menudump.h"

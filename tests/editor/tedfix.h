@@ -1,9 +1,9 @@
 // Text-editor test set-up: a real screen editor over a text on the recording character-cell device.
 #pragma once
 #include <string>
-#include "editor/menutb.h"
-#include "editor/sed.h"
-#include "editor/ted.h"
+#include "editor/form/menutb.h"
+#include "editor/sed/sed.h"
+#include "editor/ted/ted.h"
 #include "tests/editor/paintdev.h"
 
 namespace tedfix {

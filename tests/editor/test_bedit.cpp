@@ -3,18 +3,18 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "editor/bedit.h"
-#include "editor/markup.h"
-#include "editor/sedfield.h"
-#include "editor/textkinds.h"
+#include "editor/popup/bedit.h"
+#include "editor/form/markup.h"
+#include "editor/sed/sedfield.h"
+#include "editor/fields/textkinds.h"
 #include "tests/draw/fonttest.h"
 #include "tests/editor/sedfix.h"
-#include "window/bdcua.h"
-#include "window/bdcuag.h"
-#include "window/focus.h"
-#include "window/ogl.h"
-#include "window/syscolor.h"
-#include "window/wmstack.h"
+#include "window/border/bdcua.h"
+#include "window/border/bdcuag.h"
+#include "window/wm/focus.h"
+#include "window/ogl/ogl.h"
+#include "window/border/syscolor.h"
+#include "window/wm/wmstack.h"
 
 using namespace sedfix;
 

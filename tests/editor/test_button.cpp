@@ -2,13 +2,13 @@
 // cancels, sounds, the repeat and drag controllers.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include "editor/button.h"
+#include "editor/fields/button.h"
 #include "tests/editor/paintdev.h"
-#include "window/focus.h"
-#include "window/mouse.h"
-#include "window/winmove.h"
-#include "window/wmstack.h"
-#include "window/winmou.h"
+#include "window/wm/focus.h"
+#include "window/wm/mouse.h"
+#include "window/win/winmove.h"
+#include "window/wm/wmstack.h"
+#include "window/wm/winmou.h"
 
 using namespace sedfix;
 

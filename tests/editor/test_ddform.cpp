@@ -3,19 +3,19 @@
 // in a button's spacing, opaque against the split rule and blended against the blend formula.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include "display/ddemu.h"
-#include "editor/menu.h"
-#include "editor/mprintf.h"
-#include "editor/picbuttonkinds.h"
-#include "editor/progressbar.h"
-#include "editor/sed.h"
+#include "display/dd/ddemu.h"
+#include "editor/form/menu.h"
+#include "editor/form/mprintf.h"
+#include "editor/fields/picbuttonkinds.h"
+#include "editor/fields/progressbar.h"
+#include "editor/sed/sed.h"
 #include "tests/display/ddpump.h"
 #include "tests/editor/ddwin.h"
 #include "tests/editor/facesheet.h"
-#include "window/focus.h"
-#include "window/mouse.h"
-#include "window/winmou.h"
-#include "window/winmove.h"
+#include "window/wm/focus.h"
+#include "window/wm/mouse.h"
+#include "window/wm/winmou.h"
+#include "window/win/winmove.h"
 
 namespace {
 

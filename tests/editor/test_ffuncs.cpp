@@ -4,8 +4,8 @@
 #include <limits.h>
 #include <string.h>
 
-#include "editor/fieldvar.h"
-#include "editor/mprintf.h"
+#include "editor/form/fieldvar.h"
+#include "editor/form/mprintf.h"
 #include "util/omalloc.h"
 
 namespace {

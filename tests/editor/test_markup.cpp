@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/markup.h"
-#include "editor/mprintf.h"
-#include "editor/pell.h"
+#include "editor/form/markup.h"
+#include "editor/form/mprintf.h"
+#include "editor/sed/pell.h"
 #include "menudump.h"
 
 using menudump::Catcher;

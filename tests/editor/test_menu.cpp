@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "editor/menutb.h"
-#include "editor/mprintf.h"
-#include "editor/pell.h"
+#include "editor/form/menutb.h"
+#include "editor/form/mprintf.h"
+#include "editor/sed/pell.h"
 #include "menudump.h"
 #include "util/omalloc.h"
 

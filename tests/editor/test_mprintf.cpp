@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "editor/mprintf.h"
-#include "editor/pell.h"
+#include "editor/form/mprintf.h"
+#include "editor/sed/pell.h"
 #include "menudump.h"
 #include "util/omalloc.h"
 

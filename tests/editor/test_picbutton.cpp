@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <array>
-#include "editor/picbuttonkinds.h"
-#include "editor/piccheck.h"
-#include "editor/sed.h"
+#include "editor/fields/picbuttonkinds.h"
+#include "editor/fields/piccheck.h"
+#include "editor/sed/sed.h"
 #include "tests/editor/facefix.h"
 #include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"

@@ -1,13 +1,13 @@
 // Check boxes and radio buttons: icon ids from data, failed loads, icon uses, radio groups and keys.
 #include <gtest/gtest.h>
 #include <array>
-#include "editor/piccheck.h"
-#include "editor/sed.h"
-#include "editor/sedfield.h"
+#include "editor/fields/piccheck.h"
+#include "editor/sed/sed.h"
+#include "editor/sed/sedfield.h"
 #include "tests/editor/facefix.h"
 #include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"
-#include "window/focus.h"
+#include "window/wm/focus.h"
 
 using namespace sedfix;
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "editor/menutb.h"
-#include "editor/opc.h"
+#include "editor/form/menutb.h"
+#include "editor/popup/opc.h"
 #include "tests/editor/sedfix.h"
 #include "util/omalloc.h"
-#include "window/bdcua.h"
-#include "window/winmou.h"
-#include "window/winmove.h"
+#include "window/border/bdcua.h"
+#include "window/wm/winmou.h"
+#include "window/win/winmove.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // under a transparent picture button matching the form.
 #include <gtest/gtest.h>
 #include <array>
-#include "editor/picbuttonkinds.h"
+#include "editor/fields/picbuttonkinds.h"
 #include "kit/kit.h"
-#include "editor/sed.h"
+#include "editor/sed/sed.h"
 #include "tests/editor/facefix.h"
 #include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"

@@ -1,8 +1,8 @@
 // Field decorations: separator lines against a pixel model of the kind table, progress-bar setters.
 #include <gtest/gtest.h>
 #include <set>
-#include "editor/progressbar.h"
-#include "editor/sed.h"
+#include "editor/fields/progressbar.h"
+#include "editor/sed/sed.h"
 #include "tests/editor/paintdev.h"
 
 using namespace sedfix;

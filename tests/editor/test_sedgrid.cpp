@@ -1,9 +1,9 @@
 // Screen editor tables: grid searches, distances, row neighbours, the move table, geometry and font changes.
 #include <gtest/gtest.h>
 #include <string>
-#include "draw/fsym.h"
-#include "editor/sedfield.h"
-#include "window/focus.h"
+#include "draw/font/fsym.h"
+#include "editor/sed/sedfield.h"
+#include "window/wm/focus.h"
 #include "tests/editor/sedfix.h"
 
 using namespace sedfix;

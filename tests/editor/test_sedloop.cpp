@@ -1,14 +1,14 @@
 // Screen editor: scripted runs of the field loop, key routing, menu kinds, child windows and upward hooks.
 #include <gtest/gtest.h>
-#include "editor/sedfield.h"
+#include "editor/sed/sedfield.h"
 #include "tests/editor/sedfix.h"
-#include "window/focus.h"
-#include "window/mouse.h"
-#include "window/winmou.h"
-#include "window/winmove.h"
-#include "window/menutop.h"
-#include "window/wmstack.h"
-#include "window/wmstart.h"
+#include "window/wm/focus.h"
+#include "window/wm/mouse.h"
+#include "window/wm/winmou.h"
+#include "window/win/winmove.h"
+#include "window/win/menutop.h"
+#include "window/wm/wmstack.h"
+#include "window/wm/wmstart.h"
 
 using namespace sedfix;
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <random>
 #include "display/disp.h"
-#include "editor/ffuncs.h"
-#include "editor/tb.h"
+#include "editor/fields/ffuncs.h"
+#include "editor/form/tb.h"
 #include "tests/editor/paintdev.h"
 
 static uint32_t facesheet_px(int x, int y) { return winfix::disp.px(x, y) & 0xFFFFFFu; }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/menutb.h"
-#include "editor/pell.h"
+#include "editor/form/menutb.h"
+#include "editor/sed/pell.h"
 #include "menudump.h"
 #include "util/omalloc.h"
 

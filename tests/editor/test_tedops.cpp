@@ -2,7 +2,7 @@
 // sub-menu slide-up that removes a field with its text row.
 #include <gtest/gtest.h>
 #include <functional>
-#include "editor/sedfield.h"
+#include "editor/sed/sedfield.h"
 #include "tests/editor/tedfix.h"
 
 using namespace tedfix;

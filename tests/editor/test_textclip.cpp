@@ -1,13 +1,13 @@
 // Typing into string fields and Ctrl+C / Ctrl+V through the system clipboard, read and filled by a second program.
 #include <gtest/gtest.h>
 #include <string>
-#include "display/clipboard.h"
+#include "display/dd/clipboard.h"
 #include "draw/dig.h"
-#include "editor/textkinds.h"
+#include "editor/fields/textkinds.h"
 #include "tests/display/clippeer.h"
 #include "tests/display/win32_fixture.h"
 #include "tests/editor/paintdev.h"
-#include "window/focus.h"
+#include "window/wm/focus.h"
 
 using namespace sedfix;
 using namespace clippeer;

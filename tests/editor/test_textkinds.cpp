@@ -1,10 +1,10 @@
 // Text field kinds: validation lists, format commands, toggles and yes/no, on a test editor.
 #include <gtest/gtest.h>
 #include <string>
-#include "editor/textkinds.h"
-#include "editor/valid.h"
+#include "editor/fields/textkinds.h"
+#include "editor/fields/valid.h"
 #include "tests/editor/paintdev.h"
-#include "window/focus.h"
+#include "window/wm/focus.h"
 
 using namespace sedfix;
 

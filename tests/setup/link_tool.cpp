@@ -1,7 +1,7 @@
 // Makes the links of a case table with sys_CreateShortcut and reads each
 // saved link back through IShellLinkA::Load, one result line per case
 // into links.txt of the folder VARN_OUT_WIN.
-#include "setup/sys_link.h"
+#include "setup/sys/sys_link.h"
 
 #include <shlobj.h>
 #include <stdio.h>

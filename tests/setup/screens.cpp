@@ -7,24 +7,24 @@
 #include <stdarg.h>
 #include <string>
 #include <vector>
-#include "display/ddemu.h"
+#include "display/dd/ddemu.h"
 #include "display/disp.h"
-#include "display/kb.h"
+#include "display/input/kb.h"
 #include "draw/dmgr.h"
-#include "draw/fsym.h"
-#include "draw/ofontmeas.h"
-#include "draw/iconmgr.h"
-#include "editor/sed.h"
+#include "draw/font/fsym.h"
+#include "draw/font/ofontmeas.h"
+#include "draw/drawmgr/iconmgr.h"
+#include "editor/sed/sed.h"
 #include "setup/app_screen.h"
 #include "setup/opc_prompt2.h"
 #include "setup/scr_fields.h"
 #include "setup/setup_screen.h"
-#include "window/bdtsh.h"
-#include "window/cuainit.h"
-#include "window/focus.h"
-#include "window/icwin.h"
-#include "window/pmwin.h"
-#include "window/wmstate.h"
+#include "window/border/bdtsh.h"
+#include "window/container/cuainit.h"
+#include "window/wm/focus.h"
+#include "window/container/icwin.h"
+#include "window/container/pmwin.h"
+#include "window/wm/wmstate.h"
 
 static const char* Caption = "Halcyra VARN Online Installer";
 static const char* Title = " Halcyra VARN Online Installation Menu%s| Men\xA3 de instalaci\xA2n de Halcyra VARN Online%s";

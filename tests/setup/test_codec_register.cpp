@@ -1,7 +1,7 @@
 // Codec registration: the class key, the registration tool copied into the
 // system folder and run from there, the folder-length limit, and the codec
 // DLL (the fixture filter in place of the system's ir50_32.dll).
-#include "setup/codec_register.h"
+#include "setup/sys/codec_register.h"
 
 #include "sys_testutil.h"
 

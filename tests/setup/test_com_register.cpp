@@ -1,7 +1,7 @@
 // Self-registration of fixture filter DLLs: one that registers a class key,
 // one that fails, one without entry points and a file that is no DLL. The
 // key left at the end is read from Linux by test_com_register_check.py.
-#include "setup/com_register.h"
+#include "setup/sys/com_register.h"
 
 #include "sys_testutil.h"
 

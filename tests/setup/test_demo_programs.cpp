@@ -2,8 +2,8 @@
 // serve their class and unregister; the codec tool writes its key; qzb.exe
 // logs its start. What is left registered is read from Linux afterwards
 // (test_demo_programs_check.py).
-#include "setup/codec_register.h"
-#include "setup/com_register.h"
+#include "setup/sys/codec_register.h"
+#include "setup/sys/com_register.h"
 
 #include "demo_programs.h"
 #include "sys_testutil.h"

@@ -1,8 +1,8 @@
 // The driver client's requests through recorders of CreateFileA and
 // DeviceIoControl (no driver loads under Wine): codes, sizes, inputs,
 // results, and the reopening after a failed request 3.
-#include "setup/drv_client.h"
-#include "setup/sys_bind.h"
+#include "setup/sys/drv_client.h"
+#include "setup/sys/sys_bind.h"
 
 #include <gtest/gtest.h>
 #include <string.h>

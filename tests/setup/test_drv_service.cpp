@@ -2,8 +2,8 @@
 // Wine): the service it creates (read from Linux by test_drv_service_check.py),
 // the message boxes it shows (read and closed by a watcher thread), and the
 // limited-rights branch (the full-access manager refused through the binder).
-#include "setup/drv_client.h"
-#include "setup/sys_bind.h"
+#include "setup/sys/drv_client.h"
+#include "setup/sys/sys_bind.h"
 
 #include "sys_testutil.h"
 

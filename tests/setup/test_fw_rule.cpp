@@ -1,9 +1,9 @@
 // Firewall rules through a recorder in place of the system's netsh, under
 // the Windows version this program runs as (win10; winxp and win2k runs
 // under other names). First a probe that the recorder is what runs.
-#include "setup/fw_rule.h"
-#include "setup/sys_osver.h"
-#include "setup/sys_run.h"
+#include "setup/sys/fw_rule.h"
+#include "setup/sys/sys_osver.h"
+#include "setup/sys/sys_run.h"
 
 #include "recorder_util.h"
 

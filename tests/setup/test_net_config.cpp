@@ -1,9 +1,9 @@
 // Network settings, domain join and computer name against recorders in
 // place of the system's netsh and wmic: parsed output, the commands run and
 // their order, the confirm loop, and values refused before anything runs.
-#include "setup/net_config.h"
-#include "setup/sys_bind.h"
-#include "setup/sys_computer.h"
+#include "setup/sys/net_config.h"
+#include "setup/sys/sys_bind.h"
+#include "setup/sys/sys_computer.h"
 
 #include "recorder_util.h"
 

@@ -10,10 +10,10 @@
 #include "prompt_recorder.h"
 #include "sys_testutil.h"
 #include <shlobj.h>
-#include "setup/sys_bind.h"
-#include "setup/sys_folder.h"
-#include "setup/sys_mutex.h"
-#include "setup/sys_osver.h"
+#include "setup/sys/sys_bind.h"
+#include "setup/sys/sys_folder.h"
+#include "setup/sys/sys_mutex.h"
+#include "setup/sys/sys_osver.h"
 
 namespace {
 

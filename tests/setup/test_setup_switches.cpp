@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "setup/setup_switches.h"
-#include "setup/sys_mutex.h"
+#include "setup/sys/sys_mutex.h"
 
 namespace {
 

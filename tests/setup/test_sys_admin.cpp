@@ -1,7 +1,7 @@
 // The administrator test against the shell's IsUserAnAdmin, with and
 // without a requireAdministrator manifest (the same source is built twice).
-#include "setup/sys_admin.h"
-#include "setup/sys_bind.h"
+#include "setup/sys/sys_admin.h"
+#include "setup/sys/sys_bind.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>

@@ -1,12 +1,12 @@
 // Execution state, shutdown-block reason, desktop colour, wallpaper and CD
 // burner (against a recording COM server registered for this user), and the
 // COM balance of these calls.
-#include "display/ddemu.h"
-#include "setup/sys_bind.h"
-#include "setup/sys_cdburn.h"
-#include "setup/sys_desktop.h"
-#include "setup/sys_link.h"
-#include "setup/sys_power.h"
+#include "display/dd/ddemu.h"
+#include "setup/sys/sys_bind.h"
+#include "setup/sys/sys_cdburn.h"
+#include "setup/sys/sys_desktop.h"
+#include "setup/sys/sys_link.h"
+#include "setup/sys/sys_power.h"
 
 #include <gtest/gtest.h>
 #include <objbase.h>

@@ -1,7 +1,7 @@
 // Shell folders against SHGetFolderPathW, Quick Launch, and folder trees.
-#include "setup/sys_bind.h"
-#include "setup/sys_folder.h"
-#include "setup/sys_link.h"
+#include "setup/sys/sys_bind.h"
+#include "setup/sys/sys_folder.h"
+#include "setup/sys/sys_link.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>

@@ -2,8 +2,8 @@
 // with the process heap counted around each grant. Two more runs of this
 // program take the disabled suites: one without CreateWellKnownSid, one with
 // the system's own functions checked against direct calls.
-#include "setup/sys_bind.h"
-#include "setup/sys_lsa.h"
+#include "setup/sys/sys_bind.h"
+#include "setup/sys/sys_lsa.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>

@@ -1,7 +1,7 @@
 // 64-bit emulation and the Windows 7 test; a second run as osver_win7.exe
 // under Wine's win7 version.
-#include "setup/sys_bind.h"
-#include "setup/sys_osver.h"
+#include "setup/sys/sys_bind.h"
+#include "setup/sys/sys_osver.h"
 
 #include <gtest/gtest.h>
 #include <string.h>

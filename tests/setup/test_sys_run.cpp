@@ -1,6 +1,6 @@
 // The command runner against a child program of ours: exit codes, log files,
 // line callbacks, the time-out and the message pump while it waits.
-#include "setup/sys_run.h"
+#include "setup/sys/sys_run.h"
 
 #include "sys_testutil.h"
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
-#include "draw/ofontcat.h"
+#include "draw/font/ofontcat.h"
 #include "patwin.h"
-#include "window/bdcuag.h"
-#include "window/bdcuamou.h"
-#include "window/dragout.h"
-#include "window/ogl3d.h"
-#include "window/paint.h"
+#include "window/border/bdcuag.h"
+#include "window/border/bdcuamou.h"
+#include "window/border/dragout.h"
+#include "window/ogl/ogl3d.h"
+#include "window/wm/paint.h"
 
 namespace winfix {
 

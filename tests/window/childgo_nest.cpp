@@ -1,7 +1,7 @@
 // Containers run inside each other 65 deep, with the real fatal reporter (box, then exit 1).
 #include <stdio.h>
 #include "patwin.h"
-#include "window/childwin.h"
+#include "window/container/childwin.h"
 
 using namespace winfix;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include "bordfix.h"
 #include "tshskin.h"
-#include "window/wmstart.h"
+#include "window/wm/wmstart.h"
 
 using namespace winfix;
 

@@ -5,19 +5,19 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
-#include "display/ddwin.h"
+#include "display/dd/ddwin.h"
 #include "tests/display/dddump.h"
 #include "tests/display/ddpump.h"
 #include "display/disp.h"
 #include "display/dpref.h"
-#include "display/mgr_dd.h"
+#include "display/dd/mgr_dd.h"
 #include "util/err.h"
-#include "window/bdcua.h"
-#include "window/focus.h"
-#include "window/icwin.h"
-#include "window/wmreg.h"
-#include "window/wmstart.h"
-#include "window/wmstate.h"
+#include "window/border/bdcua.h"
+#include "window/wm/focus.h"
+#include "window/container/icwin.h"
+#include "window/wm/wmreg.h"
+#include "window/wm/wmstart.h"
+#include "window/wm/wmstate.h"
 
 namespace {
 

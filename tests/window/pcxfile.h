@@ -6,8 +6,8 @@
 #undef LoadIcon
 #undef DrawText
 #include "draw/frw.h"
-#include "draw/pcx.h"
-#include "draw/pmap.h"
+#include "draw/pmap/pcx.h"
+#include "draw/pmap/pmap.h"
 
 namespace winfix {
 

@@ -4,17 +4,17 @@
 #include <windows.h>
 #include <stdio.h>
 #include <vector>
-#include "display/ddwin.h"
+#include "display/dd/ddwin.h"
 #include "tests/display/ddpump.h"
 #include "display/disp.h"
 #include "display/dpref.h"
-#include "display/mgr_dd.h"
+#include "display/dd/mgr_dd.h"
 #include "draw/exepath.h"
-#include "draw/mgrdraw.h"
-#include "draw/pmapio.h"
-#include "window/pmwin.h"
-#include "window/winmove.h"
-#include "window/wmreg.h"
+#include "draw/drawmgr/mgrdraw.h"
+#include "draw/pmap/pmapio.h"
+#include "window/container/pmwin.h"
+#include "window/win/winmove.h"
+#include "window/wm/wmreg.h"
 
 static uint32_t surface(int x, int y)
 {

@@ -1,7 +1,7 @@
 // Border mouse with scripted input on the fake clock: moving, sizing, outlines, buttons and scroll bars.
 #include "bordfix.h"
 #include "tests/display/scripted_input.h"
-#include "window/wmstack.h"
+#include "window/wm/wmstack.h"
 
 namespace {
 using namespace winfix;

@@ -1,6 +1,6 @@
 // CUA and graphic borders: side sizes, hit test, minimum size, scroll position, outline box, repaints, makers.
 #include "bordfix.h"
-#include "window/wmstack.h"
+#include "window/wm/wmstack.h"
 
 namespace {
 using namespace winfix;

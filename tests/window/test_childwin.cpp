@@ -5,12 +5,12 @@
 #include <deque>
 #include <vector>
 #include "patwin.h"
-#include "window/bdcua.h"
-#include "window/childwin.h"
-#include "window/mouse.h"
-#include "window/winmou.h"
-#include "window/winmove.h"
-#include "window/wmstack.h"
+#include "window/border/bdcua.h"
+#include "window/container/childwin.h"
+#include "window/wm/mouse.h"
+#include "window/wm/winmou.h"
+#include "window/win/winmove.h"
+#include "window/wm/wmstack.h"
 
 namespace {
 using namespace winfix;

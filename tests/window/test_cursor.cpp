@@ -1,10 +1,10 @@
 // Text cursor: bar lines and boxes of every type, the drawing layer's window hooks, cursor moves.
 #include <gtest/gtest.h>
 #include <vector>
-#include "draw/mgrclip.h"
+#include "draw/drawmgr/mgrclip.h"
 #include "draw/ptd.h"
 #include "patwin.h"
-#include "window/focus.h"
+#include "window/wm/focus.h"
 
 namespace {
 using namespace winfix;

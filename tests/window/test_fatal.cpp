@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <windows.h>
-#include "draw/mgrclip.h"
+#include "draw/drawmgr/mgrclip.h"
 #include "draw/tsk.h"
 #include "patwin.h"
-#include "window/focus.h"
+#include "window/wm/focus.h"
 
 namespace {
 using namespace winfix;

@@ -5,10 +5,10 @@
 #include <vector>
 #include "../display/scripted_input.h"
 #include "patwin.h"
-#include "window/auxdef.h"
-#include "window/focus.h"
-#include "window/menutop.h"
-#include "window/wmstack.h"
+#include "window/win/auxdef.h"
+#include "window/wm/focus.h"
+#include "window/win/menutop.h"
+#include "window/wm/wmstack.h"
 
 namespace {
 using namespace winfix;

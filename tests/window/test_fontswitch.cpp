@@ -1,10 +1,10 @@
 // A font-set switch moves top-level windows to the new font, keeping their cells, and closes the old font.
 #include <gtest/gtest.h>
-#include "draw/dispfont.h"
-#include "draw/fsym.h"
-#include "draw/ofontcat.h"
+#include "draw/font/dispfont.h"
+#include "draw/font/fsym.h"
+#include "draw/font/ofontcat.h"
 #include "patwin.h"
-#include "window/syscolor.h"
+#include "window/border/syscolor.h"
 
 namespace {
 using namespace winfix;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "patwin.h"
-#include "window/dispwin.h"
-#include "window/menutop.h"
-#include "window/winmove.h"
+#include "window/win/dispwin.h"
+#include "window/win/menutop.h"
+#include "window/win/winmove.h"
 
 namespace {
 using namespace winfix;

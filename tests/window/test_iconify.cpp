@@ -3,18 +3,18 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "draw/pmap.h"
+#include "draw/pmap/pmap.h"
 #include "patwin.h"
 #include "tests/display/scripted_input.h"
-#include "window/auxdef.h"
-#include "window/bdcua.h"
-#include "window/childwin.h"
-#include "window/cuainit.h"
-#include "window/cuamax.h"
-#include "window/focus.h"
-#include "window/icwin.h"
-#include "window/menutop.h"
-#include "window/syscolor.h"
+#include "window/win/auxdef.h"
+#include "window/border/bdcua.h"
+#include "window/container/childwin.h"
+#include "window/container/cuainit.h"
+#include "window/container/cuamax.h"
+#include "window/wm/focus.h"
+#include "window/container/icwin.h"
+#include "window/win/menutop.h"
+#include "window/border/syscolor.h"
 
 namespace {
 using namespace winfix;

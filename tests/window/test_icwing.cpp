@@ -1,8 +1,8 @@
 // The graphic icon without a picture under the vector layer: the raised 3-D placeholder.
 #include <gtest/gtest.h>
 #include "bordfix.h"
-#include "window/cuainit.h"
-#include "window/icwin.h"
+#include "window/container/cuainit.h"
+#include "window/container/icwin.h"
 
 namespace {
 using namespace winfix;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 #include "../display/scripted_input.h"
-#include "display/kb.h"
+#include "display/input/kb.h"
 #include "patwin.h"
-#include "window/focus.h"
-#include "window/mouse.h"
-#include "window/winmou.h"
+#include "window/wm/focus.h"
+#include "window/wm/mouse.h"
+#include "window/wm/winmou.h"
 
 namespace {
 using namespace winfix;

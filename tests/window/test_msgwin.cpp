@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include "patwin.h"
-#include "window/msgwin.h"
+#include "window/container/msgwin.h"
 
 namespace {
 using namespace winfix;

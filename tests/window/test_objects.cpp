@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 #include "patwin.h"
-#include "window/npwin.h"
-#include "window/wmstack.h"
+#include "window/container/npwin.h"
+#include "window/wm/wmstack.h"
 
 namespace {
 using namespace winfix;

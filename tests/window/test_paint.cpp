@@ -3,7 +3,7 @@
 #include <new>
 #include <random>
 #include "util/slotarr.h"
-#include "window/wmstack.h"
+#include "window/wm/wmstack.h"
 #include "winfix.h"
 
 namespace {

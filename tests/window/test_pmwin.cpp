@@ -3,10 +3,10 @@
 #include <stdio.h>
 #include "winfix.h"
 #include "draw/exepath.h"
-#include "draw/iconmgr.h"
-#include "draw/pmapio.h"
-#include "window/pmwin.h"
-#include "window/winmove.h"
+#include "draw/drawmgr/iconmgr.h"
+#include "draw/pmap/pmapio.h"
+#include "window/container/pmwin.h"
+#include "window/win/winmove.h"
 
 namespace {
 using namespace winfix;

@@ -1,9 +1,9 @@
 // Percentage bar: bands at the boundary, a sunken frame, clamping, the record freed on detach; colour sets.
 #include <gtest/gtest.h>
 #include "patwin.h"
-#include "window/focus.h"
-#include "window/progress.h"
-#include "window/syscolor.h"
+#include "window/wm/focus.h"
+#include "window/win/progress.h"
+#include "window/border/syscolor.h"
 
 namespace {
 using namespace winfix;

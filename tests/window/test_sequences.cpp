@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 #include "patwin.h"
-#include "window/focus.h"
-#include "window/wmstack.h"
+#include "window/wm/focus.h"
+#include "window/wm/wmstack.h"
 
 namespace {
 using namespace winfix;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 #include "patwin.h"
-#include "window/menutop.h"
-#include "window/npwin.h"
-#include "window/wmstack.h"
-#include "display/ddwin.h"
+#include "window/win/menutop.h"
+#include "window/container/npwin.h"
+#include "window/wm/wmstack.h"
+#include "display/dd/ddwin.h"
 #include "display/wmhooks.h"
 
 namespace {

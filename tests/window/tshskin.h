@@ -2,13 +2,13 @@
 // the icon manager, the colour model of the skin, and the drawing manager slot over the test framebuffer.
 #pragma once
 #include <string>
-#include "draw/iconmgr.h"
-#include "draw/mgrdraw.h"
-#include "draw/pmapio.h"
+#include "draw/drawmgr/iconmgr.h"
+#include "draw/drawmgr/mgrdraw.h"
+#include "draw/pmap/pmapio.h"
 #include "kit/kit.h"
 #include "tests/window/pcxfile.h"
 #include "tests/window/winfix.h"
-#include "window/bdtsh.h"
+#include "window/border/bdtsh.h"
 
 namespace tshskin {
 

@@ -1,6 +1,6 @@
 // Native stand-ins for the font fuzz target: no program folder, no folders or paths, no Unicode fonts.
 #include "draw/exepath.h"
-#include "draw/ufont.h"
+#include "draw/ufont/ufont.h"
 #include "util/pcdir.h"
 
 const char* get_exe_path() { return ""; }

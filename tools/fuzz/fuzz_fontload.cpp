@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "draw/fontpage.h"
-#include "draw/mgrtext.h"
-#include "draw/ofontcat.h"
-#include "draw/ofontmeas.h"
+#include "draw/font/fontpage.h"
+#include "draw/font/mgrtext.h"
+#include "draw/font/ofontcat.h"
+#include "draw/font/ofontmeas.h"
 #include "kit/kit.h"
 
 static KitBitmap g_bm;

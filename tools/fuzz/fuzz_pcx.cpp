@@ -6,9 +6,9 @@
 #include <string>
 
 #include "draw/ocolmap.h"
-#include "draw/pcx.h"
-#include "draw/pmap.h"
-#include "draw/pmapio.h"
+#include "draw/pmap/pcx.h"
+#include "draw/pmap/pmap.h"
+#include "draw/pmap/pmapio.h"
 
 static void fuzz_Setup()
 {

@@ -1,0 +1,56 @@
+// The dirty rectangles of a double-buffered display and their copy to the visible surface.
+#include <ddraw.h>
+#include <stdlib.h>
+#include "display/dd/ddwin.h"
+
+void dd_ClearDirty() { dd_state.dirtycount = 0; }
+
+void dd_AddDirtyRect(const _opbox* box)
+{
+    DirectDrawState& st = dd_state;
+    if (st.dirtycount == st.dirtycap) {
+        int cap = st.dirtycap ? st.dirtycap * 2 : 1024;
+        RECT* grown = static_cast<RECT*>(realloc(st.dirty, static_cast<size_t>(cap) * sizeof(RECT)));
+        if (!grown)
+            return;  // dropped
+        st.dirty = grown;
+        st.dirtycap = cap;
+    }
+    st.dirty[st.dirtycount++] = {box->xmin, box->ymin, box->xmax, box->ymax};
+}
+
+void dd_BlitDirty()
+{
+    DirectDrawState& st = dd_state;
+    DDApi* api = dd_Api();
+    const RECT& c = st.ps.paint->client;
+    if (!st.primary || !st.drawing)
+        return;
+    for (int i = 0; i < st.dirtycount;) {
+        const RECT& r = st.dirty[i];
+        RECT d = {r.left + c.left, r.top + c.top, r.right + c.left, r.bottom + c.top};
+        HRESULT h = api->Blt(st.primary, &d, st.drawing, &r);
+        if (h == DDERR_SURFACELOST) {
+            if (api->IsLost(st.primary) == DDERR_SURFACELOST && FAILED(api->Restore(st.primary)))
+                return;
+            if (api->IsLost(st.drawing) == DDERR_SURFACELOST && FAILED(api->Restore(st.drawing)))
+                return;
+            continue;
+        }
+        if (h == DDERR_WASSTILLDRAWING)
+            continue;
+        if (FAILED(h))
+            return;
+        i++;
+    }
+}
+
+void dd_PresentRect(int left, int top, int right, int bottom)
+{
+    if (!dd_GetEmuPaintPtr()->dblbuf)
+        return;
+    dd_ClearDirty();
+    _opbox b = {left, right, top, bottom};
+    dd_AddDirtyRect(&b);
+    dd_BlitDirty();
+}

@@ -1,0 +1,328 @@
+// 3-D frames, boxes, text boxes, corner pieces and arrow buttons drawn through the vector layer.
+#include <initializer_list>
+#include "window/ogl/ogl3d.h"
+
+namespace {
+_ogl& O() { return ogl_state; }
+
+// Saves the drawing state the painters change and puts it back on destruction.
+struct StateKeep {
+    uint32_t pen, back;
+    uint8_t fill, style, mode, flags;
+    uint16_t width;
+    StateKeep()
+        : pen(O().penColor), back(O().backColor), fill(O().fillStyle), style(O().lineStyle), mode(O().penMode),
+          flags(O().flags), width(O().penWidth)
+    {
+    }
+    ~StateKeep()
+    {
+        O().penColor = pen;
+        O().backColor = back;
+        O().fillStyle = fill;
+        O().lineStyle = style;
+        O().penMode = mode;
+        O().penWidth = width;
+        O().flags = flags;
+    }
+};
+
+void plain_pen()
+{
+    O().penWidth = 1;
+    O().lineStyle = 0;
+    O().penMode = 0;
+}
+
+void line(int x0, int y0, int x1, int y1, uint32_t pv)
+{
+    _opoint p[2] = {{x0, y0}, {x1, y1}};
+    O().penColor = pv;
+    O().DrawLine(p);
+}
+
+void face_fill(_opbox* b, _colorset* s)
+{
+    O().penColor = s->color[0].pixval;
+    O().fillStyle = s->fillstyle;
+    O().backColor = s->color[4].pixval;
+    O().FillRect(b);
+}
+
+void ring(const _opbox& b, uint32_t u, uint32_t d)
+{
+    line(b.xmin, b.ymin, b.xmax - 1, b.ymin, u);
+    line(b.xmin, b.ymin + 1, b.xmin, b.ymax - 1, u);
+    line(b.xmin, b.ymax - 1, b.xmax - 1, b.ymax - 1, d);
+    line(b.xmax - 1, b.ymin, b.xmax - 1, b.ymax, d);
+}
+
+_opbox inset(const _opbox* b, int k) { return {b->xmin + k, b->xmax - k, b->ymin + k, b->ymax - k}; }
+
+// The paint descriptor's box (window-relative), or null without one.
+const _opbox* paint_box() { return O().ptd ? O().ptd->box : nullptr; }
+}  // namespace
+
+void ogl_Draw3dFrame(_opbox* box, _colorset* set, unsigned width, int raised)
+{
+    if (width == 0 || !set)
+        return;
+    StateKeep keep;
+    plain_pen();
+    uint32_t u = set->color[raised ? 3 : 4].pixval, d = set->color[raised ? 4 : 3].pixval;
+    for (unsigned k = 0; k < width; k++)
+        ring(inset(box, (int)k), u, d);
+}
+
+void ogl_Paint3dBox(_opbox* box, _colorset* set, unsigned width, int raised)
+{
+    if (!set)
+        return;
+    ogl_Draw3dFrame(box, set, width, raised);
+    StateKeep keep;
+    _opbox in = inset(box, (int)width);
+    face_fill(&in, set);
+}
+
+void ogl_PaintFramedBox(_opbox* box, ogl_boxpainter painter, void* data, _colorset* set, unsigned width,
+                        int raised)
+{
+    _opbox b = *box;
+    bool frame = (O().flags & 4) != 0;
+    if (frame) {
+        Win* w = O().ptd ? O().ptd->win : nullptr;
+        opbox_FrameToPix(w ? w->GetPixWidth() : 0, w ? w->GetPixHeight() : 0, &O().frame, box, &b);
+        O().flags &= ~4;
+    }
+    if (!painter) {
+        ogl_Paint3dBox(&b, set, width, raised);
+    } else {
+        ogl_Draw3dFrame(&b, set, width, raised);
+        _opbox in = inset(&b, (int)width);
+        painter(data, &in, set);
+    }
+    if (frame)
+        O().flags |= 4;
+}
+
+namespace {
+template <class C>
+void text_box(_opbox* box, const C* text, _colorset* set, unsigned width, int raised,
+              void (*draw)(_opbox*, const C*))
+{
+    ogl_Paint3dBox(box, set, width, raised);
+    if (!text || !set)
+        return;
+    StateKeep keep;
+    _opbox in = inset(box, (int)width);
+    O().penColor = set->color[1].pixval;
+    draw(&in, text);
+}
+void draw_text(_opbox* b, const char* t) { O().DrawBoxText(b, t); }
+void draw_textw(_opbox* b, const wchar_t* t) { O().DrawBoxTextW(b, t); }
+}  // namespace
+
+void ogl_PaintTextBox(_opbox* box, const char* text, _colorset* set, unsigned width, int raised)
+{
+    text_box(box, text, set, width, raised, draw_text);
+}
+
+void ogl_PaintTextBoxW(_opbox* box, const wchar_t* text, _colorset* set, unsigned width, int raised)
+{
+    text_box(box, text, set, width, raised, draw_textw);
+}
+
+void ogl_Paint3dCorner(_opbox* box, int w, char corner, _colorset* set, int rings, int raised)
+{
+    if (!set || rings <= 0)
+        return;
+    StateKeep keep;
+    if (O().flags & 1) {
+        const _opbox* p = paint_box();
+        if (p) {
+            _opbox t = *box;
+            if (!opbox_clipbox(p, &t) || opbox_empty(&t))
+                return;
+            if (box->xmin >= p->xmin && box->xmax <= p->xmax && box->ymin >= p->ymin && box->ymax <= p->ymax)
+                O().flags &= ~1;
+        }
+    }
+    plain_pen();
+    uint32_t u = set->color[raised ? 3 : 4].pixval, d = set->color[raised ? 4 : 3].pixval;
+    int x0 = box->xmin, x1 = box->xmax, y0 = box->ymin, y1 = box->ymax;
+    _opbox in = inset(box, 1), second = in;
+    bool last = rings - 1 <= 0;
+    // Outer edges: top, right, bottom, left as {x0, y0, x1, y1}.
+    int top[4] = {x0, y0, x1 - 1, y0}, right[4] = {x1 - 1, y0, x1 - 1, y1};
+    int bottom[4] = {x0, y1 - 1, x1 - 1, y1 - 1}, left[4] = {x0, y0 + 1, x0, y1 - 1};
+    int H[4], V[4];
+    uint32_t hc, vc;
+    switch (corner) {
+    case '1':
+        right[3] = y0 + w;
+        bottom[2] = x0 + w - 1;
+        H[0] = x0 + w - 1, H[1] = y0 + w - 1, H[2] = x1 - 1, H[3] = y0 + w - 1;
+        V[0] = x0 + w - 1, V[1] = y0 + w, V[2] = x0 + w - 1, V[3] = y1;
+        in.ymax = y0 + w - 1;
+        second.xmax = x0 + w - 1, second.ymin = y0 + w - 1;
+        hc = d, vc = d;
+        break;
+    case '2':
+        left[3] = y0 + w - 1;
+        bottom[0] = x1 - w;
+        H[0] = x0, H[1] = y0 + w - 1, H[2] = x1 - w, H[3] = y0 + w - 1;
+        V[0] = x1 - w, V[1] = y0 + w - 1, V[2] = x1 - w, V[3] = y1 - 1;
+        in.ymax = y0 + w - 1;
+        second.xmin = x1 - w + 1, second.ymin = y0 + w - 1;
+        hc = d, vc = u;
+        break;
+    case '3':
+        top[0] = x1 - w;
+        left[1] = y1 - w + 1;
+        H[0] = x0, H[1] = y1 - w, H[2] = x1 - w, H[3] = y1 - w;
+        V[0] = x1 - w, V[1] = y0 + 1, V[2] = x1 - w, V[3] = y1 - w + 1;
+        in.xmin = x1 - w + 1;
+        second.ymin = y1 - w + 1;
+        hc = u, vc = u;
+        break;
+    default:  // '4'
+        top[2] = x0 + w - 1;
+        right[1] = y1 - w;
+        H[0] = x0 + w, H[1] = y1 - w, H[2] = x1 - 1, H[3] = y1 - w;
+        V[0] = x0 + w - 1, V[1] = y0, V[2] = x0 + w - 1, V[3] = y1 - w + 1;
+        in.xmax = x0 + w - 1, in.ymax = y1 - w + 1;
+        second.ymin = y1 - w + 1;
+        hc = u, vc = d;
+        break;
+    }
+    line(top[0], top[1], top[2], top[3], u);
+    line(left[0], left[1], left[2], left[3], u);
+    line(right[0], right[1], right[2], right[3], d);
+    line(bottom[0], bottom[1], bottom[2], bottom[3], d);
+    line(H[0], H[1], H[2], H[3], hc);
+    line(V[0], V[1], V[2], V[3], vc);
+    if (!last) {
+        _opbox next = inset(box, 1);
+        O().flags = keep.flags;
+        ogl_Paint3dCorner(&next, w - 2, corner, set, rings - 1, raised);
+    } else {
+        face_fill(&in, set);
+        face_fill(&second, set);
+    }
+}
+
+void ogl_OrientPoints(_opoint* p, int n, char dir)
+{
+    for (int i = 0; i < n; i++) {
+        int x = p[i].x, y = p[i].y;
+        switch (dir) {
+        case 'd':
+            p[i] = {x, -y};
+            break;
+        case 'l':
+            p[i] = {y, x};
+            break;
+        case 'r':
+            p[i] = {-y, -x};
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+namespace {
+struct Canon {
+    int X, Y, L, A;
+    char dir;
+};
+
+Canon canon(const _opbox* b, char dir)
+{
+    switch (dir) {
+    case 'd':
+        return {b->xmin, -b->ymax, b->xmax - b->xmin, b->ymax - b->ymin, 'd'};
+    case 'l':
+        return {b->ymin, b->xmin, b->ymax - b->ymin, b->xmax - b->xmin, 'l'};
+    case 'r':
+        return {-b->ymax, -b->xmax, b->ymax - b->ymin, b->xmax - b->xmin, 'r'};
+    default:
+        return {b->xmin, b->ymin, b->xmax - b->xmin, b->ymax - b->ymin, 'u'};
+    }
+}
+
+void poly(std::initializer_list<_opoint> pts, char dir)
+{
+    _opoint p[8];
+    int n = 0;
+    for (const _opoint& q : pts)
+        p[n++] = q;
+    ogl_OrientPoints(p, n, dir);
+    O().PolyFill(p, (unsigned)n);
+}
+
+void oline(_opoint a, _opoint b, char dir, uint32_t pv)
+{
+    _opoint p[2] = {a, b};
+    ogl_OrientPoints(p, 2, dir);
+    O().penColor = pv;
+    O().DrawLine(p);
+}
+}  // namespace
+
+void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raised)
+{
+    if (!set)
+        return;
+    Canon c = canon(box, direction);
+    // A base under 2 pixels has no arrow to draw.
+    if (c.L < 2 || c.A < 1)
+        return;
+    StateKeep keep;
+    plain_pen();
+    // Its edges reach a pixel past the box.
+    _opbox around = inset(box, -1);
+    ogl_BatchClearUnder(&around);
+    char d = c.dir;
+    _opoint P = {c.X + 1, c.Y + c.A - 2}, T = {c.X + c.L / 2, c.Y}, Q = {c.X + c.L - 1, c.Y + c.A - 2};
+    // Background.
+    O().penColor = set->color[1].pixval;
+    O().fillStyle = 0;
+    poly({{c.X, c.Y}, {T.x - 1, c.Y}, {c.X, P.y}}, d);
+    poly({{c.X + c.L, c.Y}, {c.X + c.L, Q.y}, {T.x + 1, c.Y}}, d);
+    uint32_t bg = set->color[1].pixval;
+    oline({P.x, P.y + 1}, {Q.x, Q.y + 2}, d, bg);
+    oline(P, {P.x - 1, P.y + 2}, d, bg);
+    oline(Q, {Q.x + 1, Q.y + 2}, d, bg);
+    // Face.
+    int k = (c.L / 4 + c.A) / (c.L / 2);
+    O().penColor = set->color[0].pixval;
+    O().fillStyle = set->fillstyle;
+    O().backColor = set->color[4].pixval;
+    poly({{P.x + 1, P.y}, {T.x, T.y + k}, {Q.x - 1, Q.y}}, d);
+    O().fillStyle = 0;
+    // Edges: left slope, right slope, base.
+    uint32_t light = set->color[raised ? 3 : 4].pixval, dark = set->color[raised ? 4 : 3].pixval;
+    uint32_t first = light, second = dark, base = dark;
+    if (d == 'd' || d == 'r')
+        base = light;
+    if (d == 'r')
+        first = dark, second = light;
+    oline(P, T, d, first);
+    oline(T, Q, d, second);
+    oline(P, {Q.x, Q.y + 1}, d, base);
+}
+
+void ogl_PaintArrow(_opbox* box, char direction, unsigned background, unsigned arrow, int)
+{
+    StateKeep keep;
+    plain_pen();
+    _opbox around = inset(box, -1);
+    ogl_BatchClearUnder(&around);
+    O().fillStyle = 0;
+    O().penColor = background;
+    O().FillRect(box);
+    Canon c = canon(box, direction);
+    O().penColor = arrow;
+    poly({{c.X, c.Y + c.A / 2}, {c.X + c.L / 2, c.Y}, {c.X + c.L, c.Y + c.A / 2}}, c.dir);
+}

@@ -1,8 +1,0 @@
-// Opening and closing the window manager's roots around a display; whole-screen clear and repaint.
-#pragma once
-#include "window/win.h"
-
-int wmgr_Start(Win::Maker* maker);
-void wmgr_Stop();
-void disp_Clear(unsigned pixel);
-void disp_Repaint();

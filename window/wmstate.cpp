@@ -1,4 +1,0 @@
-// The display's mode word that the paint engine consults (gbl_appactive is the display back end's).
-#include "window/wmstate.h"
-
-int wmgr_displaymode;
