@@ -453,6 +453,37 @@ TEST_F(SystemInstall, Win7HintBeforeCompletion)
     EXPECT_EQ(tail, want);
 }
 
+// Index 1 from the menu, on Windows 7 under Wow64: the obsolete files go, and
+// nothing after them runs (no links, registrations, codec, firewall, hint or
+// completion).
+TEST_F(SystemInstall, WithoutSystemFilesEndsAfterTheObsoleteFiles)
+{
+    ASSERT_TRUE(sys_IsWow64()) << "the test prefix runs 32-bit programs under 64-bit Windows";
+    const std::string folder = "c:\\nosys";
+    PackageInPlace(folder);
+    // The first and the last name removed.
+    const char* const obsolete[] = {"convex_probe.obj", "Urinary_Ureter_Right_Diffuse_2K.jpg"};
+    for (const char* name : obsolete) WriteFile(folder + "\\" + name, "left by an earlier version");
+    const std::string quickLaunchLink = sys_GetQuickLaunchFolder() + "\\Shortcut to MEDIA.lnk";
+    DeleteFileA(quickLaunchLink.c_str());
+    sys_SetBindHook(VersionHook);
+    LaterWin7Setup s(kNoServer);
+    s.answers = {1, 6};
+    const int rc = Run(s, {"-p", folder.c_str()});
+    pretend_win7 = false;
+    EXPECT_EQ(rc, 0) << s.FirstError();
+    for (const char* name : obsolete) EXPECT_FALSE(test_Exists(folder + "\\" + name)) << name;
+    EXPECT_TRUE(test_Exists(folder + "\\qzb.exe"));
+    EXPECT_TRUE(Calls(s, "Notify").empty());
+    EXPECT_TRUE(Calls(s, "Prompt2").empty());
+    EXPECT_FALSE(test_Exists(folder + "\\Halcyra VARN.lnk"));
+    EXPECT_FALSE(test_Exists(quickLaunchLink));
+    for (const DemoFilter& f : kDemoFilters) ExpectRegistered(folder, f, false);
+    std::string line;
+    EXPECT_FALSE(demo_ReadString(kDemoCodecKey, "CommandLine", &line)) << line;
+    EXPECT_TRUE(AddedRules().empty());
+}
+
 // The driver file goes missing before its copy (removed as soon as the
 // package's install wrote it): no prompt, no error, exit 0.
 struct LostDriverFileSetup : RecordingSetup {
