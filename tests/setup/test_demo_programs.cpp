@@ -190,24 +190,27 @@ TEST_F(DemoPrograms, MainProgramShowsAndLogsItsStart)
     const std::string folder = "c:\\qzbrun";
     CopyProgram(folder, "qzb.exe");
     DeleteFileA((folder + "\\qzb.log").c_str());
-    // Left open, the window closes by itself and the mark goes with it.
-    QzbRun first = RunQzb(folder, "first", false);
-    EXPECT_EQ(first.code, 0u);
-    EXPECT_EQ(first.shown, (std::vector<std::string>{"Command line: \"c:\\qzbrun\\qzb.exe\" first",
-                                                     "Country code: none"}));
-    EXPECT_TRUE(first.markWhileOpen);
-    EXPECT_FALSE(MarkHeld());
-
-    FILE* f = fopen((folder + "\\qzb_country.dat").c_str(), "wb");
-    ASSERT_TRUE(f);
-    fwrite("\x07\0\0\0", 1, 4, f);
-    fclose(f);
-    QzbRun second = RunQzb(folder, "second", true);
-    EXPECT_EQ(second.code, 0u);
-    EXPECT_EQ(second.shown, (std::vector<std::string>{"Command line: \"c:\\qzbrun\\qzb.exe\" second",
-                                                      "Country code: 7"}));
-    EXPECT_TRUE(second.markWhileOpen);
-    EXPECT_FALSE(MarkHeld());
+    // The first left open closes by itself, the second is closed; the mark goes with each.
+    const struct {
+        const char* args;
+        bool closeIt;
+        const char* countryFile;
+        const char* shownCountry;
+    } rows[] = {{"first", false, nullptr, "none"}, {"second", true, "\x07\0\0\0", "7"}};
+    for (const auto& r : rows) {
+        if (r.countryFile) {
+            FILE* f = fopen((folder + "\\qzb_country.dat").c_str(), "wb");
+            ASSERT_TRUE(f);
+            fwrite(r.countryFile, 1, 4, f);
+            fclose(f);
+        }
+        QzbRun run = RunQzb(folder, r.args, r.closeIt);
+        EXPECT_EQ(run.code, 0u) << r.args;
+        EXPECT_EQ(run.shown, (std::vector<std::string>{"Command line: \"c:\\qzbrun\\qzb.exe\" " + std::string(r.args),
+                                                       "Country code: " + std::string(r.shownCountry)}));
+        EXPECT_TRUE(run.markWhileOpen) << r.args;
+        EXPECT_FALSE(MarkHeld()) << r.args;
+    }
 
     // A product already running: the mark is busy, the start logged, no window, code 2.
     HANDLE mark = CreateMutexA(nullptr, FALSE, "_QZ_EX_");
