@@ -1,6 +1,6 @@
 // The demo product's own programs under Wine: the filter modules register,
 // serve their class and unregister; the codec tool writes its key; qzb.exe
-// logs its start. What is left registered is read from Linux afterwards
+// shows and logs its start. What is left registered is read from Linux afterwards
 // (test_demo_programs_check.py).
 #include "setup/sys/codec_register.h"
 #include "setup/sys/com_register.h"
@@ -129,39 +129,95 @@ TEST_F(DemoPrograms, CodecToolWritesItsKeyWithItsCommandLine)
     ASSERT_TRUE(codec_RunRegCodec("c:\\demo"));
 }
 
-// Runs folder\qzb.exe with the arguments in folder; its exit code.
-DWORD RunQzb(const std::string& folder, const std::string& args)
+// Adds a child window's text to the list.
+BOOL CALLBACK AddChildText(HWND w, LPARAM texts)
 {
+    char text[512];
+    GetWindowTextA(w, text, sizeof text);
+    reinterpret_cast<std::vector<std::string>*>(texts)->push_back(text);
+    return TRUE;
+}
+// The first visible top-level window of a thread.
+BOOL CALLBACK FindTopWindow(HWND w, LPARAM found)
+{
+    if (!IsWindowVisible(w)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+}
+
+bool MarkHeld()
+{
+    HANDLE h = OpenMutexA(SYNCHRONIZE, FALSE, "_QZ_EX_");
+    if (h) CloseHandle(h);
+    return h != nullptr;
+}
+
+// One start of qzb.exe: what its window showed (empty when none appeared),
+// whether the mark was held while it was open, and its exit code.
+struct QzbRun {
+    std::vector<std::string> shown;
+    bool markWhileOpen = false;
+    DWORD code = 999;
+};
+
+// Runs folder\qzb.exe with the arguments in folder. With closeIt the test
+// closes the window as a user would; otherwise the program closes it itself.
+QzbRun RunQzb(const std::string& folder, const std::string& args, bool closeIt)
+{
+    QzbRun run;
     std::string line = "\"" + folder + "\\qzb.exe\" " + args;
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi;
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi)) return 999;
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi)) return run;
+    HWND w = nullptr;
+    while (!w && WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT)
+        EnumThreadWindows(pi.dwThreadId, FindTopWindow, reinterpret_cast<LPARAM>(&w));
+    if (w) {
+        run.markWhileOpen = MarkHeld();
+        EnumChildWindows(w, AddChildText, reinterpret_cast<LPARAM>(&run.shown));
+        if (closeIt) PostMessageA(w, WM_CLOSE, 0, 0);
+    }
     WaitForSingleObject(pi.hProcess, 30000);
-    DWORD code = 998;
-    GetExitCodeProcess(pi.hProcess, &code);
+    GetExitCodeProcess(pi.hProcess, &run.code);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    return code;
+    return run;
 }
 
-TEST_F(DemoPrograms, MainProgramLogsItsStart)
+TEST_F(DemoPrograms, MainProgramShowsAndLogsItsStart)
 {
     const std::string folder = "c:\\qzbrun";
     CopyProgram(folder, "qzb.exe");
     DeleteFileA((folder + "\\qzb.log").c_str());
-    EXPECT_EQ(RunQzb(folder, "first"), 0u);
+    // The first left open closes by itself, the second is closed; the mark goes with each.
+    const struct {
+        const char* args;
+        bool closeIt;
+        const char* countryFile;
+        const char* shownCountry;
+    } rows[] = {{"first", false, nullptr, "none"}, {"second", true, "\x07\0\0\0", "7"}};
+    for (const auto& r : rows) {
+        if (r.countryFile) {
+            FILE* f = fopen((folder + "\\qzb_country.dat").c_str(), "wb");
+            ASSERT_TRUE(f);
+            fwrite(r.countryFile, 1, 4, f);
+            fclose(f);
+        }
+        QzbRun run = RunQzb(folder, r.args, r.closeIt);
+        EXPECT_EQ(run.code, 0u) << r.args;
+        EXPECT_EQ(run.shown, (std::vector<std::string>{"Command line: \"c:\\qzbrun\\qzb.exe\" " + std::string(r.args),
+                                                       "Country code: " + std::string(r.shownCountry)}));
+        EXPECT_TRUE(run.markWhileOpen) << r.args;
+        EXPECT_FALSE(MarkHeld()) << r.args;
+    }
 
-    FILE* f = fopen((folder + "\\qzb_country.dat").c_str(), "wb");
-    ASSERT_TRUE(f);
-    fwrite("\x07\0\0\0", 1, 4, f);
-    fclose(f);
-    EXPECT_EQ(RunQzb(folder, "second"), 0u);
-
-    // A product already running: the mark is busy, the start logged, code 2.
+    // A product already running: the mark is busy, the start logged, no window, code 2.
     HANDLE mark = CreateMutexA(nullptr, FALSE, "_QZ_EX_");
     ASSERT_TRUE(mark);
-    EXPECT_EQ(RunQzb(folder, "third"), 2u);
+    QzbRun third = RunQzb(folder, "third", true);
+    EXPECT_EQ(third.code, 2u);
+    EXPECT_TRUE(third.shown.empty());
     CloseHandle(mark);
 
     std::vector<std::string> want = {

@@ -332,6 +332,8 @@ std::vector<std::string> AddedRules()
     return rules;
 }
 
+struct LaterWin7Setup;
+
 // An install with system files from the menu; the prompts it showed.
 class SystemInstall : public Driver {
 protected:
@@ -358,6 +360,8 @@ protected:
         EXPECT_NE(line.find("regcodec.exe -blind"), std::string::npos) << line;
         EXPECT_EQ(AddedRules(), (std::vector<std::string>{"Halcyra VARN DICOM Server", "Halcyra VARN HTTP Server"}));
     }
+    // One menu action on folder, then Quit, with Windows 7 answering from the menu on.
+    static int RunOnLaterWin7(LaterWin7Setup& s, const std::string& folder, int action);
 };
 
 const char kComplete[] = "Installation Complete|Instalaci\xA2" "n completa";
@@ -430,17 +434,22 @@ struct LaterWin7Setup : RecordingSetup {
     }
 };
 
+int SystemInstall::RunOnLaterWin7(LaterWin7Setup& s, const std::string& folder, int action)
+{
+    sys_SetBindHook(VersionHook);
+    s.answers = {action, 6};
+    const int rc = Run(s, {"-p", folder.c_str()});
+    pretend_win7 = false;
+    return rc;
+}
+
 TEST_F(SystemInstall, Win7HintBeforeCompletion)
 {
     ASSERT_TRUE(sys_IsWow64()) << "the test prefix runs 32-bit programs under 64-bit Windows";
     const std::string folder = "c:\\win7";
     PackageInPlace(folder);
-    sys_SetBindHook(VersionHook);
     LaterWin7Setup s(kNoServer);
-    s.answers = {0, 6};
-    const int rc = Run(s, {"-p", folder.c_str()});
-    pretend_win7 = false;
-    EXPECT_EQ(rc, 0) << s.FirstError();
+    EXPECT_EQ(RunOnLaterWin7(s, folder, 0), 0) << s.FirstError();
     std::vector<std::string> tail;
     for (const std::string& c : s.calls)
         if (c.find("\"call\":\"Notify\"") != std::string::npos || c.find("\"call\":\"Prompt2\"") != std::string::npos)
@@ -451,6 +460,33 @@ TEST_F(SystemInstall, Win7HintBeforeCompletion)
         "unchecked\",\"x\":-10000,\"y\":-10000,\"icon\":0}",
         Notify(kComplete, "Halcyra VARN")};
     EXPECT_EQ(tail, want);
+}
+
+// Index 1 from the menu, on Windows 7 under Wow64: the obsolete files go, and
+// nothing after them runs (no links, registrations, codec, firewall, hint or
+// completion).
+TEST_F(SystemInstall, WithoutSystemFilesEndsAfterTheObsoleteFiles)
+{
+    ASSERT_TRUE(sys_IsWow64()) << "the test prefix runs 32-bit programs under 64-bit Windows";
+    const std::string folder = "c:\\nosys";
+    PackageInPlace(folder);
+    // The first and the last name removed.
+    const char* const obsolete[] = {"convex_probe.obj", "Urinary_Ureter_Right_Diffuse_2K.jpg"};
+    for (const char* name : obsolete) WriteFile(folder + "\\" + name, "left by an earlier version");
+    const std::string quickLaunchLink = sys_GetQuickLaunchFolder() + "\\Shortcut to MEDIA.lnk";
+    DeleteFileA(quickLaunchLink.c_str());
+    LaterWin7Setup s(kNoServer);
+    EXPECT_EQ(RunOnLaterWin7(s, folder, 1), 0) << s.FirstError();
+    for (const char* name : obsolete) EXPECT_FALSE(test_Exists(folder + "\\" + name)) << name;
+    EXPECT_TRUE(test_Exists(folder + "\\qzb.exe"));
+    EXPECT_TRUE(Calls(s, "Notify").empty());
+    EXPECT_TRUE(Calls(s, "Prompt2").empty());
+    EXPECT_FALSE(test_Exists(folder + "\\Halcyra VARN.lnk"));
+    EXPECT_FALSE(test_Exists(quickLaunchLink));
+    for (const DemoFilter& f : kDemoFilters) ExpectRegistered(folder, f, false);
+    std::string line;
+    EXPECT_FALSE(demo_ReadString(kDemoCodecKey, "CommandLine", &line)) << line;
+    EXPECT_TRUE(AddedRules().empty());
 }
 
 // The driver file goes missing before its copy (removed as soon as the

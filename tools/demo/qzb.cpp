@@ -1,10 +1,13 @@
 // The demo product's main program: takes the product's mark "_QZ_EX_", reads
-// the country file beside it and appends what it was started with to qzb.log
-// in its own folder, then ends.
+// the country file beside it, appends what it was started with to qzb.log in
+// its own folder, and shows its command line and country code in a small
+// window that closes by itself after a few seconds; the mark is held while
+// the window is open.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 // The folder of this program, with its trailing separator ("" when unknown).
 static void qzb_OwnFolder(char* out, DWORD size)
@@ -34,7 +37,67 @@ static long qzb_CountryCode(const char* folder)
                   (unsigned long)b[3] << 24);
 }
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+// How long the window stays open.
+const UINT kOpenMs = 3000;
+const UINT_PTR kCloseTimer = 1;
+
+static LRESULT CALLBACK qzb_WindowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_TIMER:
+        if (wp != kCloseTimer) break;
+        PostQuitMessage(0);
+        return 0;
+    case WM_CLOSE:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
+// Shows the two lines in the screen's lower right corner, without taking the
+// focus, until the timer or the user closes the window. The window is left to
+// the process's end: destroying it first would wait seconds for a window
+// manager's answer under Wine when there is none.
+static void qzb_ShowWindow(HINSTANCE inst, const char* commandLine, long country)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = qzb_WindowProc;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "QzbDemoProduct";
+    if (!RegisterClassA(&wc)) return;
+
+    const int width = 420, height = 100, margin = 8, line = 20;
+    RECT work;
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) SetRect(&work, 0, 0, 1024, 768);
+    HWND w = CreateWindowExA(0, wc.lpszClassName, "Halcyra VARN", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                             work.right - width, work.bottom - height, width, height, nullptr, nullptr, inst,
+                             nullptr);
+    if (!w) return;
+    char text[40];
+    if (country < 0) snprintf(text, sizeof text, "Country code: none");
+    else snprintf(text, sizeof text, "Country code: %ld", country);
+    RECT client;
+    GetClientRect(w, &client);
+    const int lineWidth = client.right - 2 * margin;
+    std::string shown = std::string("Command line: ") + commandLine;
+    CreateWindowExA(0, "STATIC", shown.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS,
+                    margin, margin, lineWidth, line, w, nullptr, inst, nullptr);
+    CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, margin, margin + line,
+                    lineWidth, line, w, nullptr, inst, nullptr);
+    ShowWindow(w, SW_SHOWNOACTIVATE);
+    UpdateWindow(w);
+    SetTimer(w, kCloseTimer, kOpenMs, nullptr);
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int)
 {
     HANDLE mark = CreateMutexA(nullptr, FALSE, "_QZ_EX_");
     const bool alone = mark && GetLastError() != ERROR_ALREADY_EXISTS;
@@ -55,6 +118,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         fprintf(f, "mark\t%s\n", alone ? "taken" : "busy");
         rc = fclose(f) == 0 ? 0 : 1;
     }
+    // A second start while the product runs only logs.
+    if (alone) qzb_ShowWindow(inst, GetCommandLineA(), country);
     if (mark) CloseHandle(mark);
     return alone ? rc : 2;
 }
