@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <math.h>
+#include <memory>
 #include <emmintrin.h>
 #include "kit/simd.h"
 #include <stdlib.h>
@@ -450,7 +451,7 @@ void kit_FrameArc(const KitRect* r, int a0, int a1) { arc_Draw(r, a0, a1, false)
 void kit_PaintArc(const KitRect* r, int a0, int a1) { arc_Draw(r, a0, a1, true); }
 
 // Polygon outline: every vertex once.
-static void poly_Frame(const KitPaint* p, int n, const int* xs, const int* ys)
+static void poly_Frame(const KitPaint* p, int n, const int* xs, const int* ys, int*)
 {
     if (n == 1) {
         kit_PaintDot(p, xs[0], ys[0]);
@@ -463,8 +464,9 @@ static void poly_Frame(const KitPaint* p, int n, const int* xs, const int* ys)
 }
 
 // Even-odd scan fill; a pixel is in when its position (x, y) lies inside, an
-// edge counting for y0 <= y < y1 and a span covering xa <= x < xb.
-static void poly_Fill(const KitPaint* p, int n, const int* xs, const int* ys)
+// edge counting for y0 <= y < y1 and a span covering xa <= x < xb. `cross` has
+// room for n crossings.
+static void poly_Fill(const KitPaint* p, int n, const int* xs, const int* ys, int* cross)
 {
     if (n < 3)
         return;
@@ -475,10 +477,8 @@ static void poly_Fill(const KitPaint* p, int n, const int* xs, const int* ys)
     }
     if (ymin < p->clip.y0) ymin = p->clip.y0;
     if (ymax > p->clip.y1) ymax = p->clip.y1;
-    std::vector<int> cross;
-    cross.reserve(n);
     for (int y = ymin; y < ymax; y++) {
-        cross.clear();
+        int nc = 0;
         for (int i = 0; i < n; i++) {
             int j = (i + 1) % n;
             int xa = xs[i], ya = ys[i], xb = xs[j], yb = ys[j];
@@ -496,58 +496,52 @@ static void poly_Fill(const KitPaint* p, int n, const int* xs, const int* ys)
             if (dx > -32768 && dx < 32768 && dy < 65536) {
                 int num = dx * dy, q = num / den;
                 if (num % den > 0) q++;
-                cross.push_back(xa + q);
+                cross[nc++] = xa + q;
                 continue;
             }
             int64_t num = static_cast<int64_t>(dx) * dy;
             int64_t q = num / den, rem = num % den;
             if (rem > 0) q++;
-            cross.push_back(static_cast<int>(xa + q));
+            cross[nc++] = static_cast<int>(xa + q);
         }
         // Insertion sort: few crossings per row.
-        for (size_t i = 1; i < cross.size(); i++) {
+        for (int i = 1; i < nc; i++) {
             int v = cross[i];
-            size_t k = i;
+            int k = i;
             while (k > 0 && cross[k - 1] > v) {
                 cross[k] = cross[k - 1];
                 k--;
             }
             cross[k] = v;
         }
-        for (size_t i = 0; i + 1 < cross.size(); i += 2)
+        for (int i = 0; i + 1 < nc; i += 2)
             kit_PaintSpan(p, y, cross[i], cross[i + 1]);
     }
 }
 
-static bool poly_Points(const KitPaint& p, int n, const KitPoint* pts, std::vector<int>* xs, std::vector<int>* ys)
-{
-    if (n <= 0 || !pts)
-        return false;
-    xs->resize(n);
-    ys->resize(n);
-    for (int i = 0; i < n; i++) {
-        (*xs)[i] = pts[i].X + p.offx;
-        (*ys)[i] = pts[i].Y + p.offy;
-    }
-    return true;
-}
-
 // A polygon outline or fill from the local points, nothing when memory runs out.
-static void poly_Draw(int n, const KitPoint* pts, void (*draw)(const KitPaint*, int, const int*, const int*))
+// The points in bitmap pixels and `extra` ints per point of scratch share one block.
+static void poly_Draw(int n, const KitPoint* pts, int extra,
+                      void (*draw)(const KitPaint*, int, const int*, const int*, int*))
 {
     KitPaint p;
-    if (!kit_PaintBegin(&p))
+    if (n <= 0 || !pts || !kit_PaintBegin(&p))
         return;
     kit_NoThrow([&] {
-        std::vector<int> xs, ys;
-        if (poly_Points(p, n, pts, &xs, &ys))
-            draw(&p, n, xs.data(), ys.data());
+        std::unique_ptr<int[]> block(new int[static_cast<size_t>(n) * (2 + extra)]);
+        int* xs = block.get();
+        int* ys = xs + n;
+        for (int i = 0; i < n; i++) {
+            xs[i] = pts[i].X + p.offx;
+            ys[i] = pts[i].Y + p.offy;
+        }
+        draw(&p, n, xs, ys, ys + n);
         return 1;
     }, 0);
 }
 
-void kit_FramePolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, poly_Frame); }
-void kit_PaintPolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, poly_Fill); }
+void kit_FramePolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, 0, poly_Frame); }
+void kit_PaintPolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, 1, poly_Fill); }
 
 // Flattens cubic segments 0-1-2-3, 3-4-5-6 ... into points (bitmap pixels).
 static void bezier_Flatten(const KitPaint& p, int n, const KitPoint* pts, std::vector<int>* xs, std::vector<int>* ys)
@@ -601,7 +595,8 @@ void kit_PaintBezier(int n, const KitPoint* pts)
     kit_NoThrow([&] {
         std::vector<int> xs, ys;
         bezier_Flatten(p, n, pts, &xs, &ys);
-        poly_Fill(&p, static_cast<int>(xs.size()), xs.data(), ys.data());
+        std::vector<int> cross(xs.size());
+        poly_Fill(&p, static_cast<int>(xs.size()), xs.data(), ys.data(), cross.data());
         return 1;
     }, 0);
 }
