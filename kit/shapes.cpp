@@ -70,7 +70,7 @@ struct ListSpan {
     int x0, x1;
 };
 std::vector<ListBox> g_listBoxes;
-std::vector<int> g_listEdges, g_listOrder, g_listActive, g_listFirst, g_listFill, g_listStartEdge;
+std::vector<int> g_listEdges, g_listEdgeAt, g_listOrder, g_listActive, g_listFirst, g_listFill, g_listStartEdge;
 std::vector<ListSpan> g_listSpans;
 std::vector<uint32_t> g_listRow;
 
@@ -115,20 +115,29 @@ void list_Store(uint8_t* const* rows)
 {
     std::vector<ListBox>& B = g_listBoxes;
     std::vector<int>& E = g_listEdges;
-    E.clear();
+    // The edges in order, and each row's edge number, marked in a table of the rows the boxes span.
+    int top = B[0].y0, bottom = B[0].y1;
     for (const ListBox& b : B) {
-        E.push_back(b.y0);
-        E.push_back(b.y1);
+        top = std::min(top, b.y0);
+        bottom = std::max(bottom, b.y1);
     }
-    std::sort(E.begin(), E.end());
-    E.erase(std::unique(E.begin(), E.end()), E.end());
+    std::vector<int>& at = g_listEdgeAt;
+    at.assign(static_cast<size_t>(bottom - top + 1), 0);
+    for (const ListBox& b : B)
+        at[b.y0 - top] = at[b.y1 - top] = 1;
+    E.clear();
+    for (int y = top; y <= bottom; y++)
+        if (at[y - top]) {
+            at[y - top] = static_cast<int>(E.size());
+            E.push_back(y);
+        }
     // Box numbers by the edge they start at, in list order (a counting sort); the active ones
     // kept in list order.
     std::vector<int>& first = g_listFirst;
     first.assign(E.size() + 1, 0);
     g_listStartEdge.resize(B.size());
     for (size_t i = 0; i < B.size(); i++) {
-        int e = static_cast<int>(std::lower_bound(E.begin(), E.end(), B[i].y0) - E.begin());
+        int e = at[B[i].y0 - top];
         g_listStartEdge[i] = e;
         first[e + 1]++;
     }
@@ -153,6 +162,12 @@ void list_Store(uint8_t* const* rows)
         }
         if (A.empty())
             continue;
+        if (yb - ya == 1) {
+            T* d = reinterpret_cast<T*>(rows[ya]);
+            for (int n : A)
+                kit_Fill(d + B[n].x0, B[n].x1 - B[n].x0, static_cast<T>(B[n].v));
+            continue;
+        }
         // Covered spans, merged where they touch.
         std::vector<ListSpan>& S = g_listSpans;
         S.clear();
@@ -169,12 +184,6 @@ void list_Store(uint8_t* const* rows)
             }
         }
         S.resize(m + 1);
-        if (yb - ya == 1) {
-            T* d = reinterpret_cast<T*>(rows[ya]);
-            for (int n : A)
-                kit_Fill(d + B[n].x0, B[n].x1 - B[n].x0, static_cast<T>(B[n].v));
-            continue;
-        }
         int left = S.front().x0, w = S.back().x1 - left;
         if (g_listRow.size() * sizeof(uint32_t) < static_cast<size_t>(w) * sizeof(T))
             g_listRow.resize(static_cast<size_t>(w));
