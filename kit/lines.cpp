@@ -41,6 +41,23 @@ void kitline_Draw(const KitPaint* p, int x0, int y0, int x1, int y1, bool skipLa
     int err = (dx > dy ? dx : -dy) / 2;
     int x = x0, y = y0;
     uint32_t phase = p->port->lineDashPos;
+    if (period == 0 && p->patMode == 1 && p->port->penWidth <= 1 && p->port->penHeight <= 1) {
+        // Solid one-pixel pen: every step is one pen pixel; no check per pixel when the
+        // line's box lies inside the clip.
+        int xl = x1 < x0 ? x1 : x0, yt = y1 < y0 ? y1 : y0;
+        bool inside = xl >= p->clip.x0 && xl + dx < p->clip.x1 && yt >= p->clip.y0 && yt + dy < p->clip.y1;
+        bool plain = p->op == KIT_OP_REPLACE && p->mask == 0xFFFFFFFFu && p->bm->bits == 32;
+        for (int i = 0; i < steps; i++) {
+            if (inside && plain)
+                reinterpret_cast<uint32_t*>(p->bm->rows[y])[x] = p->pen;
+            else if (inside || (x >= p->clip.x0 && x < p->clip.x1 && y >= p->clip.y0 && y < p->clip.y1))
+                kit_PutPx(p->bm, x, y, p->pen, p->op, p->mask);
+            int e2 = err;
+            if (e2 > -dx) { err -= dy; x += sx; }
+            if (e2 < dy) { err += dx; y += sy; }
+        }
+        return;
+    }
     for (int i = 0; i < steps; i++) {
         bool on = true;
         if (period > 0) {

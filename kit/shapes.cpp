@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <math.h>
+#include <memory>
 #include <emmintrin.h>
 #include "kit/simd.h"
 #include <stdlib.h>
@@ -69,7 +70,7 @@ struct ListSpan {
     int x0, x1;
 };
 std::vector<ListBox> g_listBoxes;
-std::vector<int> g_listEdges, g_listOrder, g_listActive, g_listFirst, g_listFill, g_listStartEdge;
+std::vector<int> g_listEdges, g_listEdgeAt, g_listOrder, g_listActive, g_listFirst, g_listFill, g_listStartEdge;
 std::vector<ListSpan> g_listSpans;
 std::vector<uint32_t> g_listRow;
 
@@ -114,20 +115,29 @@ void list_Store(uint8_t* const* rows)
 {
     std::vector<ListBox>& B = g_listBoxes;
     std::vector<int>& E = g_listEdges;
-    E.clear();
+    // The edges in order, and each row's edge number, marked in a table of the rows the boxes span.
+    int top = B[0].y0, bottom = B[0].y1;
     for (const ListBox& b : B) {
-        E.push_back(b.y0);
-        E.push_back(b.y1);
+        top = std::min(top, b.y0);
+        bottom = std::max(bottom, b.y1);
     }
-    std::sort(E.begin(), E.end());
-    E.erase(std::unique(E.begin(), E.end()), E.end());
+    std::vector<int>& at = g_listEdgeAt;
+    at.assign(static_cast<size_t>(bottom - top + 1), 0);
+    for (const ListBox& b : B)
+        at[b.y0 - top] = at[b.y1 - top] = 1;
+    E.clear();
+    for (int y = top; y <= bottom; y++)
+        if (at[y - top]) {
+            at[y - top] = static_cast<int>(E.size());
+            E.push_back(y);
+        }
     // Box numbers by the edge they start at, in list order (a counting sort); the active ones
     // kept in list order.
     std::vector<int>& first = g_listFirst;
     first.assign(E.size() + 1, 0);
     g_listStartEdge.resize(B.size());
     for (size_t i = 0; i < B.size(); i++) {
-        int e = static_cast<int>(std::lower_bound(E.begin(), E.end(), B[i].y0) - E.begin());
+        int e = at[B[i].y0 - top];
         g_listStartEdge[i] = e;
         first[e + 1]++;
     }
@@ -152,6 +162,12 @@ void list_Store(uint8_t* const* rows)
         }
         if (A.empty())
             continue;
+        if (yb - ya == 1) {
+            T* d = reinterpret_cast<T*>(rows[ya]);
+            for (int n : A)
+                kit_Fill(d + B[n].x0, B[n].x1 - B[n].x0, static_cast<T>(B[n].v));
+            continue;
+        }
         // Covered spans, merged where they touch.
         std::vector<ListSpan>& S = g_listSpans;
         S.clear();
@@ -168,12 +184,6 @@ void list_Store(uint8_t* const* rows)
             }
         }
         S.resize(m + 1);
-        if (yb - ya == 1) {
-            T* d = reinterpret_cast<T*>(rows[ya]);
-            for (int n : A)
-                kit_Fill(d + B[n].x0, B[n].x1 - B[n].x0, static_cast<T>(B[n].v));
-            continue;
-        }
         int left = S.front().x0, w = S.back().x1 - left;
         if (g_listRow.size() * sizeof(uint32_t) < static_cast<size_t>(w) * sizeof(T))
             g_listRow.resize(static_cast<size_t>(w));
@@ -450,7 +460,7 @@ void kit_FrameArc(const KitRect* r, int a0, int a1) { arc_Draw(r, a0, a1, false)
 void kit_PaintArc(const KitRect* r, int a0, int a1) { arc_Draw(r, a0, a1, true); }
 
 // Polygon outline: every vertex once.
-static void poly_Frame(const KitPaint* p, int n, const int* xs, const int* ys)
+static void poly_Frame(const KitPaint* p, int n, const int* xs, const int* ys, int*)
 {
     if (n == 1) {
         kit_PaintDot(p, xs[0], ys[0]);
@@ -463,8 +473,9 @@ static void poly_Frame(const KitPaint* p, int n, const int* xs, const int* ys)
 }
 
 // Even-odd scan fill; a pixel is in when its position (x, y) lies inside, an
-// edge counting for y0 <= y < y1 and a span covering xa <= x < xb.
-static void poly_Fill(const KitPaint* p, int n, const int* xs, const int* ys)
+// edge counting for y0 <= y < y1 and a span covering xa <= x < xb. `cross` has
+// room for n crossings.
+static void poly_Fill(const KitPaint* p, int n, const int* xs, const int* ys, int* cross)
 {
     if (n < 3)
         return;
@@ -475,10 +486,8 @@ static void poly_Fill(const KitPaint* p, int n, const int* xs, const int* ys)
     }
     if (ymin < p->clip.y0) ymin = p->clip.y0;
     if (ymax > p->clip.y1) ymax = p->clip.y1;
-    std::vector<int> cross;
-    cross.reserve(n);
     for (int y = ymin; y < ymax; y++) {
-        cross.clear();
+        int nc = 0;
         for (int i = 0; i < n; i++) {
             int j = (i + 1) % n;
             int xa = xs[i], ya = ys[i], xb = xs[j], yb = ys[j];
@@ -496,58 +505,52 @@ static void poly_Fill(const KitPaint* p, int n, const int* xs, const int* ys)
             if (dx > -32768 && dx < 32768 && dy < 65536) {
                 int num = dx * dy, q = num / den;
                 if (num % den > 0) q++;
-                cross.push_back(xa + q);
+                cross[nc++] = xa + q;
                 continue;
             }
             int64_t num = static_cast<int64_t>(dx) * dy;
             int64_t q = num / den, rem = num % den;
             if (rem > 0) q++;
-            cross.push_back(static_cast<int>(xa + q));
+            cross[nc++] = static_cast<int>(xa + q);
         }
         // Insertion sort: few crossings per row.
-        for (size_t i = 1; i < cross.size(); i++) {
+        for (int i = 1; i < nc; i++) {
             int v = cross[i];
-            size_t k = i;
+            int k = i;
             while (k > 0 && cross[k - 1] > v) {
                 cross[k] = cross[k - 1];
                 k--;
             }
             cross[k] = v;
         }
-        for (size_t i = 0; i + 1 < cross.size(); i += 2)
+        for (int i = 0; i + 1 < nc; i += 2)
             kit_PaintSpan(p, y, cross[i], cross[i + 1]);
     }
 }
 
-static bool poly_Points(const KitPaint& p, int n, const KitPoint* pts, std::vector<int>* xs, std::vector<int>* ys)
-{
-    if (n <= 0 || !pts)
-        return false;
-    xs->resize(n);
-    ys->resize(n);
-    for (int i = 0; i < n; i++) {
-        (*xs)[i] = pts[i].X + p.offx;
-        (*ys)[i] = pts[i].Y + p.offy;
-    }
-    return true;
-}
-
 // A polygon outline or fill from the local points, nothing when memory runs out.
-static void poly_Draw(int n, const KitPoint* pts, void (*draw)(const KitPaint*, int, const int*, const int*))
+// The points in bitmap pixels and `extra` ints per point of scratch share one block.
+static void poly_Draw(int n, const KitPoint* pts, int extra,
+                      void (*draw)(const KitPaint*, int, const int*, const int*, int*))
 {
     KitPaint p;
-    if (!kit_PaintBegin(&p))
+    if (n <= 0 || !pts || !kit_PaintBegin(&p))
         return;
     kit_NoThrow([&] {
-        std::vector<int> xs, ys;
-        if (poly_Points(p, n, pts, &xs, &ys))
-            draw(&p, n, xs.data(), ys.data());
+        std::unique_ptr<int[]> block(new int[static_cast<size_t>(n) * (2 + extra)]);
+        int* xs = block.get();
+        int* ys = xs + n;
+        for (int i = 0; i < n; i++) {
+            xs[i] = pts[i].X + p.offx;
+            ys[i] = pts[i].Y + p.offy;
+        }
+        draw(&p, n, xs, ys, ys + n);
         return 1;
     }, 0);
 }
 
-void kit_FramePolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, poly_Frame); }
-void kit_PaintPolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, poly_Fill); }
+void kit_FramePolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, 0, poly_Frame); }
+void kit_PaintPolygon(int n, const KitPoint* pts) { poly_Draw(n, pts, 1, poly_Fill); }
 
 // Flattens cubic segments 0-1-2-3, 3-4-5-6 ... into points (bitmap pixels).
 static void bezier_Flatten(const KitPaint& p, int n, const KitPoint* pts, std::vector<int>* xs, std::vector<int>* ys)
@@ -601,7 +604,8 @@ void kit_PaintBezier(int n, const KitPoint* pts)
     kit_NoThrow([&] {
         std::vector<int> xs, ys;
         bezier_Flatten(p, n, pts, &xs, &ys);
-        poly_Fill(&p, static_cast<int>(xs.size()), xs.data(), ys.data());
+        std::vector<int> cross(xs.size());
+        poly_Fill(&p, static_cast<int>(xs.size()), xs.data(), ys.data(), cross.data());
         return 1;
     }, 0);
 }

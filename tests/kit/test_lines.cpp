@@ -156,3 +156,45 @@ TEST(KitLines, XorPolylineSetsEveryVertexOnce)
     }
     EXPECT_EQ(cv.Changed(0), outline);  // closed, each vertex once
 }
+
+// A line under a clip rectangle leaves what the same line without it leaves inside the rectangle,
+// and nothing outside: lines across, along and past the clip and the bitmap's edges, replacing,
+// XOR and under a plane mask.
+TEST(KitLines, ClippedLinesAreTheUnclippedOnesCut)
+{
+    struct Line { int x0, y0, x1, y1; } lines[] = {
+        {0, 0, 29, 19}, {29, 0, 0, 19}, {-5, 3, 34, 12}, {8, -4, 12, 25}, {6, 5, 22, 14},
+        {3, 9, 26, 9}, {15, 1, 15, 18}, {10, 8, 11, 8}, {-3, -3, 40, 30}, {1, 17, 28, 2},
+    };
+    struct Op { int op; uint32_t mask; } ops[] = {
+        {KIT_OP_REPLACE, 0xFFFFFFFFu}, {KIT_OP_XOR, 0xFFFFFFFFu}, {KIT_OP_REPLACE, 0x00F0F0F0u},
+    };
+    const KitRect clip = {5, 4, 23, 15};
+    for (int bits : {8, 32})
+        for (const Op& o : ops)
+            for (const Line& l : lines) {
+                TestCanvas want(30, 20, bits), cv(30, 20, bits);
+                want.Noise(3);
+                const std::vector<uint32_t> before = want.Snap();
+                want.Select();
+                kit_SetRasterOp(o.op);
+                kit_SetPlaneMask(o.mask);
+                kit_SetPenColor(0x5A5A5A5Au);
+                kit_MoveTo(l.x0, l.y0);
+                kit_LineTo(l.x1, l.y1);
+                for (int y = 0; y < 20; y++)
+                    for (int x = 0; x < 30; x++)
+                        if (x < clip.Xmin || x >= clip.Xmax || y < clip.Ymin || y >= clip.Ymax)
+                            want.Set(x, y, before[y * 30 + x]);
+                cv.Noise(3);
+                cv.Select();
+                kit_SetRasterOp(o.op);
+                kit_SetPlaneMask(o.mask);
+                kit_SetPenColor(0x5A5A5A5Au);
+                kit_ClipRect(&clip);
+                kit_MoveTo(l.x0, l.y0);
+                kit_LineTo(l.x1, l.y1);
+                EXPECT_EQ(cv.Snap(), want.Snap()) << bits << " op " << o.op << " " << l.x0 << "," << l.y0 << " "
+                                                  << l.x1 << "," << l.y1;
+            }
+}

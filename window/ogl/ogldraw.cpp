@@ -149,6 +149,20 @@ bool meets(const KitRect& a, const KitRect& b)
     return a.Xmin < b.Xmax && b.Xmin < a.Xmax && a.Ymin < b.Ymax && b.Ymin < a.Ymax;
 }
 
+long long area(const KitRect& r) { return (long long)std::max(0, r.Xmax - r.Xmin) * std::max(0, r.Ymax - r.Ymin); }
+
+// The largest part of the clean region c left, right, above or below r (which meets it).
+KitRect clean_without(const KitRect& c, const KitRect& r)
+{
+    const KitRect parts[4] = {{c.Xmin, c.Ymin, r.Xmin, c.Ymax}, {r.Xmax, c.Ymin, c.Xmax, c.Ymax},
+                              {c.Xmin, c.Ymin, c.Xmax, r.Ymin}, {c.Xmin, r.Ymax, c.Xmax, c.Ymax}};
+    KitRect best = {};
+    for (const KitRect& q : parts)
+        if (area(q) > area(best))
+            best = q;
+    return best;
+}
+
 void hold(const _opbox& b)
 {
     _opbox t = b;
@@ -156,7 +170,7 @@ void hold(const _opbox& b)
         return;
     KitRect r = {c16(t.xmin), c16(t.ymin), c16(t.xmax), c16(t.ymax)};
     if (meets(r, held.clean))
-        held.clean = {};
+        held.clean = clean_without(held.clean, r);
     held.boxes.push_back(r);
     held.pens.push_back(O().penColor);
 }
@@ -191,9 +205,10 @@ void flush_under(const _opbox& ext)
     const KitRect& c = held.clean;
     if (x.Xmin >= c.Xmin && x.Xmax <= c.Xmax && x.Ymin >= c.Ymin && x.Ymax <= c.Ymax)
         return;
+    // Newest first: a drawing most often lies on the fill just held for it.
     bool under = false;
-    for (size_t i = 0; i < held.boxes.size() && !under; i++)
-        under = meets(held.boxes[i], x);
+    for (size_t i = held.boxes.size(); i > 0 && !under; i--)
+        under = meets(held.boxes[i - 1], x);
     if (under) {
         std::vector<KitRect>& keep = held.keep;
         std::vector<uint32_t>& keeppens = held.keeppens;
@@ -226,8 +241,12 @@ void flush_under(const _opbox& ext)
         // Nothing is held in these rows now.
         x.Xmin = -32768;
         x.Xmax = 32767;
+        held.clean = x;
+        return;
     }
-    held.clean = x;
+    // Both are clear of held boxes: the larger one stays.
+    if (area(x) > area(c))
+        held.clean = x;
 }
 
 int line_rop() { return (O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE) | KIT_OP_TRANSPARENT; }
