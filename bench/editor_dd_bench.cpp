@@ -5,7 +5,7 @@
 #include <stdio.h>
 #include "bench/prompt_form.h"
 #include "tests/display/ddpump.h"
-#include "tests/editor/ddwin.h"
+#include "tests/window/ddwin.h"
 #include "tests/editor/facesheet.h"
 
 int main()

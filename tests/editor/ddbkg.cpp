@@ -8,7 +8,7 @@
 #include "editor/form/mprintf.h"
 #include "editor/fields/picbuttonkinds.h"
 #include "editor/sed/sed.h"
-#include "tests/editor/ddwin.h"
+#include "tests/window/ddwin.h"
 #include "tests/editor/facesheet.h"
 #include "window/win/winmove.h"
 

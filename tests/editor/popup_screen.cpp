@@ -25,6 +25,7 @@
 #include "window/wm/wmreg.h"
 #include "window/wm/wmstart.h"
 #include "window/wm/wmstate.h"
+#include "tests/window/ddwin.h"
 
 namespace {
 
@@ -94,14 +95,7 @@ int main(int argc, char** argv)
     _putenv_s("PROG", fonttest_ProgramDir().c_str());
     curr_dprefstruc.columns = -8;
     curr_dprefstruc.rows = -17;
-    curr_dprefwstruc.instance = GetModuleHandleW(nullptr);
-    curr_dprefwstruc.left = 64;
-    curr_dprefwstruc.top = 48;
-    curr_dprefwstruc.right = 64 + 640;
-    curr_dprefwstruc.bottom = 48 + 400;
-    wmgr_Install();
-    disp_SetRateMeasure([](unsigned) { return 1e9; });
-    if (disp_Init(win_ModeArg, nullptr) != 1) {
+    if (!ddwin_Open(64, 48, 640, 400)) {
         printf("open failed\n");
         return 3;
     }

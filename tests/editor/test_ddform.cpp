@@ -10,7 +10,7 @@
 #include "editor/fields/progressbar.h"
 #include "editor/sed/sed.h"
 #include "tests/display/ddpump.h"
-#include "tests/editor/ddwin.h"
+#include "tests/window/ddwin.h"
 #include "tests/editor/facesheet.h"
 #include "window/wm/focus.h"
 #include "window/wm/mouse.h"

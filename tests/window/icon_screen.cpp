@@ -18,6 +18,7 @@
 #include "window/wm/wmreg.h"
 #include "window/wm/wmstart.h"
 #include "window/wm/wmstate.h"
+#include "tests/window/ddwin.h"
 
 namespace {
 
@@ -88,14 +89,7 @@ int main(int argc, char** argv)
     }
     std::string dir = argv[1];
     err_SetHook(&exit_hook, &ExitHook::raise);
-    curr_dprefwstruc.instance = GetModuleHandleW(nullptr);
-    curr_dprefwstruc.left = 64;
-    curr_dprefwstruc.top = 48;
-    curr_dprefwstruc.right = 64 + 640;
-    curr_dprefwstruc.bottom = 48 + 400;
-    wmgr_Install();
-    disp_SetRateMeasure([](unsigned) { return 1e9; });
-    if (disp_Init(win_ModeArg, nullptr) != 1) {
+    if (!ddwin_Open(64, 48, 640, 400)) {
         printf("open failed\n");
         return 3;
     }

@@ -15,6 +15,7 @@
 #include "window/container/pmwin.h"
 #include "window/win/winmove.h"
 #include "window/wm/wmreg.h"
+#include "tests/window/ddwin.h"
 
 static uint32_t surface(int x, int y)
 {
@@ -30,14 +31,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
-    curr_dprefwstruc.instance = GetModuleHandleW(nullptr);
-    curr_dprefwstruc.left = 64;
-    curr_dprefwstruc.top = 48;
-    curr_dprefwstruc.right = 64 + 640;
-    curr_dprefwstruc.bottom = 48 + 400;
-    disp_SetRateMeasure([](unsigned) { return 1e9; });
-    wmgr_Install();
-    if (!disp_Init(win_ModeArg, nullptr) || mgr_dd.bitmap->bits != 32) {
+    if (!ddwin_Open(64, 48, 640, 400)) {
         printf("open failed\n");
         return 3;
     }

@@ -1,4 +1,4 @@
-// The real DirectDraw window for editor tests and benchmarks: opened at a place and size, and its surface read
+// The real DirectDraw window for window and editor tests and benchmarks: opened at a place and size, and its surface read
 // through the display manager's screen port.
 #pragma once
 #include <windows.h>
