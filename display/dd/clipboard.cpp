@@ -12,6 +12,24 @@ void clipboard_SetApi(const clipboard_api* a) { api = a ? *a : system_api; }
 static bool open_clipboard() { return OpenClipboard(dd_GetEmuPaintPtr()->window) != 0; }
 
 template <class C>
+static unsigned take(C* buf, unsigned n, const C* block, size_t units)
+{
+    // A block without a terminator keeps its last unit: at most n - 1 units and the terminator.
+    if (n)
+        x_strncpy(buf, block, (unsigned)(units < n - 1 ? units : n - 1) + 1);
+    return units < n ? (unsigned)units : n;
+}
+
+unsigned clipboard_TakeBlock(char* buf, unsigned n, const char* block, size_t units)
+{
+    return take(buf, n, block, units);
+}
+unsigned clipboard_TakeBlock(wchar_t* buf, unsigned n, const wchar_t* block, size_t units)
+{
+    return take(buf, n, block, units);
+}
+
+template <class C>
 static unsigned paste(C* buf, unsigned n, UINT format)
 {
     if (!IsClipboardFormatAvailable(format) || !open_clipboard())
@@ -21,9 +39,7 @@ static unsigned paste(C* buf, unsigned n, UINT format)
     SIZE_T size = h ? GlobalSize(h) : 0;
     const C* text = size ? (const C*)GlobalLock(h) : nullptr;
     if (text) {
-        SIZE_T units = size / sizeof(C);
-        count = units < n ? (unsigned)units : n;
-        x_strncpy(buf, text, count);
+        count = clipboard_TakeBlock(buf, n, text, size / sizeof(C));
         GlobalUnlock(h);
     }
     CloseClipboard();

@@ -10,6 +10,10 @@ unsigned clipboard_paste(wchar_t* buf, unsigned n);
 bool clipboard_copy(const char* text, unsigned n);
 bool clipboard_copy(const wchar_t* text, unsigned n);
 bool clipboard_empty();
+// The paste's copy of a block of `units` units, terminated or not: min(units, n - 1) units and the
+// terminator into buf; answers min(n, units).
+unsigned clipboard_TakeBlock(char* buf, unsigned n, const char* block, size_t units);
+unsigned clipboard_TakeBlock(wchar_t* buf, unsigned n, const wchar_t* block, size_t units);
 
 // The global-memory and SetClipboardData calls, replaceable by tests (null: the system's).
 struct clipboard_api {

@@ -44,6 +44,35 @@ TEST_F(Clipboard, PasteSizesFollowTheBlock)
     EXPECT_STREQ(w, L"ab");
 }
 
+// Wine's clipboard terminates every text block it hands out, so the unterminated block a Windows
+// program may leave is given to the paste's copy step directly.
+TEST(ClipboardBlock, ABlockWithoutTerminatorKeepsItsLastUnit)
+{
+    const char block[4] = {'A', 'B', 'C', 'D'};
+    struct Case {
+        unsigned n, answer;
+        const char* text;
+    } cases[] = {{10, 4, "ABCD"}, {5, 4, "ABCD"}, {4, 4, "ABC"}, {2, 2, "A"}, {1, 1, ""}};
+    for (const Case& c : cases) {
+        char buf[12];
+        memset(buf, 'z', sizeof buf);
+        EXPECT_EQ(clipboard_TakeBlock(buf, c.n, block, 4), c.answer) << c.n;
+        EXPECT_STREQ(buf, c.text) << c.n;
+        EXPECT_EQ(buf[c.n], 'z') << c.n;
+    }
+    char untouched = 'z';
+    EXPECT_EQ(clipboard_TakeBlock(&untouched, 0, block, 4), 0u);
+    EXPECT_EQ(untouched, 'z');
+    const wchar_t wide[3] = {L'a', L'b', L'c'};
+    wchar_t w[10];
+    wmemset(w, L'z', 10);
+    EXPECT_EQ(clipboard_TakeBlock(w, 10, wide, 3), 3u);
+    EXPECT_STREQ(w, L"abc");
+    // A terminated block stops at its terminator.
+    EXPECT_EQ(clipboard_TakeBlock(w, 10, L"x\0yz", 4), 4u);
+    EXPECT_STREQ(w, L"x");
+}
+
 TEST_F(Clipboard, EightBitAndWideRoundTripsBothWays)
 {
     std::string high;

@@ -168,7 +168,7 @@ TEST_F(Iconify, LabelTextFallsBack)
     icon = iconify(w);
     EXPECT_STREQ(icon->label->text, "Named");
     icwin_DeIconify(icon);
-    bd(w)->iconrec.zero4 = (int)(intptr_t) "Titled";
+    bd(w)->iconrec.title = "Titled";
     icon = iconify(w);
     EXPECT_STREQ(icon->label->text, "Titled");
     delete w;
@@ -198,7 +198,7 @@ TEST_F(Iconify, DefaultPlaceOfAnIcon)
     EXPECT_EQ(icon->GetYmin(), -68 + 300);
     icwin_DeIconify(icon);
 
-    bd(w)->iconrec.zero2 = (int)(intptr_t)place_aux;
+    bd(w)->iconrec.aux = place_aux;
     for (int answer : {1, 0, 2}) {
         SCOPED_TRACE(answer);
         place_answer = answer;
@@ -225,7 +225,7 @@ TEST_F(Iconify, HalfACellWithoutHorizontalPixels)
     install_input();
     PatWin* w = cua(1, {96, 160, 96, 144});
     w->PutUnder(curr_dmgrstruc.winhead);
-    bd(w)->iconrec.zero2 = (int)(intptr_t)place_aux;
+    bd(w)->iconrec.aux = place_aux;
     place_answer = 0;
     EXPECT_NE(iconify(w), nullptr);
     EXPECT_EQ(placed_x, 50 + 8 + 4);
@@ -669,7 +669,7 @@ TEST_F(Iconify, GraphicIconShowsItsPicture)
     for (int y = 0; y < 20; y++)
         for (int x = 0; x < 24; x++)
             ((uint32_t*)pmap_Row(pic, y))[x] = 0x010203u * (unsigned)(x + 3 * y);
-    bd(w)->iconrec.zero3 = (int)(intptr_t)pic;
+    bd(w)->iconrec.picture = pic;
     bd(w)->iconrec.xmin = 10, bd(w)->iconrec.xmax = 50;
     bd(w)->iconrec.ymin = -100, bd(w)->iconrec.ymax = -60;
     Icwin* icon = iconify(w);
@@ -689,7 +689,7 @@ TEST_F(Iconify, GraphicIconShowsItsPicture)
     w->StartCur(w, &changed);
 
     // Without a picture and without a vector layer: the character icon in the label's colours.
-    bd(w)->iconrec.zero3 = 0;
+    bd(w)->iconrec.picture = nullptr;
     icon = iconify(w);
     ASSERT_NE(icon, nullptr);
     uint32_t bg = disp.attrbg[icon->label->GetAttr()];

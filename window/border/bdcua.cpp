@@ -6,6 +6,7 @@
 #include "draw/dmgr.h"
 #include "util/omalloc.h"
 #include "window/container/cuainit.h"
+#include "window/container/icwin.h"
 #include "window/ogl/ogl.h"
 #include "window/wm/winmou.h"
 #include "window/wm/wmstate.h"
@@ -64,6 +65,13 @@ Bdcua::~Bdcua()
     if (iconrec.iconwin) {
         Win* icon = iconrec.iconwin;
         iconrec.iconwin = nullptr;
+        // The icon must not reach back into this border or its window while it goes.
+        if (icon->Who(OBJID_ICWIN)) {
+            Icwin* ic = static_cast<Icwin*>(icon);
+            ic->window = nullptr;
+            ic->request = nullptr;
+            ic->restoreflag = nullptr;
+        }
         delete icon;
     }
 }
@@ -120,7 +128,10 @@ bool Bdcua::Init(Win* w)
     iconrec.ymax = (int)h + 40;
     iconrec.maker = icwin_GetFactory();
     iconrec.mouse = winmou_All;
-    iconrec.zero1 = iconrec.zero2 = iconrec.zero3 = iconrec.zero4 = 0;
+    iconrec.mouseoptions = 0;
+    iconrec.aux = nullptr;
+    iconrec.picture = nullptr;
+    iconrec.title = nullptr;
     iconrec.font = wmgr_DefaultFont();
     features = BDF_TITLE;
     if (setsides)
@@ -206,7 +217,12 @@ void Bdcua::SetFeature(unsigned long f)
         setsides(win, features);
 }
 
-void Bdcua::ChildClose(Common*) { iconrec.iconwin = nullptr; }
+void Bdcua::ChildClose(Common* c)
+{
+    // Only the icon's own notice forgets it.
+    if (c && c == static_cast<Common*>(iconrec.iconwin))
+        iconrec.iconwin = nullptr;
+}
 
 void bord_GetScrollPos(Win* w, _opbox* pos)
 {
@@ -244,6 +260,13 @@ void bord_SetFeature(Win* w, unsigned long f)
     if (bord_LiveDrag)
         f &= ~(unsigned long)BDF_OUTLINE;
     w->BordSetFeature(f);
+}
+
+Bdcua* bdcua_Of(Border* b)
+{
+    if (b && (b->Who(OBJID_BDCUAG) || b->Who(OBJID_BDTSHBASE) || b->Who(OBJID_BDCUA_MAXMIN)))
+        return static_cast<Bdcua*>(b);
+    return nullptr;
 }
 
 Bdcua* bord_CuaOf(Win* w)

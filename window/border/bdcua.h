@@ -16,13 +16,17 @@ struct _maximize {
     _opbox restore;  // the box before maximising
 };
 
+struct pmap_struct;
+
 struct _iconify {
     int xmin, xmax, ymin, ymax;  // where the icon window opens
     WinMaker* maker;
     winmoufunc mouse;
-    int zero1, zero2;
+    unsigned mouseoptions;       // the icon window's mouse options
+    auxfunc aux;                 // its aux handler, or null
     ofont_struct* font;
-    int zero3, zero4;
+    pmap_struct* picture;        // its picture, or null
+    const char* title;           // its title; null: the window's own
     Win* iconwin;  // null while none exists
     int restore;
 };
@@ -105,7 +109,6 @@ public:
 
     const wchar_t* GetTitleW() const { return wtitle; }
     Win* window() const { return win; }
-    unsigned char& stateByte() { return state; }
     void setFeatures(unsigned long f) { features = (uint32_t)f; }
     void lengths();
     // A graphic border's size fixer, window minimum and mouse parser, when it has no callbacks yet.
@@ -115,6 +118,12 @@ public:
 };
 
 extern int32_t bord_LiveDrag;
+
+// The border as a CUA border (graphic, skinned, or one answering 519), or null for any other border.
+Bdcua* bdcua_Of(Border* b);
+// The elevator of a track [t0, t1) for the per-mille part s..e, at least m long; false when the track
+// is too short to show one (under 5 pixels). The painter and the hit tests share it.
+bool bdcua_Elevator(int t0, int t1, int s, int e, int m, int* e0, int* e1);
 
 void bdcua_Init(Border::Maker* graphic, Border::Maker* text);
 Border::Maker* bd_cua_GetFactory();

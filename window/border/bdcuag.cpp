@@ -29,9 +29,9 @@ bool has_title(unsigned long f) { return (f & BDF_TITLEROW) != 0; }
 
 void cell(int* ch, int* bw)
 {
-    ofont_struct* tf = bdcuag_TitleFont();
-    *ch = tf && tf->desc.height > 0 ? tf->desc.height : 1;
-    *bw = 2 * (tf && tf->desc.width > 0 ? tf->desc.width : 1);
+    int cw;
+    bdcuag_TitleCell(&cw, ch);
+    *bw = 2 * cw;
 }
 
 Layout layout(Win* w, unsigned long f)
@@ -49,13 +49,17 @@ Layout layout(Win* w, unsigned long f)
         L.sys = {r.xmin, r.xmin + L.bw, L.bar.ymin, L.bar.ymax};
         L.max = {r.xmax - L.bw, r.xmax, L.bar.ymin, L.bar.ymax};
         L.min = {r.xmax - 2 * L.bw, r.xmax - L.bw, L.bar.ymin, L.bar.ymax};
+        // A bar narrower than its buttons: the buttons stay inside it, right ones first, and the
+        // title box is left empty rather than turned inside out.
+        auto clampx = [&](int v) { return v < r.xmin ? r.xmin : v > r.xmax ? r.xmax : v; };
+        L.max.xmin = clampx(L.max.xmin);
+        L.min.xmin = clampx(L.min.xmin);
+        L.min.xmax = clampx(L.min.xmax);
+        int right = (f & BDF_BUTTONS) ? L.min.xmin : (f & BDF_MAXBUTTON) ? L.max.xmin : r.xmax;
+        L.sys.xmax = L.sys.xmax < right ? L.sys.xmax : right;
         L.text = L.bar;
-        if (f & BDF_SYSBUTTON)
-            L.text.xmin = L.sys.xmax;
-        if (f & BDF_BUTTONS)
-            L.text.xmax = L.min.xmin;
-        else if (f & BDF_MAXBUTTON)
-            L.text.xmax = L.max.xmin;
+        L.text.xmin = (f & BDF_SYSBUTTON) ? L.sys.xmax : r.xmin;
+        L.text.xmax = right > L.text.xmin ? right : L.text.xmin;
         r.ymin = L.bar.ymax;
     }
     if (f & BDF_TOPBAR) {
@@ -76,8 +80,6 @@ Layout layout(Win* w, unsigned long f)
         L.hbar = {r.xmin, r.xmax, r.ymax - L.bw, r.ymax};
     return L;
 }
-
-_opbox inset(const _opbox& b, int k) { return {b.xmin + k, b.xmax - k, b.ymin + k, b.ymax - k}; }
 
 _ogl& O() { return ogl_state; }
 
@@ -133,20 +135,6 @@ void bdcuag_PaintGlyph(void* data, _opbox* inside, _colorset* set)
     ogl_Paint3dBox(&gb, set, 1, 1);
 }
 
-// Whether the box lies wholly outside (-1), wholly inside (1) or across (0) the paint box.
-int against_paint(const _opbox& b)
-{
-    const _opbox* p = O().ptd ? O().ptd->box : nullptr;
-    if (!p)
-        return 0;
-    _opbox t = b;
-    if (!opbox_clipbox(p, &t) || opbox_empty(&t))
-        return -1;
-    if (b.xmin >= p->xmin && b.xmax <= p->xmax && b.ymin >= p->ymin && b.ymax <= p->ymax)
-        return 1;
-    return 0;
-}
-
 // One scroll bar, laid out along y (vertical) or x.
 struct Bar {
     Bdcuag* bd;
@@ -177,25 +165,12 @@ BarParts bar_parts(const _opbox& T, bool vertical, int start, int end, int m)
         p.track = {p.a1.xmax, p.a2.xmin, T.ymin, T.ymax};
     }
     _opbox K = p.track;
-    int len = vertical ? K.ymax - K.ymin : K.xmax - K.xmin;
-    if (len < 5)
+    int e0, e1;
+    if (vertical ? !bdcua_Elevator(K.ymin, K.ymax, start, end, m, &e0, &e1)
+                 : !bdcua_Elevator(K.xmin, K.xmax, start, end, m, &e0, &e1))
         return p;
     p.hasElev = true;
-    _opbox part = vertical ? _opbox{0, 1000, start, end} : _opbox{start, end, 0, 1000};
-    opbox_Proportion(&K, &part, &p.elev);
-    int el = vertical ? p.elev.ymax - p.elev.ymin : p.elev.xmax - p.elev.xmin;
-    if (el < m) {
-        _opbox k2 = K;
-        if (vertical)
-            k2.ymax -= m;
-        else
-            k2.xmax -= m;
-        opbox_Proportion(&k2, &part, &p.elev);
-        if (vertical)
-            p.elev.ymax = p.elev.ymin + m;
-        else
-            p.elev.xmax = p.elev.xmin + m;
-    }
+    p.elev = vertical ? _opbox{K.xmin, K.xmax, e0, e1} : _opbox{e0, e1, K.ymin, K.ymax};
     if (vertical) {
         p.before = {K.xmin, K.xmax, K.ymin, p.elev.ymin};
         p.after = {K.xmin, K.xmax, p.elev.ymax, K.ymax};
@@ -220,7 +195,7 @@ void paint_bar(const Bar& bar, const _opbox& V)
 {
     Bdcuag* bd = bar.bd;
     Win* w = bd->window();
-    int clip = (O().flags & 1) ? against_paint(V) : 0;
+    int clip = (O().flags & 1) ? ogl_AgainstPaint(&V) : 0;
     if (clip < 0)
         return;
     uint8_t flags = O().flags;
@@ -229,11 +204,11 @@ void paint_bar(const Bar& bar, const _opbox& V)
     bool light = bd->light != 0;
     _colorset* r1 = osys_GetColorset(w, 1, bar.shadowed);
     _colorset* r5 = osys_GetColorset(w, 5, bar.shadowed);
-    _opbox T = inset(V, light ? 2 : 3);
+    _opbox T = ogl_Inset(V, light ? 2 : 3);
     if (light) {
         ring_pv(V, T, bar.bg);
     } else {
-        _opbox v2 = inset(V, 2);
+        _opbox v2 = ogl_Inset(V, 2);
         ring_set(V, v2, r1, 0);
         ogl_Draw3dFrame(&v2, r1, 1, 0);
     }
@@ -280,6 +255,13 @@ void paint_bar(const Bar& bar, const _opbox& V)
 ofont_struct* bdcuag_TitleFont()
 {
     return syssettingsstruc.titlefont ? syssettingsstruc.titlefont : wmgr_DefaultFont();
+}
+
+void bdcuag_TitleCell(int* cw, int* ch)
+{
+    ofont_struct* tf = bdcuag_TitleFont();
+    *cw = tf && tf->desc.width > 0 ? tf->desc.width : 1;
+    *ch = tf && tf->desc.height > 0 ? tf->desc.height : 1;
 }
 
 int bdcuag_FrameWidth(Win* w, unsigned long f)
@@ -335,7 +317,8 @@ void Bdcuag::SetPrompt(const char* text)
     cell(&ch, &bw);
     _opbox o;
     bord_GetPixBox(win, &o);
-    _opbox band = {0, (int)win->GetPixWidth(), o.ymax - (F + ch), o.ymax};
+    // The whole width of the frame: an old prompt's end may lie under the vertical bar's column.
+    _opbox band = {o.xmin, o.xmax, o.ymax - (F + ch), o.ymax};
     win_PaintPixBox(win, &band);
 }
 
@@ -358,7 +341,7 @@ void Bdcuag::_DrawOrShadow(_ptd* ptd, int sh)
     ogl_BatchBegin();
     unsigned char wattr = sh ? w->GetShadowAttr() : w->GetAttr();
     uint32_t winbg = disp_GetAttrBgColor(wattr);
-    _opbox B1 = inset(L.B, 1);
+    _opbox B1 = ogl_Inset(L.B, 1);
     // Frame.
     if (f & (BDF_HALFCELL | BDF_OUTLINE0)) {
         O().penColor = r7->color[(f & BDF_HALFCELL) ? 4 : 0].pixval;
@@ -495,7 +478,7 @@ bool Bdcuag::_ElementOrScroll(int mode, int element)
         if (mode == 0 || pos.ymin != painted.ymin || pos.ymax != painted.ymax) {
             scrollpos.ymin = painted.ymin = pos.ymin;
             scrollpos.ymax = painted.ymax = pos.ymax;
-            _opbox b = inset(L.vbar, k);
+            _opbox b = ogl_Inset(L.vbar, k);
             win_PaintPixBox(win, &b);
         }
     }
@@ -503,7 +486,7 @@ bool Bdcuag::_ElementOrScroll(int mode, int element)
         if (mode == 0 || pos.xmin != painted.xmin || pos.xmax != painted.xmax) {
             scrollpos.xmin = painted.xmin = pos.xmin;
             scrollpos.xmax = painted.xmax = pos.xmax;
-            _opbox b = inset(L.hbar, k);
+            _opbox b = ogl_Inset(L.hbar, k);
             win_PaintPixBox(win, &b);
         }
     }

@@ -68,3 +68,5 @@ void bdcuag_winmin(Win* w, unsigned long features, _opoint* pos, _opoint* size);
 _border_element bdcuag_ParseMouse(Win* w, _mev* mev, unsigned long features, unsigned char elevmin, _barloc* loc);
 // The title font of graphic borders: the system title font, else the display's default font.
 ofont_struct* bdcuag_TitleFont();
+// The cell of that font (1 for a missing or zero size): the unit of title rows, buttons and bars.
+void bdcuag_TitleCell(int* cw, int* ch);

@@ -1,4 +1,4 @@
-// Border mouse of the CUA borders: hit test, pointer shapes, move and resize, buttons and scroll bars.
+// Border mouse of the CUA borders: pointer shapes, move and resize, buttons and scroll bars.
 #include "window/border/bdcuamou.h"
 #include "display/input/keys.h"
 #include "draw/dmgr.h"
@@ -13,35 +13,7 @@
 namespace {
 enum { STATE_PRESSED = 2 };
 
-void cell(int* cw, int* ch)
-{
-    ofont_struct* f = bdcuag_TitleFont();
-    *cw = f && f->desc.width > 0 ? f->desc.width : 1;
-    *ch = f && f->desc.height > 0 ? f->desc.height : 1;
-}
-
-// The elevator of a track along one axis; false when the track has no length.
-bool elevator(int t0, int t1, int s, int e, int m, int* e0, int* e1)
-{
-    if (t1 - t0 <= 0)
-        return false;
-    _opbox k = {0, 1, t0, t1}, part = {0, 1000, s, e}, E;
-    opbox_Proportion(&k, &part, &E);
-    if (E.ymax - E.ymin < m) {
-        k.ymax -= m;
-        opbox_Proportion(&k, &part, &E);
-        E.ymax = E.ymin + m;
-    }
-    *e0 = E.ymin;
-    *e1 = E.ymax;
-    return true;
-}
-
-Bdcua* cua(Win* w)
-{
-    Border* b = w ? w->GetBorder() : nullptr;
-    return b ? static_cast<Bdcua*>(b) : nullptr;
-}
+Bdcua* cua(Win* w) { return w ? bdcua_Of(w->GetBorder()) : nullptr; }
 
 void scroll_cells(Win* w, int* cx, int* cy)
 {
@@ -55,6 +27,16 @@ void scroll_cells(Win* w, int* cx, int* cy)
     }
 }
 
+// Widens the x range of a content box to whole cells of the font.
+void widen_to_cells(_olbox* c, const ofont_struct* font)
+{
+    int cw = font ? font->desc.width : 1;
+    if (cw <= 1)
+        return;
+    c->xmin = (long)opcoord_CellFloor((int)c->xmin, font) * cw;
+    c->xmax = -(long)opcoord_CellFloor((int)-c->xmax, font) * cw;
+}
+
 void consume(_mev* m) { m->buttons = MOU_NONE; }
 bool consumed(const _mev* m) { return m->buttons == MOU_NONE; }
 
@@ -66,24 +48,6 @@ const _mouseshape* const SHAPES[24] = {
 };
 }  // namespace
 
-_border_element bdcuamou_BarHit(int p, int a, int b, int arrow, int s, int e, int m, int first, _barloc* loc)
-{
-    if (p < a + arrow)
-        return (_border_element)first;
-    if (p >= b - arrow)
-        return (_border_element)(first + 4);
-    int t0 = a + arrow, t1 = b - arrow, e0, e1;
-    if (!elevator(t0, t1, s, e, m, &e0, &e1))
-        return 0;
-    if (p < e0)
-        return (_border_element)(first + 1);
-    if (p >= e1)
-        return (_border_element)(first + 3);
-    if (loc)
-        *loc = {t0, e0, t1 - t0, e1 - e0};
-    return (_border_element)(first + 2);
-}
-
 const _mouseshape* bdcua_ElementShape(_border_element e) { return e < 24 ? SHAPES[e] : nullptr; }
 
 int opcoord_CellFloor(int x, const ofont_struct* font)
@@ -92,86 +56,6 @@ int opcoord_CellFloor(int x, const ofont_struct* font)
     if (cw <= 1)
         return x;
     return x >= 0 ? x / cw : -((-x + cw - 1) / cw);
-}
-
-_border_element bdcuag_ParseMouse(Win* w, _mev* mev, unsigned long f, unsigned char m, _barloc* loc)
-{
-    _opbox B;
-    bord_GetPixBox(w, &B);
-    int x = mev->x, y = mev->y;
-    if (!opoint_InOpbox(&B, x, y))
-        return 0;
-    int F = bdcuag_FrameWidth(w, f), cw, ch;
-    cell(&cw, &ch);
-    _opbox F2 = {B.xmin + F, B.xmax - F, B.ymin + F, B.ymax - F};
-    if (!opoint_InOpbox(&F2, x, y)) {
-        if (!(f & BDF_RESIZE))
-            return 0;
-        if (y < F2.ymin)
-            return x < F2.xmin + 2 * cw ? 5 : x >= F2.xmax - 2 * cw ? 7 : 6;
-        if (y >= F2.ymax)
-            return x < F2.xmin + 2 * cw ? 11 : x >= F2.xmax - 2 * cw ? 9 : 10;
-        if (x < F2.xmin)
-            return y < F2.ymin + ch ? 5 : y >= F2.ymax - ch ? 11 : 12;
-        return y < F2.ymin + ch ? 7 : y >= F2.ymax - ch ? 9 : 8;
-    }
-    _border_element move = (f & BDF_MOVE) ? 1 : 0;
-    if (f & BDF_TITLEROW) {
-        if (y < F2.ymin + ch) {
-            if ((f & BDF_SYSBUTTON) && x < F2.xmin + 2 * cw)
-                return 4;
-            if ((f & (BDF_BUTTONS | BDF_MAXBUTTON)) && x >= F2.xmax - 2 * cw)
-                return 2;
-            if ((f & BDF_BUTTONS) && x >= F2.xmax - 4 * cw)
-                return 3;
-            return move;
-        }
-        F2.ymin += ch;
-    }
-    if (f & BDF_TOPBAR) {
-        if (y < F2.ymin + ch)
-            return move;
-        F2.ymin += ch;
-    }
-    if (f & BDF_BOTTOM) {
-        if (y >= F2.ymax - ch)
-            return move ? 13 : 0;
-        F2.ymax -= ch;
-    }
-    Bdcua* bd = cua(w);
-    _opbox pos = bd ? bd->scrollpos : _opbox{0, 1000, 0, 1000};
-    int arrow = 2 * cw - 6;
-    if ((f & BDF_VTBAR) && x >= F2.xmax - 2 * cw) {
-        int bottom = F2.ymax - ((f & BDF_HZBAR) ? 2 * cw : 0);
-        if (y >= bottom)
-            return 0;
-        return bdcuamou_BarHit(y, F2.ymin + 3, bottom - 3, arrow, pos.ymin, pos.ymax, m, 14, loc);
-    }
-    if ((f & BDF_HZBAR) && y >= F2.ymax - 2 * cw) {
-        int right = F2.xmax - ((f & BDF_VTBAR) ? 2 * cw : 0);
-        return bdcuamou_BarHit(x, F2.xmin + 3, right - 3, arrow, pos.xmin, pos.xmax, m, 19, loc);
-    }
-    return 0;
-}
-
-void bdcuag_winmin(Win* w, unsigned long f, _opoint* pos, _opoint* size)
-{
-    int cw, ch;
-    cell(&cw, &ch);
-    int minw = 4 * cw + 2 + ((f & (BDF_BUTTONS | BDF_MAXBUTTON)) ? 2 * cw : 0);
-    int minh = (f & BDF_VTBAR) ? 4 * cw : 0;
-    if (size->x < minw) {
-        int d = minw - size->x;
-        size->x = minw;
-        if (pos->x != w->GetXmin())
-            pos->x -= d;
-    }
-    if (size->y < minh) {
-        int d = minh - size->y;
-        size->y = minh;
-        if (pos->y != w->GetYmin())
-            pos->y -= d;
-    }
 }
 
 void SetMouseCursor(Bdcua* bd, _border_element e)
@@ -227,50 +111,71 @@ int bdcuamou_Scroll(Win* w, unsigned key, _opoint* step, _olbox* c)
         s = (int)lim;
         r = 1;
     }
+    // A character-size window on a display that places it by cells scrolls by whole cells.
+    unsigned pixbit = vert ? DIG_CAP_PIXELY : DIG_CAP_PIXELX;
+    int cellsz = vert ? w->GetFontHeight() : w->GetFontWidth();
+    if (w->IsCharSize() && !(dig_table.caps & pixbit) && cellsz > 1 && (s > cellsz || s < -cellsz)) {
+        int gx = vert ? 0 : s, gy = vert ? s : 0;
+        opcoord_GridRound(&gx, &gy, w->GetFont());
+        s = vert ? gy : gx;
+    }
     if (s == 0)
         return 1;
     if (vert)
         win_ScrollPix(w, 0, s);
     else
         win_ScrollPix(w, s, 0);
-    if (bd)
+    if (bd) {
+        // The border's own Scroll need not refresh the position (the skinned one does not).
+        bord_GetScrollPos(w, &bd->scrollpos);
         bd->Scroll();
+    }
     return r;
 }
 
 void bdcuamou_Snap(Win* w, int* pos, int* size)
 {
     const unsigned pix = DIG_CAP_PIXELX | DIG_CAP_PIXELY;
+    const unsigned bit[2] = {DIG_CAP_PIXELX, DIG_CAP_PIXELY};
     unsigned caps = dig_table.caps;
-    int cw = w->GetFontWidth(), rh = w->GetVtScrollStep();
-    int x = pos[0], y = pos[1];
-    if ((caps & pix) != pix) {
-        int rx = x, ry = y;
-        opcoord_GridRound(&rx, &ry, w->GetFont());
-        if (!(caps & DIG_CAP_PIXELX))
-            x = rx;
-        if (!(caps & DIG_CAP_PIXELY))
-            y = ry;
-    }
-    int W = size[0], H = size[1];
     bool cs = w->IsCharSize();
-    if (!((caps & pix) == pix && !cs)) {
-        if (!((caps & DIG_CAP_PIXELX) && !cs) && cw > 1)
-            W = (W + cw - 1) / cw * cw;
-        if (!((caps & DIG_CAP_PIXELY) && !cs) && rh > 1)
-            H = (H + rh - 1) / rh * rh;
+    int cell[2] = {w->GetFontWidth(), w->GetVtScrollStep()};
+    int lo[2] = {w->GetXmin(), w->GetYmin()};
+    int hi[2] = {lo[0] + (int)w->GetPixWidth(), lo[1] + (int)w->GetPixHeight()};
+    int grid[2] = {pos[0], pos[1]};
+    if ((caps & pix) != pix)
+        opcoord_GridRound(&grid[0], &grid[1], w->GetFont());
+    for (int a = 0; a < 2; a++) {
+        // An edge that did not move keeps its place: the other edge absorbs the rounding.
+        if ((caps & pix) != pix && !(caps & bit[a]) && pos[a] != lo[a]) {
+            if (pos[a] + size[a] == hi[a])
+                size[a] = hi[a] - grid[a];
+            pos[a] = grid[a];
+        }
+        bool keep = (caps & pix) == pix && !cs;
+        if (!keep && !((caps & bit[a]) && !cs) && cell[a] > 1)
+            size[a] = (size[a] + cell[a] - 1) / cell[a] * cell[a];
     }
-    // When the near edge did not move, the far edge absorbs the rounding.
-    pos[0] = x;
-    pos[1] = y;
-    size[0] = W;
-    size[1] = H;
 }
+
+namespace {
+// The outline of a character-cell drag: each corner moved by half a cell and rounded to the grid.
+void cell_outline(Win* w, _opbox* o)
+{
+    int hx = w->GetFontWidth() / 2, hy = w->GetFontHeight() / 2;
+    int x0 = o->xmin + hx, y0 = o->ymin + hy, x1 = o->xmax + hx, y1 = o->ymax + hy;
+    opcoord_GridRound(&x0, &y0, w->GetFont());
+    opcoord_GridRound(&x1, &y1, w->GetFont());
+    *o = {x0, x1, y0, y1};
+}
+}  // namespace
 
 void bdcuamou_Drag(Win* w, _mev* mev, _border_element e, unsigned long f)
 {
     win_LimitMouseParent(w);
     Bdcua* bd = cua(w);
+    // Borders drawn in cells (and those without a CUA part, the default handler's) outline on the grid.
+    bool cellgrid = !bd || bd->kind == 1;
     int sx = mev->x + w->GetXmin(), sy = mev->y + w->GetYmin();
     int P0x = w->GetXmin(), P0y = w->GetYmin();
     int Z0w = (int)w->GetPixWidth(), Z0h = (int)w->GetPixHeight();
@@ -317,10 +222,18 @@ void bdcuamou_Drag(Win* w, _mev* mev, _border_element e, unsigned long f)
         case 12: p.x += dx, z.x -= dx; break;
         default: break;
         }
-        if (z.x < 1)
+        // At a size of 1 a moving near edge stops: the far edge stays where it was.
+        bool left = e == 5 || e == 11 || e == 12, top = e == 5 || e == 6 || e == 7;
+        if (z.x < 1) {
             z.x = 1;
-        if (z.y < 1)
+            if (left)
+                p.x = P0x + Z0w - 1;
+        }
+        if (z.y < 1) {
             z.y = 1;
+            if (top)
+                p.y = P0y + Z0h - 1;
+        }
         if (bd && bd->winmin)
             bd->winmin(w, f, &p, &z);
         P[0] = p.x, P[1] = p.y, Z[0] = z.x, Z[1] = z.y;
@@ -328,6 +241,8 @@ void bdcuamou_Drag(Win* w, _mev* mev, _border_element e, unsigned long f)
             int l, t, r, b;
             bord_GetPixSides(w, &l, &t, &r, &b);
             O = {p.x - l, p.x + z.x + r, p.y - t, p.y + z.y + b};
+            if (cellgrid)
+                cell_outline(w, &O);
             win_DrawDragOutline(w, &O);
             shown = true;
         } else {
@@ -390,6 +305,8 @@ int bdcuamou_Track(Win* w, _mev* mev, _opoint* step, int grab, int wait, _barloc
         }
         _olbox c;
         w->GetInpos(&c);
+        if (!(dig_table.caps & DIG_CAP_PIXELX) && !w->IsCharSize())
+            widen_to_cells(&c, w->GetFont());
         switch (e) {
         case 2:
         case 3:
@@ -563,7 +480,10 @@ int bdreq_cuamouse(void* border, int request, void* mp, void*)
 {
     if (request < 36 || request > 38)
         return 1;
-    Bdcua* bd = static_cast<Bdcua*>(static_cast<Border*>(border));
+    // Only the CUA borders call it; any other border is left alone.
+    Bdcua* bd = bdcua_Of(static_cast<Border*>(border));
+    if (!bd)
+        return 1;
     _mev* mev = static_cast<_mev*>(mp);
     if (request == 38) {
         bd->curelem = 0;
@@ -595,8 +515,7 @@ int bord_DefaultMouseReq(void* border, int request, void* mp, void*)
     _mev* mev = static_cast<_mev*>(mp);
     if (request < 36 || request > 38)
         return 1;
-    Bdcua* bd = static_cast<Bdcua*>(b);
-    unsigned char& st = bd->stateByte();
+    unsigned char& st = b->stateByte();
     unsigned long f = b->GetFeature();
     if (request != 37) {
         if (mou_Held(mev->buttons))

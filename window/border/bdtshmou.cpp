@@ -17,9 +17,9 @@ _border_element bdtsh_ParseMouse(Win* w, _mev* mev, unsigned long f, unsigned ch
     int x = mev->x, y = mev->y;
     if (!opoint_InOpbox(&B, x, y))
         return 0;
-    ofont_struct* tf = bdcuag_TitleFont();
-    int ch = tf && tf->desc.height > 0 ? tf->desc.height : 1;
-    int bw = 2 * (tf && tf->desc.width > 0 ? tf->desc.width : 1);
+    int cw, ch;
+    bdcuag_TitleCell(&cw, &ch);
+    int bw = 2 * cw;
     _opbox M = {B.xmin + 10, B.xmax - 10, B.ymin + 10, B.ymax - 10};
     if (!opoint_InOpbox(&M, x, y)) {
         if (!(f & BDF_RESIZE))

@@ -40,6 +40,7 @@ public:
     unsigned long GetFeature() const { return features; }
     const char* GetTitle() const { return title; }
     Win* GetWindow() const { return win; }
+    unsigned char& stateByte() { return state; }
 
 protected:
     Border();

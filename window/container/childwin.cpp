@@ -318,8 +318,11 @@ void Childwin::SetSiz(_opoint* size)
         Win* c = pairWin(k);
         if (!c)
             continue;
-        if (c == stretch)
-            win_SetPixSize(c, (unsigned)((int)c->GetPixWidth() + dw), (unsigned)((int)c->GetPixHeight() + dh));
+        if (c == stretch) {
+            // A shrink past the child's own size leaves it 0 wide (or high), never a huge unsigned size.
+            long cw = (long)c->GetPixWidth() + dw, chh = (long)c->GetPixHeight() + dh;
+            win_SetPixSize(c, (unsigned)(cw > 0 ? cw : 0), (unsigned)(chh > 0 ? chh : 0));
+        }
         bord_Paint(c);
     }
     if (batch)
@@ -407,7 +410,10 @@ void Childwin::ChildClose(Common* c)
 
 void Childwin::Go(int* result)
 {
-    Win* w = current >= 0 && current < count ? childwin_GetChild(this, (unsigned)current, nullptr) : nullptr;
+    auto child = [this] {
+        return current >= 0 && current < count ? childwin_GetChild(this, (unsigned)current, nullptr) : nullptr;
+    };
+    Win* w = child();
     if (!w) {
         Win::Go(result);
         return;
@@ -418,15 +424,22 @@ void Childwin::Go(int* result)
         Nest() { go_depth++; }
         ~Nest() { go_depth--; }
     } nest;
+    // A run (or the aux handler) may close the child or change the current one: only the same child
+    // runs again.
+    auto same = [&] { return child() == w; };
     int res = 0;
     for (;;) {
         int code = 0;
         w->GoReq(&code);
         res = code;
+        if (!same())
+            break;
         if (code == 0 || code == 0x0046000C || code == 0x00FF0001 || code == key_Quit || code == 0x00460064)
             break;
         code = aux ? DoAux(auxmsg_ChildGo, &code, &res) : 1;
         if (code == 0x00FF0001 || code == 0x0046000C)
+            break;
+        if (!same())
             break;
     }
     if (res == 0x0046000C && !GetParent())

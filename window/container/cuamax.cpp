@@ -11,13 +11,6 @@
 #include "window/win/winmove.h"
 #include "window/wm/wmstate.h"
 
-// The iconify record's spare words carry, in order: the icon's mouse options, its aux handler,
-// its picture and its title.
-static unsigned rec_mouseoptions(const _iconify* r) { return (unsigned)r->zero1; }
-static auxfunc rec_aux(const _iconify* r) { return (auxfunc)(intptr_t)r->zero2; }
-static pmap_struct* rec_picture(const _iconify* r) { return (pmap_struct*)(intptr_t)r->zero3; }
-static const char* rec_title(const _iconify* r) { return (const char*)(intptr_t)r->zero4; }
-
 Win* win_ConfiningParent(Win* w, int nearest)
 {
     Win* found = nullptr;
@@ -87,7 +80,8 @@ int win_ReallyMaximize(Win* w, _maximize* m)
     int W = (a.xmax - a.xmin) - dw, H = (a.ymax - a.ymin) - dh;
     if (w->IsCharSize())
         opcoord_GridRound(&W, &H, w->GetFont());
-    win_SetPixSize(w, (unsigned)W, (unsigned)H);
+    // An area smaller than the frame leaves no inside, not a huge unsigned one.
+    win_SetPixSize(w, (unsigned)(W > 0 ? W : 0), (unsigned)(H > 0 ? H : 0));
     return 1;
 }
 
@@ -107,6 +101,8 @@ int win_ReallyMaximizeSquare(Win* w, _maximize* m)
     a.ymax -= dh - dh / 2;
     int width = a.xmax - a.xmin, height = a.ymax - a.ymin;
     int side = width < height ? width : height;
+    if (side < 0)
+        side = 0;
     a.xmin += (width - side) / 2;
     a.ymin += (height - side) / 2;
     win_SetPixPosition(w, a.xmin, a.ymin);
@@ -119,6 +115,11 @@ int win_ReallyIconify(Win* w, _iconify* r)
 {
     if (r->iconwin) {
         Win* old = r->iconwin;
+        // The old icon holds the window's place in its owner: hand it back before the icon goes.
+        if (old->Who(OBJID_ICWIN)) {
+            bool owned;
+            icwin_GiveBackPlace(static_cast<Icwin*>(old), &owned);
+        }
         r->iconwin = nullptr;
         delete old;
     }
@@ -129,13 +130,13 @@ int win_ReallyIconify(Win* w, _iconify* r)
     if (iw->Who(OBJID_ICWIN)) {
         Icwin* icon = static_cast<Icwin*>(iw);
         icon->request = r;
-        icon->picture = rec_picture(r);
-        icon->title = rec_title(r);
+        icon->picture = r->picture;
+        icon->title = r->title;
         icon->window = w;
     }
     win_SetMouse(iw, r->mouse);
-    iw->SetMouseOptions(rec_mouseoptions(r));
-    iw->SetAux(rec_aux(r));
+    iw->SetMouseOptions(r->mouseoptions);
+    iw->SetAux(r->aux);
     r->iconwin = iw;
     iw->Init(nullptr);
     r->restore = 0;

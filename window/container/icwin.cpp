@@ -320,6 +320,24 @@ int icwin_defgo(Win* icon)
     return icon && icon->Who(OBJID_ICWIN) ? keyloop(static_cast<Icwin*>(icon)) : 0;
 }
 
+Win* icwin_GiveBackPlace(Icwin* icon, bool* owned)
+{
+    int n = -1;
+    Bob* o = bob_GetOwner(icon, &n);
+    *owned = o != nullptr;
+    if (!o || n < 0)
+        return nullptr;
+    Win* owner = static_cast<Win*>(o);
+    if (bob_IsSed(owner))
+        menu_SetFieldBobHook(owner, n, icon->window);
+    else if (bob_IsChildwin(owner))
+        childwin_ReplaceChild(owner, (unsigned)n, icon->window, 1, nullptr);
+    if (icon->window)
+        win_SetPixPosition(icon->window, icon->window->GetXmin() + owner->GetXmin(),
+                           icon->window->GetYmin() + owner->GetYmin());
+    return owner;
+}
+
 void icwin_DeIconify(Win* w)
 {
     if (!w || !w->Who(OBJID_ICWIN))
@@ -334,22 +352,12 @@ void icwin_DeIconify(Win* w)
     icon->SetNextWin(icon->window);
     if (icon->restoreflag)
         *icon->restoreflag = 1;
-    int n = -1;
-    Bob* o = bob_GetOwner(icon, &n);
-    if (o && n >= 0) {
-        Win* owner = static_cast<Win*>(o);
-        if (bob_IsSed(owner))
-            menu_SetFieldBobHook(owner, n, icon->window);
-        else if (bob_IsChildwin(owner))
-            childwin_ReplaceChild(owner, (unsigned)n, icon->window, 1, nullptr);
-        if (r) {
-            r->xmin -= owner->GetXmin(), r->xmax -= owner->GetXmin();
-            r->ymin -= owner->GetYmax(), r->ymax -= owner->GetYmax();
-        }
-        if (icon->window)
-            win_SetPixPosition(icon->window, icon->window->GetXmin() + owner->GetXmin(),
-                               icon->window->GetYmin() + owner->GetYmin());
-    } else if (!o && r) {
+    bool owned;
+    Win* owner = icwin_GiveBackPlace(icon, &owned);
+    if (owner && r) {
+        r->xmin -= owner->GetXmin(), r->xmax -= owner->GetXmin();
+        r->ymin -= owner->GetYmax(), r->ymax -= owner->GetYmax();
+    } else if (!owned && r) {
         r->ymin -= (int)wmgr_Height(), r->ymax -= (int)wmgr_Height();
     }
 }

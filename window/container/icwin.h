@@ -61,5 +61,8 @@ protected:
 
 void icwin_Init(WinMaker* graphic, WinMaker* text);
 void icwin_DeIconify(Win* icon);
+// Puts the icon's window back into the place the icon holds in its owner (field or container place)
+// and back to display coordinates; the owner, or null (owned: whether the icon has an owner at all).
+Win* icwin_GiveBackPlace(Icwin* icon, bool* owned);
 int icwin_defgo(Win* icon);
 int icwin_LabelMouse(Win* label, int msg, _mev* ev);

@@ -1,6 +1,7 @@
 // Vector layer drivers: installation into the device table, the display state chain, start and close.
 #include "window/ogl/ogl.h"
 #include <string.h>
+#include <initializer_list>
 #include "display/dd/ddemu.h"
 #include "display/disp.h"
 #include "draw/font/dispfont.h"
@@ -15,7 +16,8 @@ struct oglport {
     KitPort port;
     KitPort* prev;
     bool mgr;       // opened by mgr_MiniOGL
-    ofont_struct* font;
+    ofont_struct* font;   // the driver's title font
+    ofont_struct* font2;  // its wide-title font (win_MiniOGL only)
     disp_chainlink link;
 };
 oglport priv;
@@ -58,17 +60,18 @@ bool open_port()
     return true;
 }
 
+// Closes the fonts the driver opened, whatever the settings hold now (osys_InitSettings resets them).
 void k_CloseOGL()
 {
-    if (priv.mgr) {
-        disp_CloseFont(priv.font);
-    } else {
-        disp_CloseFont(syssettingsstruc.titlefont);
-        if (syssettingsstruc.widetitlefont != syssettingsstruc.titlefont)
-            disp_CloseFont(syssettingsstruc.widetitlefont);
+    for (ofont_struct* f : {priv.font, priv.font2}) {
+        if (!f)
+            continue;
+        if (syssettingsstruc.titlefont == f)
+            syssettingsstruc.titlefont = nullptr;
+        if (syssettingsstruc.widetitlefont == f)
+            syssettingsstruc.widetitlefont = nullptr;
+        disp_CloseFont(f);
     }
-    syssettingsstruc.titlefont = nullptr;
-    syssettingsstruc.widetitlefont = nullptr;
     memset(&priv, 0, sizeof priv);
 }
 
@@ -160,6 +163,8 @@ int win_MiniOGL(_ogl* o, const char* font)
         return 0;
     }
     priv.mgr = false;
+    priv.font = f1;
+    priv.font2 = f2;
     fill_slots(o);
     ogl_ResetStyle();
     o->font = f1;

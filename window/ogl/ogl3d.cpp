@@ -57,11 +57,39 @@ void ring(const _opbox& b, uint32_t u, uint32_t d)
     line(b.xmax - 1, b.ymin, b.xmax - 1, b.ymax, d);
 }
 
-_opbox inset(const _opbox* b, int k) { return {b->xmin + k, b->xmax - k, b->ymin + k, b->ymax - k}; }
-
-// The paint descriptor's box (window-relative), or null without one.
-const _opbox* paint_box() { return O().ptd ? O().ptd->box : nullptr; }
+// While it lives, drawing is cut to the box as well as to the paint box: nothing of a piece drawn
+// in it lands outside, whatever its size.
+struct BoxClip {
+    _ptd* saved;
+    _ptd local;
+    _opbox cut;
+    explicit BoxClip(const _opbox& b) : saved(O().ptd), local{}, cut(b)
+    {
+        if (O().flags & 4)
+            return;
+        if (saved && saved->box)
+            opbox_clipbox(saved->box, &cut);
+        local = {saved ? saved->win : nullptr, &cut, saved ? saved->data : nullptr};
+        O().ptd = &local;
+    }
+    ~BoxClip() { O().ptd = saved; }
+};
 }  // namespace
+
+_opbox ogl_Inset(const _opbox& b, int k) { return {b.xmin + k, b.xmax - k, b.ymin + k, b.ymax - k}; }
+
+int ogl_AgainstPaint(const _opbox* b)
+{
+    const _opbox* p = O().ptd ? O().ptd->box : nullptr;
+    if (!p)
+        return 0;
+    _opbox t = *b;
+    if (!opbox_clipbox(p, &t) || opbox_empty(&t))
+        return -1;
+    if (b->xmin >= p->xmin && b->xmax <= p->xmax && b->ymin >= p->ymin && b->ymax <= p->ymax)
+        return 1;
+    return 0;
+}
 
 void ogl_Draw3dFrame(_opbox* box, _colorset* set, unsigned width, int raised)
 {
@@ -70,8 +98,13 @@ void ogl_Draw3dFrame(_opbox* box, _colorset* set, unsigned width, int raised)
     StateKeep keep;
     plain_pen();
     uint32_t u = set->color[raised ? 3 : 4].pixval, d = set->color[raised ? 4 : 3].pixval;
-    for (unsigned k = 0; k < width; k++)
-        ring(inset(box, (int)k), u, d);
+    // No ring is drawn whose box is empty: a frame wider than its box stops at the middle.
+    for (unsigned k = 0; k < width; k++) {
+        _opbox r = ogl_Inset(*box, (int)k);
+        if (opbox_empty(&r))
+            break;
+        ring(r, u, d);
+    }
 }
 
 void ogl_Paint3dBox(_opbox* box, _colorset* set, unsigned width, int raised)
@@ -80,7 +113,7 @@ void ogl_Paint3dBox(_opbox* box, _colorset* set, unsigned width, int raised)
         return;
     ogl_Draw3dFrame(box, set, width, raised);
     StateKeep keep;
-    _opbox in = inset(box, (int)width);
+    _opbox in = ogl_Inset(*box, (int)width);
     face_fill(&in, set);
 }
 
@@ -98,7 +131,7 @@ void ogl_PaintFramedBox(_opbox* box, ogl_boxpainter painter, void* data, _colors
         ogl_Paint3dBox(&b, set, width, raised);
     } else {
         ogl_Draw3dFrame(&b, set, width, raised);
-        _opbox in = inset(&b, (int)width);
+        _opbox in = ogl_Inset(b, (int)width);
         painter(data, &in, set);
     }
     if (frame)
@@ -114,7 +147,7 @@ void text_box(_opbox* box, const C* text, _colorset* set, unsigned width, int ra
     if (!text || !set)
         return;
     StateKeep keep;
-    _opbox in = inset(box, (int)width);
+    _opbox in = ogl_Inset(*box, (int)width);
     O().penColor = set->color[1].pixval;
     draw(&in, text);
 }
@@ -134,24 +167,29 @@ void ogl_PaintTextBoxW(_opbox* box, const wchar_t* text, _colorset* set, unsigne
 
 void ogl_Paint3dCorner(_opbox* box, int w, char corner, _colorset* set, int rings, int raised)
 {
-    if (!set || rings <= 0)
+    // An arm of 0 or less is no arm: nothing of the piece is left. Nor of an empty box.
+    if (!set || rings <= 0 || w <= 0 || opbox_empty(box))
         return;
     StateKeep keep;
     if (O().flags & 1) {
-        const _opbox* p = paint_box();
-        if (p) {
-            _opbox t = *box;
-            if (!opbox_clipbox(p, &t) || opbox_empty(&t))
-                return;
-            if (box->xmin >= p->xmin && box->xmax <= p->xmax && box->ymin >= p->ymin && box->ymax <= p->ymax)
-                O().flags &= ~1;
-        }
+        int where = ogl_AgainstPaint(box);
+        if (where < 0)
+            return;
+        if (where > 0)
+            O().flags &= ~1;
     }
+    // An arm wider than the box is as wide as the box.
+    int bw = box->xmax - box->xmin, bh = box->ymax - box->ymin;
+    if (w > bw)
+        w = bw;
+    if (w > bh)
+        w = bh;
+    BoxClip cut(*box);
     plain_pen();
     uint32_t u = set->color[raised ? 3 : 4].pixval, d = set->color[raised ? 4 : 3].pixval;
     int x0 = box->xmin, x1 = box->xmax, y0 = box->ymin, y1 = box->ymax;
-    _opbox in = inset(box, 1), second = in;
-    bool last = rings - 1 <= 0;
+    _opbox in = ogl_Inset(*box, 1), second = in;
+    bool last = rings - 1 <= 0 || w - 2 <= 0 || opbox_empty(&in);
     // Outer edges: top, right, bottom, left as {x0, y0, x1, y1}.
     int top[4] = {x0, y0, x1 - 1, y0}, right[4] = {x1 - 1, y0, x1 - 1, y1};
     int bottom[4] = {x0, y1 - 1, x1 - 1, y1 - 1}, left[4] = {x0, y0 + 1, x0, y1 - 1};
@@ -202,7 +240,7 @@ void ogl_Paint3dCorner(_opbox* box, int w, char corner, _colorset* set, int ring
     line(H[0], H[1], H[2], H[3], hc);
     line(V[0], V[1], V[2], V[3], vc);
     if (!last) {
-        _opbox next = inset(box, 1);
+        _opbox next = ogl_Inset(*box, 1);
         O().flags = keep.flags;
         ogl_Paint3dCorner(&next, w - 2, corner, set, rings - 1, raised);
     } else {
@@ -281,7 +319,7 @@ void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raise
     StateKeep keep;
     plain_pen();
     // Its edges reach a pixel past the box.
-    _opbox around = inset(box, -1);
+    _opbox around = ogl_Inset(*box, -1);
     ogl_BatchClearUnder(&around);
     char d = c.dir;
     _opoint P = {c.X + 1, c.Y + c.A - 2}, T = {c.X + c.L / 2, c.Y}, Q = {c.X + c.L - 1, c.Y + c.A - 2};
@@ -315,9 +353,11 @@ void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raise
 
 void ogl_PaintArrow(_opbox* box, char direction, unsigned background, unsigned arrow, int)
 {
+    if (opbox_empty(box))
+        return;
     StateKeep keep;
     plain_pen();
-    _opbox around = inset(box, -1);
+    _opbox around = ogl_Inset(*box, -1);
     ogl_BatchClearUnder(&around);
     O().fillStyle = 0;
     O().penColor = background;

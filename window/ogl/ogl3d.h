@@ -2,6 +2,12 @@
 #pragma once
 #include "window/ogl/ogl.h"
 
+// The box moved in by k on every side.
+_opbox ogl_Inset(const _opbox& b, int k);
+// Where a box lies against the current paint box: -1 wholly outside, 1 wholly inside, 0 across
+// (or no paint box).
+int ogl_AgainstPaint(const _opbox* b);
+
 typedef void (*ogl_boxpainter)(void* data, _opbox* inner, _colorset* set);
 
 void ogl_Draw3dFrame(_opbox* box, _colorset* set, unsigned width, int raised);
