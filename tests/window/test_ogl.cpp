@@ -331,6 +331,287 @@ TEST_F(Ogl, CornerClippingPerRing)
     EXPECT_EQ(count(0), (int)(disp.w * disp.h));
 }
 
+// Every painter over boxes 0, 1 and 2 pixels wide or high, inverted boxes and rings wider than the
+// box: no pixel outside the box changes.
+TEST_F(Ogl, NothingIsDrawnOutsideTheBox)
+{
+    _colorset s = def_SysWinColors[5][0];
+    for (int i = 0; i < 5; i++)
+        s.color[i].pixval = 0x101010u * (unsigned)(i + 1);
+    const _opbox boxes[] = {{20, 20, 10, 30}, {20, 21, 10, 30}, {20, 22, 10, 30}, {10, 40, 20, 20},
+                            {10, 40, 20, 21}, {10, 40, 20, 22}, {20, 22, 20, 22}, {30, 20, 30, 20},
+                            {30, 10, 10, 30}, {10, 30, 30, 10}, {16, 19, 16, 19}, {10, 30, 10, 30}};
+    typedef void (*painter)(_opbox*, _colorset*);
+    const std::pair<const char*, painter> painters[] = {
+        {"frame 1", [](_opbox* b, _colorset* c) { ogl_Draw3dFrame(b, c, 1, 1); }},
+        {"frame 5", [](_opbox* b, _colorset* c) { ogl_Draw3dFrame(b, c, 5, 0); }},
+        {"frame 30", [](_opbox* b, _colorset* c) { ogl_Draw3dFrame(b, c, 30, 1); }},
+        {"box 5", [](_opbox* b, _colorset* c) { ogl_Paint3dBox(b, c, 5, 1); }},
+        {"text box", [](_opbox* b, _colorset* c) { ogl_PaintTextBox(b, "Wide title", c, 2, 1); }},
+        {"framed", [](_opbox* b, _colorset* c) { ogl_PaintFramedBox(b, nullptr, nullptr, c, 3, 1); }},
+        {"corner 1", [](_opbox* b, _colorset* c) { ogl_Paint3dCorner(b, 4, '1', c, 1, 1); }},
+        {"corner 2 wide arm", [](_opbox* b, _colorset* c) { ogl_Paint3dCorner(b, 40, '2', c, 1, 1); }},
+        {"corner 3 rings", [](_opbox* b, _colorset* c) { ogl_Paint3dCorner(b, 6, '3', c, 4, 0); }},
+        {"corner 4 arm 0", [](_opbox* b, _colorset* c) { ogl_Paint3dCorner(b, 0, '4', c, 1, 1); }},
+        {"corner 1 arm -3", [](_opbox* b, _colorset* c) { ogl_Paint3dCorner(b, -3, '1', c, 2, 1); }},
+        {"arrow u", [](_opbox* b, _colorset*) { ogl_PaintArrow(b, 'u', 0x0A0A0A, 0x0B0B0B, 0); }},
+        {"arrow d", [](_opbox* b, _colorset*) { ogl_PaintArrow(b, 'd', 0x0A0A0A, 0x0B0B0B, 0); }},
+        {"arrow l", [](_opbox* b, _colorset*) { ogl_PaintArrow(b, 'l', 0x0A0A0A, 0x0B0B0B, 0); }},
+        {"arrow r", [](_opbox* b, _colorset*) { ogl_PaintArrow(b, 'r', 0x0A0A0A, 0x0B0B0B, 0); }},
+    };
+    ogl_state.font = syssettingsstruc.titlefont;
+    for (const _opbox& box : boxes)
+        for (const auto& p : painters) {
+            clear(0);
+            WholePtd whole(w);
+            ogl_Start(&whole.ptd);
+            _opbox b = box;
+            p.second(&b, &s);
+            ogl_Stop();
+            int outside = 0;
+            for (int y = 0; y < (int)disp.h; y++)
+                for (int x = 0; x < (int)disp.w; x++) {
+                    int rx = x - w->GetXmin(), ry = y - w->GetYmin();
+                    bool in = rx >= box.xmin && rx < box.xmax && ry >= box.ymin && ry < box.ymax;
+                    outside += !in && disp.px(x, y) != 0;
+                }
+            EXPECT_EQ(outside, 0) << p.first << " in {" << box.xmin << ", " << box.xmax << ", " << box.ymin
+                                  << ", " << box.ymax << "}";
+        }
+}
+
+// The driver closes the two fonts it opened, also after the settings were installed again (which
+// forgets them), and exactly those.
+TEST_F(Ogl, CloseGivesBackTheDriversOwnFonts)
+{
+    for (bool reinstalled : {false, true}) {
+        SCOPED_TRACE(reinstalled);
+        if (reinstalled) {
+            ASSERT_TRUE(start_layer(64, 48));
+            EXPECT_EQ(osys_InitSettings(def_SysWinColors, 1), 1);
+            EXPECT_EQ(syssettingsstruc.titlefont, nullptr);
+        }
+        int opened = fonttest_log.opens + fonttest_log.uniOpens;
+        int closed = fonttest_log.closes + fonttest_log.uniCloses;
+        stop();
+        EXPECT_EQ(fonttest_log.closes + fonttest_log.uniCloses - closed, 2);
+        EXPECT_EQ(fonttest_log.opens + fonttest_log.uniOpens, opened);
+        EXPECT_EQ(syssettingsstruc.titlefont, nullptr);
+        EXPECT_EQ(syssettingsstruc.widetitlefont, nullptr);
+    }
+}
+
+// The second kit driver: one font, the title font; drawing in window coordinates; one font closed.
+TEST_F(Ogl, MgrDriverOpensOneFontAndDraws)
+{
+    stop();
+    ASSERT_TRUE(start(64, 48));
+    int opened = fonttest_log.opens + fonttest_log.uniOpens;
+    ASSERT_EQ(ogl_Init(mgr_MiniOGL, nullptr), 1);
+    EXPECT_TRUE(ogl_Active());
+    EXPECT_EQ(fonttest_log.opens + fonttest_log.uniOpens - opened, 1);
+    ASSERT_NE(syssettingsstruc.titlefont, nullptr);
+    EXPECT_EQ(syssettingsstruc.widetitlefont, nullptr);
+    EXPECT_EQ(ogl_state.font, syssettingsstruc.titlefont);
+    EXPECT_EQ(ogl_Init(mgr_MiniOGL, nullptr), 0);
+    w = open_pat(1, {4, 60, 2, 46});
+    clear(0);
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    ogl_state.penColor = 0x555555;
+    _opoint two[2] = {{2, 3}, {12, 3}};
+    ogl_state.DrawLine(two);
+    ogl_Stop();
+    EXPECT_EQ(count(0x555555), 10);
+    EXPECT_EQ(disp.px(4 + 2, 2 + 3), 0x555555u);
+    EXPECT_EQ(disp.px(4 + 11, 2 + 3), 0x555555u);
+    int closed = fonttest_log.closes + fonttest_log.uniCloses;
+    stop();
+    EXPECT_EQ(fonttest_log.closes + fonttest_log.uniCloses - closed, 1);
+    EXPECT_FALSE(ogl_Active());
+}
+
+// The flat arrow: the box in the background, the triangle's apex on the middle of the edge the
+// arrow points to and its base on the middle line.
+TEST_F(Ogl, FlatArrowsPointTheirWay)
+{
+    WholePtd p(w);
+    struct Case {
+        char dir;
+        int ax, ay;          // apex pixel
+        int bx0, by0, bx1, by1;  // two base pixels
+    } cases[] = {{'u', 8, 0, 0, 7, 15, 7}, {'d', 8, 15, 0, 8, 15, 8}, {'l', 0, 8, 8, 0, 8, 15}, {'r', 15, 8, 7, 0, 7, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        clear(0);
+        ogl_Start(&p.ptd);
+        _opbox b = {0, 16, 0, 16};
+        ogl_PaintArrow(&b, c.dir, 0x0A0A0A, 0x0B0B0B, 0);
+        ogl_Stop();
+        auto at = [&](int x, int y) { return disp.px(x + w->GetXmin(), y + w->GetYmin()); };
+        EXPECT_EQ(at(c.ax, c.ay), 0x0B0B0Bu);
+        EXPECT_EQ(at(c.bx0, c.by0), 0x0B0B0Bu);
+        EXPECT_EQ(at(c.bx1, c.by1), 0x0B0B0Bu);
+        // The two corners beside the apex are background; nothing is left unpainted in the box.
+        int cx = c.dir == 'r' ? 15 : 0, cy = c.dir == 'd' ? 15 : 0;
+        EXPECT_EQ(at(cx, cy), 0x0A0A0Au);
+        EXPECT_EQ(at(c.dir == 'l' || c.dir == 'r' ? cx : 15 - cx, c.dir == 'l' || c.dir == 'r' ? 15 - cy : cy),
+                  0x0A0A0Au);
+        EXPECT_EQ(count(0x0A0A0A) + count(0x0B0B0B), 256);
+        EXPECT_GT(count(0x0A0A0A), 100);
+        EXPECT_GT(count(0x0B0B0B), 40);
+    }
+}
+
+TEST_F(Ogl, OrientPointsMirrorsAndSwaps)
+{
+    struct Case {
+        char dir;
+        _opoint want;
+    } cases[] = {{'u', {3, -7}}, {'d', {3, 7}}, {'l', {-7, 3}}, {'r', {7, -3}}, {'x', {3, -7}}};
+    for (const Case& c : cases) {
+        _opoint p[2] = {{3, -7}, {0, 0}};
+        ogl_OrientPoints(p, 2, c.dir);
+        EXPECT_EQ(p[0].x, c.want.x) << c.dir;
+        EXPECT_EQ(p[0].y, c.want.y) << c.dir;
+        EXPECT_EQ(p[1].x, 0) << c.dir;
+        EXPECT_EQ(p[1].y, 0) << c.dir;
+    }
+    // Mapping back twice gives the point again for the mirrors.
+    for (char d : {'d', 'r'}) {
+        _opoint p = {5, 9};
+        ogl_OrientPoints(&p, 1, d);
+        ogl_OrientPoints(&p, 1, d);
+        EXPECT_EQ(p.x, 5) << d;
+        EXPECT_EQ(p.y, 9) << d;
+    }
+}
+
+// Frame mode: the box is converted to pixels for the call, frame mode is on again after it, and the
+// painter gets the pixel inside.
+TEST_F(Ogl, FramedBoxInFrameMode)
+{
+    _colorset s = def_SysWinColors[6][0];
+    s.color[3].pixval = 0x333333;
+    s.color[4].pixval = 0x444444;
+    WholePtd p(w);  // inner box 56 x 44
+    clear(0);
+    ogl_Start(&p.ptd);
+    ogl_state.flags |= 4;
+    static _opbox inside;
+    static int calls;
+    calls = 0;
+    _opbox b = {0, 500, 0, 500};  // 28 x 22 pixels
+    ogl_PaintFramedBox(&b, [](void*, _opbox* in, _colorset*) { inside = *in, calls++; }, nullptr, &s, 2, 1);
+    EXPECT_NE(ogl_state.flags & 4, 0);
+    ogl_state.flags &= ~4;
+    ogl_Stop();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(inside.xmin, 2);
+    EXPECT_EQ(inside.xmax, 26);
+    EXPECT_EQ(inside.ymin, 2);
+    EXPECT_EQ(inside.ymax, 20);
+    // Two rings: light rows 0 and 1 from x 0, the dark right column at x 27.
+    EXPECT_EQ(disp.px(w->GetXmin() + 0, w->GetYmin() + 0), 0x333333u);
+    EXPECT_EQ(disp.px(w->GetXmin() + 5, w->GetYmin() + 1), 0x333333u);
+    EXPECT_EQ(disp.px(w->GetXmin() + 27, w->GetYmin() + 10), 0x444444u);
+    EXPECT_EQ(disp.px(w->GetXmin() + 28, w->GetYmin() + 10), 0u);
+    EXPECT_EQ(disp.px(w->GetXmin() + 10, w->GetYmin() + 21), 0x444444u);
+    EXPECT_EQ(disp.px(w->GetXmin() + 10, w->GetYmin() + 22), 0u);
+}
+
+// A wide text box: the 3-D box, then the text in colour 1 inside it; a null text leaves the box.
+TEST_F(Ogl, WideTextBox)
+{
+    _colorset s = def_SysWinColors[3][0];
+    s.color[0].pixval = 0x010101;
+    s.color[1].pixval = 0x0C0C0C;
+    // The 8-bit kit font: it has the Latin-1 letters of the wide text.
+    ogl_state.font = syssettingsstruc.titlefont;
+    WholePtd p(w);
+    _opbox b = {0, 56, 0, 30};
+    clear(0);
+    ogl_Start(&p.ptd);
+    ogl_PaintTextBoxW(&b, nullptr, &s, 1, 1);
+    ogl_Stop();
+    EXPECT_EQ(count(0x0C0C0C), 0);
+    int face = count(0x010101);
+    EXPECT_EQ(face, 54 * 28);
+    ogl_Start(&p.ptd);
+    ogl_PaintTextBoxW(&b, L"W\u00e9", &s, 1, 1);
+    ogl_Stop();
+    int text = count(0x0C0C0C);
+    EXPECT_GT(text, 0);
+    EXPECT_EQ(count(0x010101) + text, face);
+    // The text lies inside the box inset by the width.
+    for (int y = 0; y < (int)disp.h; y++)
+        for (int x = 0; x < (int)disp.w; x++)
+            if (disp.px(x, y) == 0x0C0C0Cu) {
+                int rx = x - w->GetXmin(), ry = y - w->GetYmin();
+                ASSERT_TRUE(rx >= 1 && rx < 55 && ry >= 1 && ry < 29) << rx << "," << ry;
+            }
+}
+
+// Resolve 0: every colour's RGB is read back from its pixel value through the display's colour-map
+// request (answered here as a 32-bit display does: the pixel value is 0xRRGGBB).
+TEST_F(Ogl, SettingsWithoutResolvingReadTheColoursBack)
+{
+    auto saved = ogl_state.savedControl;
+    static int reads;
+    reads = 0;
+    ogl_state.savedControl = [](_dig_dcmsg code, void* in, void* out) {
+        if (code != DIG_DC_READRGB)
+            return winfix::control(code, in, out);
+        struct Map {
+            uint32_t count;
+            _opvrgb e;
+        }* m = (Map*)out;
+        uint32_t pv = ((Map*)in)->e.pixval;
+        m->e.rgb = {(uint8_t)(pv >> 16), (uint8_t)(pv >> 8), (uint8_t)pv};
+        reads++;
+        return 1;
+    };
+    static _colorset table[8][2];
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 2; k++)
+            for (int c = 0; c < 5; c++) {
+                table[r][k].color[c].pixval = 0x102030u * (unsigned)(c + 1) + (unsigned)(r * 2 + k);
+                table[r][k].color[c].rgb = {0, 0, 0};
+            }
+    EXPECT_EQ(osys_InitSettings(table, 0), 1);
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 2; k++)
+            for (int c = 0; c < 5; c++) {
+                uint32_t pv = 0x102030u * (unsigned)(c + 1) + (unsigned)(r * 2 + k);
+                const _opvrgb& v = table[r][k].color[c];
+                EXPECT_EQ(v.pixval, pv);
+                EXPECT_EQ(v.rgb.r, (pv >> 16) & 0xFF);
+                EXPECT_EQ(v.rgb.g, (pv >> 8) & 0xFF);
+                EXPECT_EQ(v.rgb.b, pv & 0xFF);
+            }
+    EXPECT_EQ(syssettingsstruc.colorsets, table);
+    EXPECT_EQ(reads, 80);
+    ogl_state.savedControl = saved;
+    osys_InitSettings(def_SysWinColors, 1);
+}
+
+// Width 0: no ring; a box of width 0 only fills.
+TEST_F(Ogl, WidthZeroFrameDrawsNothing)
+{
+    _colorset s = def_SysWinColors[7][0];
+    s.color[0].pixval = 0x010101;
+    WholePtd p(w);
+    clear(0);
+    ogl_Start(&p.ptd);
+    _opbox b = {2, 20, 2, 20};
+    ogl_Draw3dFrame(&b, &s, 0, 1);
+    EXPECT_EQ(count(0), (int)(disp.w * disp.h));
+    ogl_Paint3dBox(&b, &s, 0, 1);
+    ogl_Stop();
+    EXPECT_EQ(count(0x010101), 18 * 18);
+    EXPECT_EQ(count(0) + 18 * 18, (int)(disp.w * disp.h));
+}
+
 TEST_F(Ogl, DragFrameDrawnTwiceVanishes)
 {
     for (unsigned y = 0; y < disp.h; y++)

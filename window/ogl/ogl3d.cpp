@@ -356,6 +356,8 @@ void ogl_PaintArrow(_opbox* box, char direction, unsigned background, unsigned a
     if (opbox_empty(box))
         return;
     StateKeep keep;
+    // A box of a pixel or two leaves the triangle's edge rules no room: the box cuts it.
+    BoxClip cut(*box);
     plain_pen();
     _opbox around = ogl_Inset(*box, -1);
     ogl_BatchClearUnder(&around);
