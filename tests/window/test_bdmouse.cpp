@@ -1,6 +1,7 @@
 // Border mouse with scripted input on the fake clock: moving, sizing, outlines, buttons and scroll bars.
 #include "bordfix.h"
 #include "tests/display/scripted_input.h"
+#include "window/container/icwin.h"
 #include "window/wm/wmstack.h"
 
 namespace {
@@ -283,5 +284,269 @@ TEST_F(BorderMouse, PressBringsToTopAndTheActivatingClick)
     curr_dmgrstruc.currwin = w;
     curr_dmgrstruc.evflags = 0;
     delete other;
+}
+
+// A border of no CUA kind whose object ends in a filled block: read as a CUA border, its "fields"
+// would be 0x41414141.
+class FilledBorder : public Border {
+public:
+    class Maker : public Border::Maker {
+    public:
+        Border* create() override { return new (std::nothrow) FilledBorder; }
+    };
+    static inline Maker Factory;
+    unsigned char block[4096];
+    FilledBorder() { memset(block, 0x41, sizeof block); }
+    const void* GetFactory() const override { return &Factory; }
+    int GetID() const override { return 904; }
+};
+
+// The border mouse on a display that places windows by cells (no pixel positioning: caps 0x3),
+// with 8 by 16 cells.
+class CellBorderMouse : public ::testing::Test {
+protected:
+    ScriptedInput input;
+    TitleFont816* tf = nullptr;
+    objreqfunc savedfn = nullptr;
+    void SetUp() override
+    {
+        ASSERT_TRUE(start_layer(400, 300, 0x3));
+        tf = new TitleFont816;
+        input.install(true);
+        curr_dmgrstruc.dblclick = 30;
+        savedfn = bdreq_mousefptr;
+        bord_MouseInit();
+    }
+    void TearDown() override
+    {
+        bdreq_mousefptr = savedfn;
+        curr_dmgrstruc.currwin = nullptr;
+        input.uninstall();
+        delete tf;
+        stop_layer();
+    }
+    // A window of inner box `box` (display cells) with a plain border one cell thick all round.
+    PatWin* plain(_opbox box, unsigned long f)
+    {
+        PatWin* w = open_pat(1, box, wmgr_DefaultFont());
+        if (!w || !w->SetBorder(&FilledBorder::Factory))
+            return w;
+        bord_SetSides(w, -1, -1, 1, 1);
+        w->GetBorder()->SetFeature(f);
+        w->PutUnder(curr_dmgrstruc.winhead);
+        curr_dmgrstruc.currwin = w;
+        return w;
+    }
+    static int mouse(Win* w, int x, int y)
+    {
+        _mev m = {x, y, MOU_LEFTDOWN | MOU_LEFTMOVED, w, 0};
+        return w->GetBorder()->Mouse(&m);
+    }
+};
+
+TEST_F(CellBorderMouse, APlainBorderMovesByCellsAndIsNotReadAsACuaBorder)
+{
+    PatWin* w = plain({96, 256, 96, 192}, BDF_MOVE);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->GetXmin(), 96);
+    // A press in the top frame row, dragged by (13, 21): live, snapped to the grid.
+    input.mouse(96 + 20 + 13, 96 - 8 + 21, MOU_LEFTDOWN);
+    input.mouse(96 + 20 + 13, 96 - 8 + 21, 0);
+    EXPECT_EQ(mouse(w, 20, -8), 1);
+    EXPECT_EQ(w->GetXmin(), 104);
+    EXPECT_EQ(w->GetYmin(), 112);
+    EXPECT_EQ(w->GetPixWidth(), 160u);
+    // The CUA handler and the scroll step leave it alone.
+    _mev m = {20, -8, MOU_LEFTDOWN | MOU_LEFTMOVED, w, 0};
+    EXPECT_EQ(bdreq_cuamouse(w->GetBorder(), 37, &m, nullptr), 1);
+    _opoint step = {0, 16};
+    _olbox c = {0, 160, 0, 400};
+    EXPECT_EQ(bdcuamou_Scroll(w, 0, &step, &c), 1);
+    delete w;
+}
+
+TEST_F(CellBorderMouse, ACornerAtSizeOneKeepsTheOppositeEdges)
+{
+    PatWin* w = plain({96, 256, 96, 192}, BDF_RESIZE);
+    ASSERT_NE(w, nullptr);
+    // The top-left corner cell dragged far past the bottom-right corner.
+    input.mouse(96 - 4 + 300, 96 - 8 + 250, MOU_LEFTDOWN);
+    input.mouse(96 - 4 + 300, 96 - 8 + 250, 0);
+    mouse(w, -4, -8);
+    EXPECT_EQ(w->GetXmin() + (int)w->GetPixWidth(), 256);
+    EXPECT_EQ(w->GetYmin() + (int)w->GetPixHeight(), 192);
+    EXPECT_EQ(w->GetPixWidth(), 8u);
+    EXPECT_EQ(w->GetPixHeight(), 16u);
+    // The bottom-right corner dragged far up and left: the top-left edges stay.
+    int x = w->GetXmin(), y = w->GetYmin();
+    _opbox b;
+    bord_GetPixBox(w, &b);
+    input.mouse(x + b.xmax - 4 - 400, y + b.ymax - 8 - 400, MOU_LEFTDOWN);
+    input.mouse(x + b.xmax - 4 - 400, y + b.ymax - 8 - 400, 0);
+    mouse(w, b.xmax - 4, b.ymax - 8);
+    EXPECT_EQ(w->GetXmin(), x);
+    EXPECT_EQ(w->GetYmin(), y);
+    delete w;
+}
+
+TEST_F(CellBorderMouse, TheOutlineOfACellBorderLiesOnTheGrid)
+{
+    PatWin* w = plain({96, 256, 96, 192}, BDF_MOVE | BDF_RESIZE | BDF_OUTLINE);
+    ASSERT_NE(w, nullptr);
+    static std::vector<_opbox> seen;
+    seen.clear();
+    dragoutline_fn saved = dragoutline_hook;
+    dragoutline_hook = [](_ptd*, Win*, _opbox* box) { return seen.push_back(*box), 1; };
+    // Moved by (13, 21) and (3, 5); then the bottom-right corner by (-5, 9).
+    input.mouse(96 + 40 + 13, 96 - 8 + 21, MOU_LEFTDOWN);
+    input.mouse(96 + 40 + 3, 96 - 8 + 5, MOU_LEFTDOWN);
+    input.mouse(96 + 40 + 3, 96 - 8 + 5, 0);
+    mouse(w, 40, -8);
+    ASSERT_GE(seen.size(), 4u);
+    // Outer box {88, 264, 80, 208} moved, then each corner moved by half a cell and rounded down.
+    auto cells = [](int v, int d, int c) { return (v + d + c / 2) / c * c; };
+    for (int i : {0, 2}) {
+        int dx = i == 0 ? 13 : 3, dy = i == 0 ? 21 : 5;
+        EXPECT_EQ(seen[i].xmin, cells(88, dx, 8)) << i;
+        EXPECT_EQ(seen[i].xmax, cells(264, dx, 8)) << i;
+        EXPECT_EQ(seen[i].ymin, cells(80, dy, 16)) << i;
+        EXPECT_EQ(seen[i].ymax, cells(208, dy, 16)) << i;
+    }
+    EXPECT_EQ(w->GetXmin(), 96);  // released where a snap of (3, 5) leaves it
+    EXPECT_EQ(w->GetYmin(), 96);
+    dragoutline_hook = saved;
+    delete w;
+}
+
+// A graphic-bordered window on the cell display.
+class CellScroll : public CellBorderMouse {
+protected:
+    ScrollWin* w = nullptr;
+    void TearDown() override
+    {
+        delete w;
+        CellBorderMouse::TearDown();
+    }
+    void open(_opbox inner, unsigned long f, long cw, long ch, bool charsize = true)
+    {
+        // As open_scroll, with the display's 8 by 16 font.
+        w = static_cast<ScrollWin*>(Win::PixOpen(&ScrollWin::Factory, &inner, wmgr_DefaultFont()));
+        ASSERT_NE(w, nullptr);
+        w->SetAux(ScrollWin::aux);
+        w->SetCharSize(charsize);
+        w->contents = {0, cw, 0, ch};
+        w->SetBorder(&Bdcuag::Factory);
+        w->GetBorder()->SetFeature(f);
+        w->GetBorder()->Resize();
+        w->PutUnder(curr_dmgrstruc.winhead);
+        win_Paint(w);
+        curr_dmgrstruc.currwin = w;
+    }
+    int press(int x, int y)
+    {
+        _mev m = {x, y, MOU_LEFTDOWN | MOU_LEFTMOVED, w, 0};
+        return bdreq_cuamouse(w->GetBorder(), 37, &m, nullptr);
+    }
+    int ax(int x) { return x + w->GetXmin(); }
+    int ay(int y) { return y + w->GetYmin(); }
+};
+
+TEST_F(CellScroll, ACharacterSizeWindowScrollsByWholeCells)
+{
+    open({96, 256, 80, 176}, FULL, 160, 1000);
+    struct Case {
+        _opoint step, want;
+    } cases[] = {{{0, 5}, {0, 5}},   {{0, 16}, {0, 16}}, {{0, 37}, {0, 32}}, {{0, 47}, {0, 32}},
+                 {{0, -37}, {0, -48}}, {{3, 0}, {3, 0}}, {{13, 0}, {8, 0}}, {{-13, 0}, {-16, 0}}};
+    for (const Case& c : cases) {
+        w->contents = {-100, 900, -300, 700};
+        w->GetBorder()->Resize();
+        w->scrolls.clear();
+        _opoint step = c.step;
+        _olbox box = w->contents;
+        bdcuamou_Scroll(w, key_MouseEvent, &step, &box);
+        ASSERT_EQ(w->scrolls.size(), 1u) << c.step.x << "," << c.step.y;
+        EXPECT_EQ(w->scrolls[0].second.x, c.want.x) << c.step.x << "," << c.step.y;
+        EXPECT_EQ(w->scrolls[0].second.y, c.want.y) << c.step.x << "," << c.step.y;
+    }
+}
+
+TEST_F(CellScroll, AWindowOfPixelsScrollsOverWholeCellsAcross)
+{
+    // 203 pixels of contents in a 160-pixel view: the track takes them as 208.
+    open({96, 256, 80, 176}, FULL, 203, 96, false);
+    input.mouse(ax(150), ay(104), 0, 1000);
+    press(150, 104);  // right arrow, held to the end
+    int total = 0;
+    for (auto& s : w->scrolls)
+        total += s.second.x;
+    EXPECT_EQ(total, 48);
+    EXPECT_EQ(w->contents.xmax, 203 - 48);
+}
+
+TEST_F(CellScroll, TitleButtonsAndAPressSlidingOff)
+{
+    icwin_Init(&Icwing::Factory, nullptr);
+    open({96, 256, 80, 176}, FULL, 160, 96);
+    // The right buttons sit over the vertical bar's column and the 16 pixels left of it.
+    auto maxx = [&] { return (int)w->GetPixWidth() + 8; };
+    auto minx = [&] { return (int)w->GetPixWidth() - 8; };
+    // Maximize: released on it.
+    input.mouse(ax(maxx()), ay(-8), 0);
+    press(maxx(), -8);
+    EXPECT_EQ(win_IsMaximized(w), 1);
+    EXPECT_GT(w->GetPixWidth(), 160u);
+    EXPECT_EQ(w->GetXmin() % 8, 0);
+    EXPECT_EQ(w->GetYmin() % 16, 0);
+    EXPECT_EQ(w->GetPixWidth() % 8, 0u);
+    input.mouse(ax(maxx()), ay(-8), 0);
+    press(maxx(), -8);
+    EXPECT_EQ(win_IsMaximized(w), 0);
+    EXPECT_EQ(w->GetXmin(), 96);
+    EXPECT_EQ(w->GetPixWidth(), 160u);
+    // Pressed on maximize, slid onto the title bar and released there: nothing.
+    input.mouse(ax(60), ay(-8), MOU_LEFTDOWN);
+    input.mouse(ax(60), ay(-8), 0);
+    press(maxx(), -8);
+    EXPECT_EQ(win_IsMaximized(w), 0);
+    EXPECT_EQ(w->GetXmin(), 96);
+    EXPECT_EQ(static_cast<Bdcua*>(w->GetBorder())->pressed, 0);
+    // The release after the slide is the input layer's to hand on.
+    ASSERT_EQ(input.queue.size(), 1u);
+    input.queue.clear();
+    _mev up = {60, -8, 0, w, 0};
+    bdreq_cuamouse(w->GetBorder(), 37, &up, nullptr);
+    // Iconify (the second button): an icon window stands in for the window.
+    input.mouse(ax(minx()), ay(-8), 0);
+    EXPECT_NE(press(minx(), -8), 0);
+    Win* icon = win_GetIconWin(w);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(win_IsIconified(w), 1);
+    icwin_DeIconify(icon);
+    icwin_Init(nullptr, nullptr);
+}
+
+// Bar hit tests over tracks of 1 to 4 pixels find no elevator (the painter draws none there); a
+// minimum length above the track keeps the elevator at the track's start.
+TEST(BarHit, NoElevatorWhereThePainterDrawsNone)
+{
+    // Trough [0, 20 + len) with 10-pixel arrows: the track is [10, 10 + len).
+    for (int len = 1; len <= 6; len++)
+        for (int p = 10; p < 10 + len; p++) {
+            _barloc loc = {-1, -1, -1, -1};
+            int e = bdcuamou_BarHit(p, 0, 20 + len, 10, 200, 400, 3, 14, &loc);
+            if (len < 5) {
+                EXPECT_EQ(e, 0) << len << " " << p;
+                EXPECT_EQ(loc.len, -1) << len << " " << p;
+            } else {
+                EXPECT_TRUE(e >= 15 && e <= 17) << len << " " << p << ": " << e;
+            }
+        }
+    _barloc loc = {-1, -1, -1, -1};
+    EXPECT_EQ(bdcuamou_BarHit(10, 0, 26, 10, 0, 1000, 10, 14, &loc), 16);
+    EXPECT_EQ(loc.start, 10);
+    EXPECT_EQ(loc.elev, 10);
+    EXPECT_EQ(loc.len, 6);
+    EXPECT_EQ(loc.elevlen, 10);
 }
 }  // namespace

@@ -27,14 +27,14 @@ void scroll_cells(Win* w, int* cx, int* cy)
     }
 }
 
-// Widens the x range of a content box to whole cells of the font.
-void widen_to_cells(_olbox* c, const ofont_struct* font)
+// Widens the x range of a content box to whole cells cw wide.
+void widen_to_cells(_olbox* c, int cw)
 {
-    int cw = font ? font->desc.width : 1;
     if (cw <= 1)
         return;
-    c->xmin = (long)opcoord_CellFloor((int)c->xmin, font) * cw;
-    c->xmax = -(long)opcoord_CellFloor((int)-c->xmax, font) * cw;
+    auto floor_cell = [cw](long v) { return (v >= 0 ? v / cw : -((-v + cw - 1) / cw)) * cw; };
+    c->xmin = floor_cell(c->xmin);
+    c->xmax = -floor_cell(-c->xmax);
 }
 
 void consume(_mev* m) { m->buttons = MOU_NONE; }
@@ -238,9 +238,10 @@ void bdcuamou_Drag(Win* w, _mev* mev, _border_element e, unsigned long f)
             bd->winmin(w, f, &p, &z);
         P[0] = p.x, P[1] = p.y, Z[0] = z.x, Z[1] = z.y;
         if (outline) {
+            // The outer box at P (the left and top sides come as offsets of zero or less).
             int l, t, r, b;
             bord_GetPixSides(w, &l, &t, &r, &b);
-            O = {p.x - l, p.x + z.x + r, p.y - t, p.y + z.y + b};
+            O = {p.x + l, p.x + z.x + r, p.y + t, p.y + z.y + b};
             if (cellgrid)
                 cell_outline(w, &O);
             win_DrawDragOutline(w, &O);
@@ -305,8 +306,11 @@ int bdcuamou_Track(Win* w, _mev* mev, _opoint* step, int grab, int wait, _barloc
         }
         _olbox c;
         w->GetInpos(&c);
-        if (!(dig_table.caps & DIG_CAP_PIXELX) && !w->IsCharSize())
-            widen_to_cells(&c, w->GetFont());
+        if (!(dig_table.caps & DIG_CAP_PIXELX) && !w->IsCharSize()) {
+            int cx, cy;
+            scroll_cells(w, &cx, &cy);
+            widen_to_cells(&c, cx);
+        }
         switch (e) {
         case 2:
         case 3:
