@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <deque>
 #include <vector>
+#include "bordfix.h"
 #include "patwin.h"
 #include "window/border/bdcua.h"
 #include "window/container/childwin.h"
@@ -365,6 +366,96 @@ TEST_F(ChildwinTest, MovesAndScrollsEqualAFullRepaint)
     wmgr_UseBlitMove = 1;
 }
 
+// A child that deletes itself in its run: the container stops with the run's code and never runs
+// the freed child again; a run that makes another child current stops too.
+class SelfClosing : public StubWin {
+public:
+    class Maker : public WinMaker {
+    public:
+        Win* create() override { return new (std::nothrow) SelfClosing; }
+    };
+    static inline Maker Factory;
+    static inline int mode = 0;  // 0 delete itself, 1 make child 1 current
+    const void* GetFactory() const override { return &Factory; }
+    void GoReq(int* result) override
+    {
+        *result = 5;  // not a stopping code: the loop would run it again
+        runs++;
+        if (mode == 0) {
+            delete this;
+        } else {
+            int one = 1;
+            GetParent()->SetCurrChild(&one);
+        }
+    }
+};
+
+TEST_F(ChildwinTest, ARunThatClosesItsChildEndsTheLoop)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        SelfClosing::mode = mode;
+        Childwin* cw = open_cw({0, 100, 0, 100});
+        _opbox b = {0, 5, 0, 5};
+        SelfClosing* s = static_cast<SelfClosing*>(Win::PixOpen(&SelfClosing::Factory, &b, nullptr));
+        StubWin* other = open_stub({0, 5, 0, 5});
+        other->codes = {0};
+        childwin_Attach(cw, s, 1, nullptr);
+        childwin_Attach(cw, other, 1, nullptr);
+        StubWin::deaths = 0;
+        int result = -1;
+        cw->Go(&result);
+        EXPECT_EQ(result, 5);
+        EXPECT_EQ(other->runs, 0);
+        EXPECT_EQ(StubWin::deaths, mode == 0 ? 1 : 0);
+        if (mode == 1)
+            EXPECT_EQ(s->runs, 1);
+        delete cw;
+    }
+}
+
+// Shrinking the container past its stretch child's size leaves the child 0 wide, not 4294967266.
+TEST_F(ChildwinTest, AStretchChildShrinksToZeroNotBelow)
+{
+    Childwin* cw = open_cw({0, 100, 0, 100});
+    PatWin* c = open_pat(1, {10, 30, 10, 20});
+    childwin_Attach(cw, c, 1, nullptr);
+    cw->SetStretchChild(c);
+    _opoint half = {50, 50};
+    cw->SetSiz(&half);
+    EXPECT_EQ(cw->GetPixWidth(), 50u);
+    EXPECT_EQ(c->GetPixWidth(), 0u);
+    EXPECT_EQ(c->GetPixHeight(), 0u);
+    // Growing again grows it by the change.
+    _opoint back = {60, 70};
+    cw->SetSiz(&back);
+    EXPECT_EQ(c->GetPixWidth(), 10u);
+    EXPECT_EQ(c->GetPixHeight(), 20u);
+    delete cw;
+}
+
+// Container mouse tracking: bit 0 of every child's mouse options, and the children's own calls.
+TEST_F(ChildwinTest, MouseTrackingFollowsToEveryChild)
+{
+    Childwin* cw = open_cw({0, 100, 0, 100});
+    Childwin* inner = open_cw({0, 50, 0, 50});
+    PatWin* a = open_pat(1, {0, 10, 0, 10});
+    PatWin* b = open_pat(2, {0, 10, 0, 10});
+    childwin_Attach(cw, a, 1, nullptr);
+    childwin_Attach(cw, inner, 1, nullptr);
+    childwin_Attach(inner, b, 1, nullptr);
+    a->SetMouseOptions(0x10);
+    cw->MouseTrackOn();
+    EXPECT_EQ(a->GetMouseOptions(), 0x11u);
+    EXPECT_EQ(inner->GetMouseOptions() & 1u, 1u);
+    EXPECT_EQ(b->GetMouseOptions() & 1u, 1u);  // through the inner container's own MouseTrackOn
+    cw->MouseTrackOff();
+    EXPECT_EQ(a->GetMouseOptions(), 0x10u);
+    EXPECT_EQ(inner->GetMouseOptions() & 1u, 0u);
+    EXPECT_EQ(b->GetMouseOptions() & 1u, 0u);
+    delete cw;
+}
+
 TEST_F(ChildwinTest, OpenForVistas)
 {
     _opbox b = {10, 90, 10, 70};
@@ -375,12 +466,24 @@ TEST_F(ChildwinTest, OpenForVistas)
     EXPECT_EQ(cw->DoAux(auxmsg_GetID, nullptr, nullptr), OBJID_CHILDWIN);
     EXPECT_EQ(cw->DoAux(auxmsg_ChildGo, nullptr, nullptr), 0);
     EXPECT_EQ(cw->GetFont(), wmgr_DefaultFont());
-    if (bd_cua_GetFactory()) {
-        EXPECT_NE(cw->GetBorder(), nullptr);
-    }
+    // No vector layer and no text border maker: no border, the container all the same.
+    EXPECT_EQ(bd_cua_GetFactory(), nullptr);
+    EXPECT_EQ(cw->GetBorder(), nullptr);
     win_CloseIfNotNull(&cw);
     EXPECT_EQ(cw, nullptr);
     win_CloseIfNotNull(&cw);
+    // With the layer and the graphic maker: the graphic CUA border.
+    stop();
+    ASSERT_TRUE(start_layer(200, 150));
+    cw = childwin_OpenForVistas(&b);
+    ASSERT_NE(cw, nullptr);
+    ASSERT_NE(cw->GetBorder(), nullptr);
+    EXPECT_TRUE(cw->GetBorder()->Who(OBJID_BDCUAG));
+    EXPECT_EQ(cw->GetXmin(), 10);
+    win_CloseIfNotNull(&cw);
+    stop_layer();
+    bdcua_Init(nullptr, nullptr);
+    ASSERT_TRUE(start(200, 150));
 }
 
 TEST_F(ChildwinTest, AWindowHeldTwiceIsDeletedOnce)

@@ -19,7 +19,8 @@
 namespace {
 using namespace winfix;
 
-// A character-mode icon window class, and one whose opening fails.
+// A character-mode icon window class (counting its deletions), and one whose opening fails.
+int icon_deaths = 0;
 class TextIcon : public Icwin {
 public:
     class Maker : public WinMaker {
@@ -27,6 +28,7 @@ public:
         Win* create() override { return new (std::nothrow) TextIcon; }
     };
     static inline Maker Factory;
+    ~TextIcon() override { icon_deaths++; }
     const void* GetFactory() const override { return &Factory; }
 };
 class NoIcon : public WinMaker {
@@ -457,6 +459,24 @@ TEST_F(Iconify, MaximizeInsideTheConfiningParent)
     delete cw;
 }
 
+// A parent smaller than the window's frame: the maximized inside is empty, not a huge size.
+TEST_F(Iconify, MaximizeIntoAParentSmallerThanTheFrame)
+{
+    Childwin* cw = static_cast<Childwin*>(Win::PixOpen(&Childwin::Factory, box_of(40, 48, 30, 38), nullptr));
+    PatWin* w = cua(1, {42, 82, 32, 62});
+    bord_SetPixSides(w, -5, -20, 5, 5);
+    childwin_Attach(cw, w, 1, nullptr);
+    cw->PutUnder(curr_dmgrstruc.winhead);
+    win_Maximize(w);
+    EXPECT_EQ(win_IsMaximized(w), 1);
+    EXPECT_EQ(w->GetPixWidth(), 0u);
+    EXPECT_EQ(w->GetPixHeight(), 0u);
+    win_Maximize(w);
+    EXPECT_EQ(w->GetPixWidth(), 40u);
+    EXPECT_EQ(w->GetPixHeight(), 30u);
+    delete cw;
+}
+
 TEST_F(Iconify, ConfiningParentNearestOrLast)
 {
     PatWin* a = open_pat(1, {0, 10, 0, 10});
@@ -564,6 +584,61 @@ TEST_F(Iconify, IconTakesTheOwnersPlace)
     EXPECT_EQ(memcmp(f->pixboxp(), &before, sizeof before), 0);
     delete f;
     delete sed;
+}
+
+// Iconifying a window that is already iconified: the new icon takes the old one's place in the owner.
+TEST_F(Iconify, IconifyingAgainKeepsTheOwnersPlace)
+{
+    Childwin* cw = static_cast<Childwin*>(Win::PixOpen(&Childwin::Factory, box_of(20, 380, 20, 280), nullptr));
+    PatWin* a = cua(1, {40, 90, 40, 80});
+    PatWin* w = cua(2, {100, 150, 40, 80});
+    childwin_Attach(cw, a, 1, nullptr);
+    childwin_Attach(cw, w, 1, nullptr);
+    cw->PutUnder(curr_dmgrstruc.winhead);
+    _opbox before = *w->pixboxp();
+    Icwin* first = iconify(w);
+    ASSERT_NE(first, nullptr);
+    Icwin* second = iconify(w);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(win_GetIconWin(w), second);
+    EXPECT_EQ(cw->GetChildCount(), 2);
+    EXPECT_EQ(childwin_GetChild(cw, 1, nullptr), second);
+    EXPECT_EQ(second->GetParent(), cw);
+    EXPECT_EQ(second->GetXmin(), cw->GetXmin() + 58);
+    EXPECT_FALSE(w->IsEmployed());
+    icwin_DeIconify(second);
+    EXPECT_EQ(childwin_GetChild(cw, 1, nullptr), w);
+    EXPECT_EQ(memcmp(w->pixboxp(), &before, sizeof before), 0);
+    int changed;
+    w->StartCur(w, &changed);
+    EXPECT_EQ(win_GetIconWin(w), nullptr);
+    delete cw;
+}
+
+// A notice of some other window closing leaves the icon known: deleting the window deletes the
+// icon, and the icon never reaches back into the freed border.
+TEST_F(Iconify, OnlyTheIconsOwnNoticeForgetsIt)
+{
+    for (bool deleteIconFirst : {false, true}) {
+        SCOPED_TRACE(deleteIconFirst);
+        PatWin* w = cua(1, {100, 160, 100, 140});
+        w->PutUnder(curr_dmgrstruc.winhead);
+        Icwin* icon = iconify(w);
+        ASSERT_NE(icon, nullptr);
+        PatWin* stray = open_pat(2, {0, 5, 0, 5});
+        w->GetBorder()->ChildClose(stray);  // a stray child notice
+        EXPECT_EQ(win_GetIconWin(w), icon);
+        delete stray;
+        int deaths = icon_deaths;
+        if (deleteIconFirst) {
+            delete icon;  // its own notice
+            EXPECT_EQ(win_GetIconWin(w), nullptr);
+            delete w;
+        } else {
+            delete w;  // takes the icon with it
+            EXPECT_EQ(icon_deaths, deaths + 1);
+        }
+    }
 }
 
 int go_result;
