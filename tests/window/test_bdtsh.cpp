@@ -205,6 +205,27 @@ TEST_F(SkinnedBorder, TitleIsCutAtTheRightSide)
     EXPECT_GT(maxx, 230);  // the text reaches the cut
 }
 
+// The skinned border's own Scroll does not read the position again: the border mouse refreshes it,
+// so a window scrolled down can be scrolled back up.
+TEST_F(SkinnedBorder, ScrollingBackAfterScrollingDown)
+{
+    ScrollWin* w = open_scroll({60, 220, 80, 180}, ts::maker(), BDF_MOVE | BDF_TITLE | BDF_VTBAR, 160, 400);
+    ASSERT_NE(w, nullptr);
+    Bdcua* bd = static_cast<Bdcua*>(w->GetBorder());
+    EXPECT_EQ(bd->scrollpos.ymin, 0);
+    _opoint down = {0, 16}, up = {0, -16};
+    _olbox c = w->contents;
+    EXPECT_EQ(bdcuamou_Scroll(w, key_MouseEvent, &down, &c), 0);
+    EXPECT_EQ(bd->scrollpos.ymin, 40);
+    c = w->contents;
+    EXPECT_EQ(bdcuamou_Scroll(w, key_MouseEvent, &up, &c), 1);  // back at the start: the limit
+    ASSERT_EQ(w->scrolls.size(), 2u);
+    EXPECT_EQ(w->scrolls[1].second.y, -16);
+    EXPECT_EQ(w->contents.ymin, 0);
+    EXPECT_EQ(bd->scrollpos.ymin, 0);
+    delete w;
+}
+
 TEST_F(SkinnedBorder, ParseMouseTable)
 {
     TitleFont816 font;  // ch 16, bw 16

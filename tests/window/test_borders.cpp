@@ -262,6 +262,72 @@ TEST_F(Borders, PromptTitleElementAndScrollRepaints)
     delete w;
 }
 
+// A new prompt repaints the whole bottom band, the vertical bar's column too: a full repaint then
+// changes nothing.
+TEST_F(Borders, PromptRepaintCoversTheWholeFrameWidth)
+{
+    ScrollWin* w = open_scroll({100, 260, 80, 180}, &Bdcuag::Factory, FULL, 160, 400);
+    Bdcuag* bd = static_cast<Bdcuag*>(w->GetBorder());
+    bd->SetPrompt(std::string(40, 'W').c_str());
+    size_t dirty = disp.dirty.size();
+    bd->SetPrompt("x");
+    ASSERT_GT(disp.dirty.size(), dirty);
+    const _opbox& d = disp.dirty.back();
+    EXPECT_EQ(d.xmin, w->pixboxp()->xmin);
+    EXPECT_EQ(d.xmax, w->pixboxp()->xmax);
+    EXPECT_EQ(d.ymax, w->pixboxp()->ymax);
+    auto now = snapshot();
+    disp_Repaint();
+    EXPECT_EQ(snapshot(), now);
+    delete w;
+}
+
+// A title bar narrower than its buttons: the buttons stay inside the bar and the title box draws
+// nothing over them: the maximize button looks as it does alone.
+TEST_F(Borders, ANarrowTitleBarKeepsItsButtons)
+{
+    TitleFont816 tf;
+    ScrollWin* w = open_scroll({100, 110, 80, 140}, &Bdcuag::Factory, BDF_MOVE | BDF_BUTTONS | BDF_TITLE, 10, 60);
+    ASSERT_EQ(w->pixboxp()->xmax - w->pixboxp()->xmin, 20);
+    win_Paint(w);
+    // The bar is the inner width, 10 pixels: the maximize button takes all of it.
+    _opbox bar = {100, 110, 64, 80};
+    auto grab = [&] {
+        std::vector<uint32_t> v;
+        for (int y = bar.ymin; y < bar.ymax; y++)
+            for (int x = bar.xmin; x < bar.xmax; x++)
+                v.push_back(disp.px(x, y));
+        return v;
+    };
+    auto framed = grab();
+    for (int y = bar.ymin; y < bar.ymax; y++)
+        for (int x = bar.xmin; x < bar.xmax; x++)
+            disp.px(x, y) = 0;
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    static const _opbox glyph = {100, 900, 100, 900};
+    struct G {
+        const _opbox* g;
+        int raised;
+    } data = {&glyph, 1};
+    _opbox button = {0, 10, -16, 0};
+    ogl_PaintFramedBox(
+        &button,
+        [](void* d, _opbox* in, _colorset* set) {
+            ogl_state.penColor = set->color[0].pixval;
+            ogl_state.fillStyle = set->fillstyle;
+            ogl_state.backColor = set->color[4].pixval;
+            _opbox g;
+            opbox_Proportion(in, ((G*)d)->g, &g);
+            ogl_state.FrameRect(in, &g);
+            ogl_Paint3dBox(&g, set, 1, 1);
+        },
+        &data, osys_GetColorset(w, 6, 0), 1, 1);
+    ogl_Stop();
+    EXPECT_EQ(grab(), framed);
+    delete w;
+}
+
 TEST_F(Borders, FeaturesAndMakers)
 {
     ScrollWin* w = open_scroll({100, 200, 80, 180}, &Bdcuag::Factory, BDF_MOVE, 100, 100);
