@@ -1,6 +1,6 @@
 // Graphic border on a 1024x768 test display: repaint of a full-screen window whose contents are one fill,
 // with the full graphic border (resizable, all title buttons, prompt, both scroll bars) and without a
-// border, against memcpy of the frame, in the same run.
+// border (the two timed in the same run, the ratio run by run), and memcpy of the frame.
 // Run: scripts/bench borders
 #include <stdio.h>
 #include <string.h>
@@ -41,16 +41,18 @@ int main()
     }
     syssettingsstruc.framewidth = 5;
     std::vector<uint32_t> frame(W * H, 0x123456), copy(W * H);
-    double tmem = bench_Best(200, [&] { memcpy(copy.data(), frame.data(), frame.size() * 4); });
-    printf("memcpy of the frame: %.1f us\n", tmem * 1e6);
+    bench_Spread mem = bench_Series(9, [&] {
+        return bench_Timed([&] {
+            for (int i = 0; i < 50; i++)
+                memcpy(copy.data(), frame.data(), frame.size() * 4);
+        }) / 50;
+    });
     _opbox full = {0, W, 0, H};
     auto repaint = [&] {
         winfix::disp.dirty.clear();
         wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &full, &Win::Paint, nullptr, &Win::Shadow, nullptr);
     };
     Win* plain = open_fill(full);
-    double tplain = bench_Best(100, repaint);
-    delete plain;
     Win* framed = open_fill(full);
     framed->SetBorder(&Bdcuag::Factory);
     framed->GetBorder()->SetTitle("Halcyra VARN setup");
@@ -59,11 +61,25 @@ int main()
     framed->GetBorder()->SetPrompt("Copying files");
     // The border sits around the inner area: the outer box is the screen.
     bord_SetPixVertex(framed, &full);
-    double tframed = bench_Best(100, repaint);
-    printf("repaint without border: %.1f us, %.2fx memcpy\n", tplain * 1e6, tplain / tmem);
-    printf("repaint with the full graphic border: %.1f us, %.2fx memcpy, %.2fx the borderless one (target 1.5x)\n",
-           tframed * 1e6, tframed / tmem, tframed / tplain);
+    // Each run: 40 repaints with the borderless window on top, then 40 with the bordered one.
+    auto on_top = [&](Win* w) {
+        return [&, w] {
+            w->PutUnder(curr_dmgrstruc.winhead);
+            repaint();
+            return bench_Timed([&] {
+                for (int i = 0; i < 40; i++)
+                    repaint();
+            }) / 40;
+        };
+    };
+    bench_Pair pair = bench_PairSeries(9, on_top(plain), on_top(framed));
+    printf("full-screen repaint, 1024x768 (median of runs, the machine shared with other builds):\n");
+    bench_PrintSpread("memcpy of the frame", mem, 1e6, "us");
+    bench_PrintSpread("repaint without border", pair.floor, 1e6, "us");
+    bench_PrintSpread("repaint with the full graphic border", pair.path, 1e6, "us");
+    bench_PrintSpread("bordered / borderless (target 1.5x)", pair.ratio, 1, "x");
     delete framed;
+    delete plain;
     winfix::stop();
     return 0;
 }

@@ -253,9 +253,10 @@ TEST_F(Ogl, RaisedRingAndItsKitCost)
     EXPECT_EQ(lit(0, 10, 0, 10, 0x444444), want4);
     EXPECT_EQ(one.lines, 4u);
     EXPECT_EQ(four.lines, 16u);
-    // The cache: no pen colour, width or style is handed over again without a change.
-    EXPECT_LE(one.state - 4u /* clip per line */, 4u);
-    EXPECT_LE(four.state, 16u + 8u);
+    // The cache: no pen colour, width or style is handed over again without a change, and the clip
+    // rectangle, the same for every line, once per drawing: the clip and two pen colours per ring.
+    EXPECT_LE(one.state, 1u + 2u);
+    EXPECT_LE(four.state, 1u + 8u);
 }
 
 TEST_F(Ogl, UpArrowButtonOf16)

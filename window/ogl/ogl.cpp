@@ -9,6 +9,7 @@
 #include "draw/pmap/pmap.h"
 #include "kit/kit.h"
 #include "window/border/dragout.h"
+#include "window/ogl/oglkit.h"
 
 namespace {
 // The drivers' private block.
@@ -245,6 +246,7 @@ void ogl_Start(_ptd* ptd)
     o.ptd = ptd;
     o.flags = (uint8_t)((o.flags | 1) & ~6);
     o.frame = {0, 1000, 0, 1000};
+    ogl_ForgetClip();
     if (o.PrivStart)
         o.PrivStart(ptd);
 }

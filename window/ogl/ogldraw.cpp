@@ -1,4 +1,4 @@
-// Vector layer drawing operations over the kit: coordinates, end points, the kit-state cache.
+// Vector layer drawing operations over the kit: coordinates, end points, the kit-state cache, texts.
 #include <string.h>
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "draw/font/ofontcat.h"
 #include "draw/font/ofontmeas.h"
 #include "kit/kit.h"
-#include "window/ogl/ogl.h"
+#include "window/ogl/oglkit.h"
 
 ogl_kitcounts ogl_kitcalls;
 
@@ -25,21 +25,11 @@ struct oglcache {
     disp_chainlink link;
 };
 oglcache cache;
+_opbox lastclip;   // the kit clip last set
+bool clipknown;   // whether the kit holds it
 
 std::vector<_opoint> scratch;
 std::vector<KitPoint> outline;
-
-// Solid replacing boxes held back while a batch is open (display coordinates, already clipped).
-struct Held {
-    int depth;
-    std::vector<KitRect> boxes;
-    std::vector<uint32_t> pens;
-    KitRect clean;  // no held box lies here
-    std::vector<KitRect> now, keep;
-    std::vector<uint32_t> nowpens, keeppens;
-};
-Held held;
-_opbox lastclip;  // the kit clip last set
 
 _ogl& O() { return ogl_state; }
 
@@ -62,27 +52,6 @@ unsigned inner_h()
 }
 bool frame_mode() { return (O().flags & 4) != 0; }
 
-// The paint descriptor's box in display coordinates.
-_opbox ptd_abs()
-{
-    _opbox b = O().ptd && O().ptd->box ? *O().ptd->box : _opbox{-32768, 32767, -32768, 32767};
-    int ox, oy;
-    origin(&ox, &oy);
-    if (O().ptd && O().ptd->box)
-        _box_trans(&b, ox, oy);
-    return b;
-}
-
-int16_t c16(int v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
-
-void kit_clip(const _opbox& b)
-{
-    KitRect r = {c16(b.xmin), c16(b.ymin), c16(b.xmax), c16(b.ymax)};
-    kit_ClipRect(&r);
-    lastclip = b;
-    ogl_kitcalls.state++;
-}
-
 void set_pen(uint32_t pv)
 {
     if (cache.pen != pv) {
@@ -96,14 +65,6 @@ void set_back(uint32_t pv)
     if (cache.back != pv) {
         kit_SetBackColor(pv);
         cache.back = pv;
-        ogl_kitcalls.state++;
-    }
-}
-void set_rop(int rop)
-{
-    if (cache.rop != rop) {
-        kit_SetRasterOp(rop);
-        cache.rop = (uint16_t)rop;
         ogl_kitcalls.state++;
     }
 }
@@ -141,121 +102,13 @@ void move_to(int x, int y)
     }
 }
 
-// Whether a fill of these pixels is held back now: solid, replacing, in an open batch.
-bool holding(bool solid) { return held.depth > 0 && O().penMode == 0 && solid; }
-
-bool meets(const KitRect& a, const KitRect& b)
-{
-    return a.Xmin < b.Xmax && b.Xmin < a.Xmax && a.Ymin < b.Ymax && b.Ymin < a.Ymax;
-}
-
-long long area(const KitRect& r) { return (long long)std::max(0, r.Xmax - r.Xmin) * std::max(0, r.Ymax - r.Ymin); }
-
-// The largest part of the clean region c left, right, above or below r (which meets it).
-KitRect clean_without(const KitRect& c, const KitRect& r)
-{
-    const KitRect parts[4] = {{c.Xmin, c.Ymin, r.Xmin, c.Ymax}, {r.Xmax, c.Ymin, c.Xmax, c.Ymax},
-                              {c.Xmin, c.Ymin, c.Xmax, r.Ymin}, {c.Xmin, r.Ymax, c.Xmax, c.Ymax}};
-    KitRect best = {};
-    for (const KitRect& q : parts)
-        if (area(q) > area(best))
-            best = q;
-    return best;
-}
-
-void hold(const _opbox& b)
-{
-    _opbox t = b;
-    if (!opbox_clipbox(&lastclip, &t) || opbox_empty(&t))
-        return;
-    KitRect r = {c16(t.xmin), c16(t.ymin), c16(t.xmax), c16(t.ymax)};
-    if (meets(r, held.clean))
-        held.clean = clean_without(held.clean, r);
-    held.boxes.push_back(r);
-    held.pens.push_back(O().penColor);
-}
-
-// Paints boxes in order; the kit's clip and raster operation are left as they were.
-void paint_list(const std::vector<KitRect>& boxes, const std::vector<uint32_t>& pens)
-{
-    uint16_t rop = cache.rop;
-    set_rop(KIT_OP_REPLACE);
-    kit_Clip(0);
-    kit_PaintRectList((int)boxes.size(), boxes.data(), pens.data());
-    kit_clip(lastclip);
-    set_rop(rop);
-}
-
-void flush_held()
-{
-    if (!held.boxes.empty())
-        paint_list(held.boxes, held.pens);
-    held.boxes.clear();
-    held.pens.clear();
-}
-
-// Before drawing over ext (display coordinates): when a held box lies under it, paints every held
-// box's part in ext's rows now, in order; the parts above and below stay held in their places.
-void flush_under(const _opbox& ext)
-{
-    _opbox e = ext;
-    if (held.boxes.empty() || !opbox_clipbox(&lastclip, &e) || opbox_empty(&e))
-        return;
-    KitRect x = {c16(e.xmin), c16(e.ymin), c16(e.xmax), c16(e.ymax)};
-    const KitRect& c = held.clean;
-    if (x.Xmin >= c.Xmin && x.Xmax <= c.Xmax && x.Ymin >= c.Ymin && x.Ymax <= c.Ymax)
-        return;
-    // Newest first: a drawing most often lies on the fill just held for it.
-    bool under = false;
-    for (size_t i = held.boxes.size(); i > 0 && !under; i--)
-        under = meets(held.boxes[i - 1], x);
-    if (under) {
-        std::vector<KitRect>& keep = held.keep;
-        std::vector<uint32_t>& keeppens = held.keeppens;
-        keep.clear();
-        keeppens.clear();
-        held.now.clear();
-        held.nowpens.clear();
-        for (size_t i = 0; i < held.boxes.size(); i++) {
-            KitRect r = held.boxes[i];
-            uint32_t pv = held.pens[i];
-            if (r.Ymax <= x.Ymin || r.Ymin >= x.Ymax) {
-                keep.push_back(r);
-                keeppens.push_back(pv);
-                continue;
-            }
-            held.now.push_back({r.Xmin, std::max(r.Ymin, x.Ymin), r.Xmax, std::min(r.Ymax, x.Ymax)});
-            held.nowpens.push_back(pv);
-            if (r.Ymin < x.Ymin) {
-                keep.push_back({r.Xmin, r.Ymin, r.Xmax, x.Ymin});
-                keeppens.push_back(pv);
-            }
-            if (r.Ymax > x.Ymax) {
-                keep.push_back({r.Xmin, x.Ymax, r.Xmax, r.Ymax});
-                keeppens.push_back(pv);
-            }
-        }
-        paint_list(held.now, held.nowpens);
-        held.boxes.swap(keep);
-        held.pens.swap(keeppens);
-        // Nothing is held in these rows now.
-        x.Xmin = -32768;
-        x.Xmax = 32767;
-        held.clean = x;
-        return;
-    }
-    // Both are clear of held boxes: the larger one stays.
-    if (area(x) > area(c))
-        held.clean = x;
-}
-
 int line_rop() { return (O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE) | KIT_OP_TRANSPARENT; }
 int fill_rop() { return O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE; }
 int fill_pattern() { return FILL_PATTERN[O().fillStyle < 14 ? O().fillStyle : 0]; }
 
 void fill_state()
 {
-    set_rop(fill_rop());
+    ogl_SetRop(fill_rop());
     set_pattern(fill_pattern());
     set_pen(O().penColor);
     if (O().fillStyle != 0)
@@ -271,7 +124,7 @@ const _opoint* prep_points(const _opoint* pts, unsigned n)
         opoint_FrameToPix(inner_w(), inner_h(), &O().frame, pts, scratch.data(), n);
         use = scratch.data();
     }
-    kit_clip(ptd_abs());
+    ogl_KitClip(ogl_PtdAbs());
     return use;
 }
 
@@ -288,7 +141,7 @@ bool prep_box(const _opbox* box, _opbox* out, bool clipToBox, _opbox* rel = null
     int ox, oy;
     origin(&ox, &oy);
     _box_trans(&b, ox, oy);
-    _opbox p = ptd_abs();
+    _opbox p = ogl_PtdAbs();
     if (O().flags & 1) {
         _opbox t = b;
         if (!opbox_clipbox(&p, &t) || opbox_empty(&t))
@@ -296,7 +149,7 @@ bool prep_box(const _opbox* box, _opbox* out, bool clipToBox, _opbox* rel = null
         if (clipToBox)
             b = t;
     }
-    kit_clip(clipToBox ? b : p);
+    ogl_KitClip(clipToBox ? b : p);
     *out = b;
     return true;
 }
@@ -335,21 +188,21 @@ void kit_segment(_opoint a, _opoint b, int width)
     if (style == 0 && width <= 1 && (a.x == b.x || a.y == b.y)) {
         // A solid one-pixel line along an axis is the box of its pixels: one fill, the same pixels.
         ogl_kitcalls.lines++;
-        if (holding(true)) {
-            hold(ext);
+        if (ogl_Holding(true)) {
+            ogl_Hold(ext);
             return;
         }
-        flush_under(ext);
-        set_rop(O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE);
+        ogl_FlushUnder(ext);
+        ogl_SetRop(O().penMode == 1 ? KIT_OP_XOR : KIT_OP_REPLACE);
         set_pattern(1);
-        KitRect r = {c16(ext.xmin), c16(ext.ymin), c16(ext.xmax), c16(ext.ymax)};
+        KitRect r = {ogl_C16(ext.xmin), ogl_C16(ext.ymin), ogl_C16(ext.xmax), ogl_C16(ext.ymax)};
         kit_PaintRect(&r);
         return;
     }
     // A one-pixel line stays inside the box of its end points; wider pens reach past them.
     int k = width > 1 ? width : 0;
-    flush_under({ext.xmin - k, ext.xmax + k, ext.ymin - k, ext.ymax + k});
-    set_rop(line_rop());
+    ogl_FlushUnder({ext.xmin - k, ext.xmax + k, ext.ymin - k, ext.ymax + k});
+    ogl_SetRop(line_rop());
     set_style(style);
     set_pattern(1);
     move_to(a.x, a.y);
@@ -360,8 +213,59 @@ void kit_segment(_opoint a, _opoint b, int width)
     cache.py = (int16_t)b.y;
 }
 
+int pen_width_pix()
+{
+    int w = O().penWidth;
+    if (frame_mode())
+        w = (int)odim_FrameToPix(inner_w(), inner_h(), &O().frame, (unsigned)w);
+    return w;
+}
+
+}  // namespace
+
+int16_t ogl_C16(int v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+void ogl_KitClip(const _opbox& b)
+{
+    // The same rectangle again is not handed over: a frame's lines share one.
+    if (clipknown && b.xmin == lastclip.xmin && b.xmax == lastclip.xmax && b.ymin == lastclip.ymin &&
+        b.ymax == lastclip.ymax)
+        return;
+    KitRect r = {ogl_C16(b.xmin), ogl_C16(b.ymin), ogl_C16(b.xmax), ogl_C16(b.ymax)};
+    kit_ClipRect(&r);
+    lastclip = b;
+    clipknown = true;
+    ogl_kitcalls.state++;
+}
+
+const _opbox& ogl_LastClip() { return lastclip; }
+void ogl_ForgetClip() { clipknown = false; }
+
+void ogl_SetRop(int rop)
+{
+    if (cache.rop != rop) {
+        kit_SetRasterOp(rop);
+        cache.rop = (uint16_t)rop;
+        ogl_kitcalls.state++;
+    }
+}
+
+int ogl_CurrentRop() { return cache.rop; }
+
+// The paint descriptor's box in display coordinates.
+_opbox ogl_PtdAbs()
+{
+    _opbox b = O().ptd && O().ptd->box ? *O().ptd->box : _opbox{-32768, 32767, -32768, 32767};
+    int ox, oy;
+    origin(&ox, &oy);
+    if (O().ptd && O().ptd->box)
+        _box_trans(&b, ox, oy);
+    return b;
+}
+
+
 // A box of the layer's coordinates (frame or window-relative pixels) in display coordinates.
-_opbox display_box(const _opbox* box)
+_opbox ogl_DisplayBox(const _opbox* box)
 {
     _opbox b = *box;
     if (frame_mode())
@@ -372,44 +276,10 @@ _opbox display_box(const _opbox* box)
     return b;
 }
 
-int pen_width_pix()
-{
-    int w = O().penWidth;
-    if (frame_mode())
-        w = (int)odim_FrameToPix(inner_w(), inner_h(), &O().frame, (unsigned)w);
-    return w;
-}
-
-void paint(const _opbox& b, bool kept)
-{
-    ogl_kitcalls.fills++;
-    if (kept) {
-        hold(b);
-        return;
-    }
-    KitRect r = {c16(b.xmin), c16(b.ymin), c16(b.xmax), c16(b.ymax)};
-    kit_PaintRect(&r);
-}
-}  // namespace
-
-void ogl_BatchBegin() { held.depth++; }
-
-void ogl_BatchClearUnder(const _opbox* box)
-{
-    if (held.depth <= 0 || held.boxes.empty())
-        return;
-    kit_clip(ptd_abs());
-    flush_under(display_box(box));
-}
-
-void ogl_BatchEnd()
-{
-    if (held.depth > 0 && --held.depth == 0)
-        flush_held();
-}
 
 void ogl_ResetKitCache()
 {
+    clipknown = false;
     kit_MoveTo(0, 0);
     cache.px = cache.py = 0;
     kit_ResetPen();
@@ -441,14 +311,14 @@ void ogl_kPolyLine(_opoint* pts, unsigned n)
     set_pen(O().penColor);
     int w = pen_width_pix();
     if (n == 1) {
-        set_rop(line_rop());
+        ogl_SetRop(line_rop());
         int ox, oy;
         origin(&ox, &oy);
         set_style(LINE_STYLE[O().lineStyle < 7 ? O().lineStyle : 0]);
         set_pattern(1);
         set_width(w);
         move_to(p[0].x + ox, p[0].y + oy);
-        flush_under({p[0].x + ox - w, p[0].x + ox + w + 1, p[0].y + oy - w, p[0].y + oy + w + 1});
+        ogl_FlushUnder({p[0].x + ox - w, p[0].x + ox + w + 1, p[0].y + oy - w, p[0].y + oy + w + 1});
         kit_LineTo(p[0].x + ox, p[0].y + oy);
         ogl_kitcalls.lines++;
         return;
@@ -472,18 +342,18 @@ void ogl_kPolyFill(_opoint* pts, unsigned n)
         _opoint a = p[i - 1], b = p[closing ? 0 : i];
         a.x += ox, a.y += oy, b.x += ox, b.y += oy;
         segment_ends(&a, &b, true);
-        KitPoint s = {c16(a.x), c16(a.y)}, e = {c16(b.x), c16(b.y)};
+        KitPoint s = {ogl_C16(a.x), ogl_C16(a.y)}, e = {ogl_C16(b.x), ogl_C16(b.y)};
         if (outline.empty() || outline.back().X != s.X || outline.back().Y != s.Y)
             outline.push_back(s);
         if (!closing || e.X != outline[0].X || e.Y != outline[0].Y)
             outline.push_back(e);
     }
-    if (!held.boxes.empty()) {
+    if (ogl_AnyHeld()) {
         _opbox ext = {32767, -32768, 32767, -32768};
         for (const KitPoint& q : outline)
             ext = {std::min(ext.xmin, (int)q.X), std::max(ext.xmax, q.X + 1), std::min(ext.ymin, (int)q.Y),
                    std::max(ext.ymax, q.Y + 1)};
-        flush_under(ext);
+        ogl_FlushUnder(ext);
     }
     fill_state();
     set_width(1);
@@ -501,25 +371,25 @@ void ogl_kRect(_opbox* box)
     _opbox b;
     if (!prep_box(box, &b, false))
         return;
-    set_rop(line_rop());
+    ogl_SetRop(line_rop());
     set_pattern(1);
     int w = pen_width_pix();
     set_pen(O().penColor);
     if (w <= 1) {
-        flush_under(b);
+        ogl_FlushUnder(b);
         set_width(1);
-        KitRect r = {c16(b.xmin), c16(b.ymin), c16(b.xmax), c16(b.ymax)};
+        KitRect r = {ogl_C16(b.xmin), ogl_C16(b.ymin), ogl_C16(b.xmax), ogl_C16(b.ymax)};
         kit_FrameRect(&r);
         ogl_kitcalls.fills++;
         return;
     }
-    bool kept = holding(true);
+    bool kept = ogl_Holding(true);
     if (!kept)
-        flush_under(b);
-    paint({b.xmin, b.xmax, b.ymin, b.ymin + w}, kept);
-    paint({b.xmin, b.xmin + w, b.ymin + w, b.ymax - w}, kept);
-    paint({b.xmax - w, b.xmax, b.ymin + w, b.ymax - w}, kept);
-    paint({b.xmin, b.xmax, b.ymax - w, b.ymax}, kept);
+        ogl_FlushUnder(b);
+    ogl_Paint({b.xmin, b.xmax, b.ymin, b.ymin + w}, kept);
+    ogl_Paint({b.xmin, b.xmin + w, b.ymin + w, b.ymax - w}, kept);
+    ogl_Paint({b.xmax - w, b.xmax, b.ymin + w, b.ymax - w}, kept);
+    ogl_Paint({b.xmin, b.xmax, b.ymax - w, b.ymax}, kept);
 }
 
 void ogl_kFillRect(_opbox* box)
@@ -527,12 +397,12 @@ void ogl_kFillRect(_opbox* box)
     _opbox b;
     if (!prep_box(box, &b, true))
         return;
-    bool kept = holding(fill_pattern() == KIT_PATTERN_SOLID);
+    bool kept = ogl_Holding(fill_pattern() == KIT_PATTERN_SOLID);
     if (!kept) {
-        flush_under(b);
+        ogl_FlushUnder(b);
         fill_state();
     }
-    paint(b, kept);
+    ogl_Paint(b, kept);
 }
 
 void ogl_kFrameRect(_opbox* outer, _opbox* inner)
@@ -540,24 +410,24 @@ void ogl_kFrameRect(_opbox* outer, _opbox* inner)
     _opbox o;
     if (!prep_box(outer, &o, true))
         return;
-    _opbox in = display_box(inner);
-    bool kept = holding(fill_pattern() == KIT_PATTERN_SOLID);
+    _opbox in = ogl_DisplayBox(inner);
+    bool kept = ogl_Holding(fill_pattern() == KIT_PATTERN_SOLID);
     if (!kept) {
-        flush_under(o);
+        ogl_FlushUnder(o);
         fill_state();
     }
     if (!opbox_clipbox(&o, &in) || opbox_empty(&in)) {
-        paint(o, kept);
+        ogl_Paint(o, kept);
         return;
     }
     if (o.ymin < in.ymin)
-        paint({o.xmin, o.xmax, o.ymin, in.ymin}, kept);
+        ogl_Paint({o.xmin, o.xmax, o.ymin, in.ymin}, kept);
     if (o.xmin < in.xmin)
-        paint({o.xmin, in.xmin, in.ymin, in.ymax}, kept);
+        ogl_Paint({o.xmin, in.xmin, in.ymin, in.ymax}, kept);
     if (in.xmax < o.xmax)
-        paint({in.xmax, o.xmax, in.ymin, in.ymax}, kept);
+        ogl_Paint({in.xmax, o.xmax, in.ymin, in.ymax}, kept);
     if (in.ymax < o.ymax)
-        paint({o.xmin, o.xmax, in.ymax, o.ymax}, kept);
+        ogl_Paint({o.xmin, o.xmax, in.ymax, o.ymax}, kept);
 }
 
 namespace {
@@ -596,7 +466,7 @@ void box_text(_opbox* box, const C* text)
     else
         y = (rel.ymin + rel.ymax + 1 - h) / 2;
     set_pen(O().penColor);
-    set_rop(line_rop());
+    ogl_SetRop(line_rop());
     int ox, oy;
     origin(&ox, &oy);
     x += ox, y += oy;
@@ -604,7 +474,7 @@ void box_text(_opbox* box, const C* text)
     kit_MoveTo(x, y);
     ogl_kitcalls.moves++;
     kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_TOP);
-    flush_under(b);
+    ogl_FlushUnder(b);
     draw_block(f, text);
     ogl_kitcalls.texts++;
     cache.px = ogl_Port()->penPos.X;

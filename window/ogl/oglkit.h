@@ -1,0 +1,26 @@
+// Kit state the vector layer's drawing operations and its held-fill batch share.
+#pragma once
+#include <stdint.h>
+#include "kit/kit.h"
+#include "window/ogl/ogl.h"
+
+// A coordinate clamped to the kit's 16 bits.
+int16_t ogl_C16(int v);
+// The kit clip rectangle (display coordinates): handed to the kit only when it changes.
+void ogl_KitClip(const _opbox& b);
+const _opbox& ogl_LastClip();
+// The kit's clip is no longer known (a new drawing, or clipping switched off for a while).
+void ogl_ForgetClip();
+void ogl_SetRop(int rop);
+int ogl_CurrentRop();
+// The paint descriptor's box, and a box of the layer's coordinates, in display coordinates.
+_opbox ogl_PtdAbs();
+_opbox ogl_DisplayBox(const _opbox* box);
+
+// The batch: whether a fill of these pixels is held back now (solid, replacing, in an open batch);
+// holding a box; painting what lies under ext before drawing over it; painting or holding a box.
+bool ogl_Holding(bool solid);
+void ogl_Hold(const _opbox& b);
+void ogl_FlushUnder(const _opbox& ext);
+void ogl_Paint(const _opbox& b, bool kept);
+bool ogl_AnyHeld();
