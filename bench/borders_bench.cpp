@@ -61,9 +61,10 @@ int main()
     framed->GetBorder()->SetPrompt("Copying files");
     // The border sits around the inner area: the outer box is the screen.
     bord_SetPixVertex(framed, &full);
-    // Each run: 40 repaints with the borderless window on top, then 40 with the bordered one.
-    auto on_top = [&](Win* w) {
-        return [&, w] {
+    // Each run: 40 repaints with only the borderless window shown, then 40 with only the bordered one.
+    auto on_top = [&](Win* w, Win* other) {
+        return [&, w, other] {
+            other->UnEmploy();
             w->PutUnder(curr_dmgrstruc.winhead);
             repaint();
             return bench_Timed([&] {
@@ -72,7 +73,7 @@ int main()
             }) / 40;
         };
     };
-    bench_Pair pair = bench_PairSeries(9, on_top(plain), on_top(framed));
+    bench_Pair pair = bench_PairSeries(9, on_top(plain, framed), on_top(framed, plain));
     printf("full-screen repaint, 1024x768 (median of runs, the machine shared with other builds):\n");
     bench_PrintSpread("memcpy of the frame", mem, 1e6, "us");
     bench_PrintSpread("repaint without border", pair.floor, 1e6, "us");
