@@ -328,6 +328,124 @@ TEST_F(Borders, ANarrowTitleBarKeepsItsButtons)
     delete w;
 }
 
+// The resizable frame's corner pieces, pixel by pixel from the frame rules: frame width 5, an 8 by 16
+// title font (cx = cy = 21), arm 4, role 7 raised: light C0C0C0, dark 000000, face 808080.
+TEST_F(Borders, ResizableFrameCorners)
+{
+    TitleFont816 tf;
+    PatWin* w = open_framed({100, 260, 80, 180}, &Bdcuag::Factory, BDF_MOVE | BDF_RESIZE | BDF_TITLE);
+    ASSERT_NE(w, nullptr);
+    const uint32_t L = 0xC0C0C0, D = 0x000000, FACE = 0x808080;
+    const _opbox& B = *w->pixboxp();
+    int X0 = B.xmin, X1 = B.xmax, Y0 = B.ymin, Y1 = B.ymax;
+    auto px = [](int x, int y) { return disp.px(x, y) & 0xFFFFFF; };
+    // The outer ring: light top and left, dark right and bottom (and the top-right pixel).
+    EXPECT_EQ(px(X0, Y0), L);
+    EXPECT_EQ(px(X0, Y0 + 30), L);
+    EXPECT_EQ(px(X1 - 1, Y0), D);
+    EXPECT_EQ(px(X0 + 30, Y1 - 1), D);
+    struct Px {
+        int x, y;
+        uint32_t v;
+        const char* what;
+    };
+    // Corner boxes: '1' {X0+1, X0+21, Y0+1, Y0+21}, '2' {X1-21, X1-1, ..}, '3' and '4' at the bottom.
+    int a0 = X0 + 1, a1 = X0 + 21, b0 = X1 - 21, b1 = X1 - 1, t0 = Y0 + 1, t1 = Y0 + 21, u0 = Y1 - 21, u1 = Y1 - 1;
+    const Px want[] = {
+        {a0, t0, L, "1 top edge"},         {a0, t0 + 10, L, "1 left edge"},     {a0 + 9, t0 + 3, D, "1 inner row"},
+        {a0 + 3, t0 + 9, D, "1 inner column"}, {a0 + 9, t0 + 1, FACE, "1 top arm"}, {a0 + 1, t0 + 9, FACE, "1 left arm"},
+        {b0 + 2, t0 + 3, D, "2 inner row"},  {b1 - 4, t0 + 10, L, "2 inner column"}, {b1 - 1, t0 + 10, D, "2 right edge"},
+        {b1 - 2, t0 + 10, FACE, "2 right arm"}, {b0 + 2, u1 - 4, L, "3 inner row"}, {b1 - 4, u0 + 3, L, "3 inner column"},
+        {b0 + 5, u1 - 1, D, "3 bottom edge"}, {b1 - 1, u0 + 5, D, "3 right edge"}, {a0 + 8, u1 - 4, L, "4 inner row"},
+        {a0 + 3, u0 + 3, D, "4 inner column"}, {a0, u0 + 5, L, "4 left edge"},    {a0 + 5, u1 - 1, D, "4 bottom edge"},
+        {a0 + 1, u0 + 5, FACE, "4 left arm"},
+    };
+    for (const Px& p : want)
+        EXPECT_EQ(px(p.x, p.y), p.v) << p.what;
+    delete w;
+}
+
+// A light variant's scroll bar: the ring and the rails' outer 4 pixels in the window background,
+// the rails' middle and the flat arrows in colour B, the elevator in colour A.
+TEST_F(Borders, LightBarRailAndArrow)
+{
+    TitleFont816 tf;
+    ScrollWin* w = open_scroll({100, 260, 80, 240}, &BdcuagLight::Factory, BDF_MOVE | BDF_TITLE | BDF_VTBAR, 160, 640);
+    const uint32_t bg = disp_GetAttrBgColor(w->GetAttr()) & 0xFFFFFF, A = 0x657AB3, Bc = 0x9CABD2;
+    auto px = [&](int x, int y) { return disp.px(w->GetXmin() + x, w->GetYmin() + y) & 0xFFFFFF; };
+    // V = {160, 176, 0, 160}; trough T = V inset by 2 = {162, 174, 2, 158}; arrows 12 x 12.
+    EXPECT_EQ(px(160, 50), bg);
+    EXPECT_EQ(px(175, 50), bg);
+    EXPECT_EQ(px(168, 2), Bc);     // up arrow apex
+    EXPECT_EQ(px(162, 2), bg);     // beside it
+    EXPECT_EQ(px(168, 157), Bc);   // down arrow apex
+    // Track {14, 146}: the elevator over its first quarter (a view of 160 of 640 at the top).
+    EXPECT_EQ(px(168, 20), A);
+    EXPECT_EQ(px(163, 20), A);
+    // The rail after it: outer 4 pixels background, middle colour B.
+    EXPECT_EQ(px(162, 100), bg);
+    EXPECT_EQ(px(165, 100), bg);
+    EXPECT_EQ(px(166, 100), Bc);
+    EXPECT_EQ(px(169, 100), Bc);
+    EXPECT_EQ(px(170, 100), bg);
+    EXPECT_EQ(px(173, 100), bg);
+    delete w;
+}
+
+// The two-colour sets: fill style 9 is the kit's 50% checker, the pen colour on the background.
+TEST_F(Borders, MonochromePatternFace)
+{
+    PatWin* w = open_pat(1, {20, 120, 20, 120});
+    _colorset s = def_SysBwColors[7][1];
+    ASSERT_EQ(s.fillstyle, 9);
+    s.color[0].pixval = 0xFFFFFF;
+    s.color[4].pixval = 0x000000;
+    s.color[3].pixval = 0x111111;
+    WholePtd p(w);
+    ogl_Start(&p.ptd);
+    _opbox b = {10, 30, 10, 30};
+    ogl_Paint3dBox(&b, &s, 1, 1);
+    ogl_Stop();
+    int white = 0, black = 0;
+    for (int y = 11; y < 29; y++)
+        for (int x = 11; x < 29; x++) {
+            uint32_t v = disp.px(w->GetXmin() + x, w->GetYmin() + y) & 0xFFFFFF;
+            uint32_t right = disp.px(w->GetXmin() + x + 1, w->GetYmin() + y) & 0xFFFFFF;
+            uint32_t below = disp.px(w->GetXmin() + x, w->GetYmin() + y + 1) & 0xFFFFFF;
+            ASSERT_TRUE(v == 0xFFFFFF || v == 0) << x << "," << y;
+            white += v == 0xFFFFFF;
+            black += v == 0;
+            if (x < 28)
+                EXPECT_NE(v, right) << x << "," << y;
+            if (y < 28)
+                EXPECT_NE(v, below) << x << "," << y;
+        }
+    EXPECT_EQ(white, 18 * 18 / 2);
+    EXPECT_EQ(black, 18 * 18 / 2);
+    delete w;
+}
+
+// The frame in cells: the outer box's cells moved by the left and top sides.
+TEST_F(Borders, BoxInCells)
+{
+    PatWin* w = open_pat(1, {80, 160, 96, 176}, wmgr_DefaultFont());  // 10 by 5 cells of 8 by 16
+    ASSERT_TRUE(w->SetBorder(&Bdcuag::Factory));
+    bord_SetSides(w, -1, -2, 1, 3);
+    _ocbox c;
+    bord_GetBox(w, &c);
+    EXPECT_EQ(c.leftcol, -2);
+    EXPECT_EQ(c.rightcol, 12);
+    EXPECT_EQ(c.toprow, -1);
+    EXPECT_EQ(c.botrow, 5);
+    bord_SetSides(w, 0, 0, 0, 0);
+    bord_GetBox(w, &c);
+    EXPECT_EQ(c.leftcol, 0);
+    EXPECT_EQ(c.rightcol, 9);
+    EXPECT_EQ(c.toprow, 0);
+    EXPECT_EQ(c.botrow, 4);
+    delete w;
+}
+
 TEST_F(Borders, FeaturesAndMakers)
 {
     ScrollWin* w = open_scroll({100, 200, 80, 180}, &Bdcuag::Factory, BDF_MOVE, 100, 100);
