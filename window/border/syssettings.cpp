@@ -1,20 +1,15 @@
-// Installing a colour-set table: settings reset, colours resolved to the display, the active title set.
+// The system settings: installing a colour-set table (settings reset, colours resolved to the display,
+// the active title set) and the set lookup by role.
 #include "display/disp.h"
 #include "draw/disppix.h"
 #include "draw/dmgr.h"
 #include "util/err.h"
 #include "window/border/syscolor.h"
+#include "window/wm/wmstate.h"
 
-namespace {
-constexpr _opvrgb WHITE = {1, {0xFF, 0xFF, 0xFF}}, BLACK = {0, {0, 0, 0}};
-constexpr _colorset bw(uint8_t fill) { return {fill, {WHITE, BLACK, BLACK, WHITE, BLACK}}; }
-constexpr _colorset PLAIN = bw(7);
-}  // namespace
-
-_colorset def_SysBwColors[8][2] = {
-    {PLAIN, PLAIN}, {bw(8), bw(9)}, {PLAIN, PLAIN}, {PLAIN, PLAIN},
-    {PLAIN, PLAIN}, {PLAIN, PLAIN}, {PLAIN, PLAIN}, {bw(8), bw(9)},
-};
+const _syssettings syssettings_default = {8, nullptr, 1200, 0, 30, nullptr, nullptr};
+_syssettings syssettingsstruc = syssettings_default;
+_colorset colorset_active;
 
 void osys_GetColorsetPvs(_colorset* s)
 {
@@ -48,4 +43,14 @@ int osys_InitSettings(_colorset (*table)[2], int resolve)
     colorset_active = table[3][0];
     colorset_active.color[1].pixval = disp_GetAttrFgColor(15);
     return 1;
+}
+
+_colorset* osys_GetColorset(Win* w, _syscol_set role, int shadowed)
+{
+    signed char r = (signed char)role;
+    if (!syssettingsstruc.colorsets || r < 0 || r > 7)
+        return nullptr;
+    if (w && w == curr_dmgrstruc.currwin && !shadowed && r == 3)
+        return &colorset_active;
+    return &syssettingsstruc.colorsets[r][shadowed ? 1 : 0];
 }

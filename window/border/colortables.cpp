@@ -1,10 +1,5 @@
-// The colour-set table of colour displays, the system settings and the set lookup by role.
+// The built-in colour-set tables: colour displays and displays of two colours.
 #include "window/border/syscolor.h"
-#include "window/wm/wmstate.h"
-
-const _syssettings syssettings_default = {8, nullptr, 1200, 0, 30, nullptr, nullptr};
-_syssettings syssettingsstruc = syssettings_default;
-_colorset colorset_active;
 
 namespace {
 constexpr _opvrgb c(uint32_t pv, uint8_t r, uint8_t g, uint8_t b) { return {pv, {r, g, b}}; }
@@ -25,12 +20,14 @@ _colorset def_SysWinColors[8][2] = {
     {NORMAL, SHADOWED},
 };
 
-_colorset* osys_GetColorset(Win* w, _syscol_set role, int shadowed)
-{
-    signed char r = (signed char)role;
-    if (!syssettingsstruc.colorsets || r < 0 || r > 7)
-        return nullptr;
-    if (w && w == curr_dmgrstruc.currwin && !shadowed && r == 3)
-        return &colorset_active;
-    return &syssettingsstruc.colorsets[r][shadowed ? 1 : 0];
-}
+namespace {
+constexpr _opvrgb BW_WHITE = {1, {0xFF, 0xFF, 0xFF}}, BW_BLACK = {0, {0, 0, 0}};
+constexpr _colorset bw(uint8_t fill) { return {fill, {BW_WHITE, BW_BLACK, BW_BLACK, BW_WHITE, BW_BLACK}}; }
+constexpr _colorset PLAIN = bw(7);
+}  // namespace
+
+_colorset def_SysBwColors[8][2] = {
+    {PLAIN, PLAIN}, {bw(8), bw(9)}, {PLAIN, PLAIN}, {PLAIN, PLAIN},
+    {PLAIN, PLAIN}, {PLAIN, PLAIN}, {PLAIN, PLAIN}, {bw(8), bw(9)},
+};
+
