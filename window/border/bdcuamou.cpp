@@ -27,14 +27,14 @@ void scroll_cells(Win* w, int* cx, int* cy)
     }
 }
 
-// Widens the x range of a content box to whole cells cw wide.
-void widen_to_cells(_olbox* c, int cw)
+// Widens the x range of a content box to whole cells of the font.
+void widen_to_cells(_olbox* c, const ofont_struct* font)
 {
+    int cw = font ? font->desc.width : 1;
     if (cw <= 1)
         return;
-    auto floor_cell = [cw](long v) { return (v >= 0 ? v / cw : -((-v + cw - 1) / cw)) * cw; };
-    c->xmin = floor_cell(c->xmin);
-    c->xmax = -floor_cell(-c->xmax);
+    c->xmin = (long)opcoord_CellFloor((int)c->xmin, font) * cw;
+    c->xmax = -(long)opcoord_CellFloor((int)-c->xmax, font) * cw;
 }
 
 void consume(_mev* m) { m->buttons = MOU_NONE; }
@@ -306,11 +306,9 @@ int bdcuamou_Track(Win* w, _mev* mev, _opoint* step, int grab, int wait, _barloc
         }
         _olbox c;
         w->GetInpos(&c);
-        if (!(dig_table.caps & DIG_CAP_PIXELX) && !w->IsCharSize()) {
-            int cx, cy;
-            scroll_cells(w, &cx, &cy);
-            widen_to_cells(&c, cx);
-        }
+        // The cells of a window that is not character-size: the display's default ones.
+        if (!(dig_table.caps & DIG_CAP_PIXELX) && !w->IsCharSize())
+            widen_to_cells(&c, wmgr_DefaultFont());
         switch (e) {
         case 2:
         case 3:
