@@ -479,7 +479,8 @@ void box_text(_opbox* box, const C* text)
     ogl_kitcalls.texts++;
     cache.px = ogl_Port()->penPos.X;
     cache.py = ogl_Port()->penPos.Y;
-    // The font and text calls reset pen state the cache cannot follow.
+    // The font and text calls reset pen state the cache cannot follow (the clip, too, for all it knows).
+    ogl_ForgetClip();
     cache.pen = ogl_Port()->penColor;
     cache.back = ogl_Port()->backColor;
     cache.rop = (uint16_t)ogl_Port()->rasterOp;
