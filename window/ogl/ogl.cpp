@@ -16,7 +16,6 @@ namespace {
 struct oglport {
     KitPort port;
     KitPort* prev;
-    bool mgr;       // opened by mgr_MiniOGL
     ofont_struct* font;   // the driver's title font
     ofont_struct* font2;  // its wide-title font (win_MiniOGL only)
     disp_chainlink link;
@@ -163,7 +162,6 @@ int win_MiniOGL(_ogl* o, const char* font)
         disp_CloseFont(f2);
         return 0;
     }
-    priv.mgr = false;
     priv.font = f1;
     priv.font2 = f2;
     fill_slots(o);
@@ -190,9 +188,9 @@ int mgr_MiniOGL(_ogl* o, const char* font)
     }
     memset(&priv.port, 0, sizeof priv.port);
     kit_InitPort(&priv.port, cur->bitmap);
-    priv.mgr = true;
     // kit_InitPort selected the layer's port: the cache reset below applies to it.
     priv.font = f1;
+    priv.font2 = nullptr;
     fill_slots(o);
     o->PrivStart = m_PrivStart;
     o->Stop = m_Stop;
