@@ -52,35 +52,36 @@ int main()
         winfix::disp.dirty.clear();
         wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &full, &Win::Paint, nullptr, &Win::Shadow, nullptr);
     };
-    Win* plain = open_fill(full);
-    Win* framed = open_fill(full);
-    framed->SetBorder(&Bdcuag::Factory);
-    framed->GetBorder()->SetTitle("Halcyra VARN setup");
-    framed->GetBorder()->SetFeature(BDF_MOVE | BDF_RESIZE | BDF_BUTTONS | BDF_TITLE | BDF_SYSBUTTON | BDF_BOTTOM |
-                                    BDF_VTBAR | BDF_HZBAR);
-    framed->GetBorder()->SetPrompt("Copying files");
-    // The border sits around the inner area: the outer box is the screen.
-    bord_SetPixVertex(framed, &full);
-    // Each run: 40 repaints with only the borderless window shown, then 40 with only the bordered one.
-    auto on_top = [&](Win* w, Win* other) {
-        return [&, w, other] {
-            other->UnEmploy();
-            w->PutUnder(curr_dmgrstruc.winhead);
+    auto open_framed = [&] {
+        Win* framed = open_fill(full);
+        framed->SetBorder(&Bdcuag::Factory);
+        framed->GetBorder()->SetTitle("Halcyra VARN setup");
+        framed->GetBorder()->SetFeature(BDF_MOVE | BDF_RESIZE | BDF_BUTTONS | BDF_TITLE | BDF_SYSBUTTON |
+                                        BDF_BOTTOM | BDF_VTBAR | BDF_HZBAR);
+        framed->GetBorder()->SetPrompt("Copying files");
+        // The border sits around the inner area: the outer box is the screen.
+        bord_SetPixVertex(framed, &full);
+        return framed;
+    };
+    // Each run: 40 repaints of a borderless window alone on the screen, then 40 of the bordered one.
+    auto alone = [&](bool bordered) {
+        return [&, bordered] {
+            Win* w = bordered ? open_framed() : open_fill(full);
             repaint();
-            return bench_Timed([&] {
+            double t = bench_Timed([&] {
                 for (int i = 0; i < 40; i++)
                     repaint();
             }) / 40;
+            delete w;
+            return t;
         };
     };
-    bench_Pair pair = bench_PairSeries(9, on_top(plain, framed), on_top(framed, plain));
+    bench_Pair pair = bench_PairSeries(9, alone(false), alone(true));
     printf("full-screen repaint, 1024x768 (median of runs, the machine shared with other builds):\n");
     bench_PrintSpread("memcpy of the frame", mem, 1e6, "us");
     bench_PrintSpread("repaint without border", pair.floor, 1e6, "us");
     bench_PrintSpread("repaint with the full graphic border", pair.path, 1e6, "us");
     bench_PrintSpread("bordered / borderless (target 1.5x)", pair.ratio, 1, "x");
-    delete framed;
-    delete plain;
     winfix::stop();
     return 0;
 }
