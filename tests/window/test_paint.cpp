@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <new>
 #include <random>
+#include <algorithm>
+#include "util/omalloc.h"
 #include "util/slotarr.h"
 #include "window/wm/wmstack.h"
 #include "winfix.h"
@@ -111,7 +113,7 @@ protected:
     }
     void TearDown() override
     {
-        wmgr_paintpoolmax = 0;
+        omalloc_FailNth(117, 0);
         stop();
     }
     std::vector<OWin*> wins;
@@ -246,12 +248,16 @@ TEST_F(Paint, PoolGrowsAndDegradesWhenItCannot)
     _opbox all = {0, 64, 0, 48};
     check(curr_dmgrstruc.tophead, nullptr, all, M_PAINT, M_SHADOW, "deep");
     ASSERT_GT(curr_dmgrstruc.paintpool->count, 22u);
-    // With growth refused, the call still completes; what could not be split is background.
-    wmgr_paintpoolmax = 3;
+    // With one growth refused, the call still completes; what could not be split is background.
+    wmgr_ClosePaintPool();
+    ASSERT_EQ(wmgr_OpenPaintPool(), 1);
+    ASSERT_EQ(curr_dmgrstruc.paintpool->count, 22u);
+    omalloc_FailNth(117, 1);
     reset();
     dig_table.dClearBox = bkg_clear;
     EXPECT_EQ(wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr), 1);
     dig_table.dClearBox = clear_box;
+    omalloc_FailNth(117, 0);
     int degraded = 0;
     for (int i = 0; i < 64 * 48; i++) {
         ASSERT_LE(countbuf[i], 1);
@@ -262,9 +268,19 @@ TEST_F(Paint, PoolGrowsAndDegradesWhenItCannot)
         }
     }
     EXPECT_GT(degraded, 0);
-    wmgr_paintpoolmax = 1;
-    EXPECT_EQ(wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr), 1);
-    wmgr_paintpoolmax = 0;
+    // Not even a root entry: nothing is painted and the call says so.
+    slotarr_struct* pool = curr_dmgrstruc.paintpool;
+    std::vector<int> held;
+    for (unsigned i = 0, n = pool->count; i < n; i++)
+        held.push_back(slotarr_Alloc(pool));
+    omalloc_FailNth(117, 1);
+    reset();
+    EXPECT_EQ(wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr), 0);
+    omalloc_FailNth(117, 0);
+    EXPECT_TRUE(disp.dirty.empty());
+    EXPECT_EQ(std::count(countbuf.begin(), countbuf.end(), 0), 64 * 48);
+    for (int i : held)
+        slotarr_Free(pool, (unsigned)i);
     for (OWin* w : wins)
         delete w;
 }
