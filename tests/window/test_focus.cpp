@@ -14,18 +14,13 @@ namespace {
 using namespace winfix;
 
 // Freed windows are overwritten, so a late read of one shows.
-class PoisonWin : public PatWin {
+class PoisonWin : public PoisonPat {
 public:
     class Maker : public WinMaker {
     public:
         Win* create() override { return new (std::nothrow) PoisonWin; }
     };
     static inline Maker Factory;
-    static void operator delete(void* p, size_t n)
-    {
-        memset(p, 0xDD, n);
-        ::operator delete(p);
-    }
     PoisonWin* victim = nullptr;  // deleted by this window's StartCur
     bool refuse = false;
     int gos = 0;

@@ -23,7 +23,7 @@ struct paint_entry {
     int sr, sb;
     int sx, sy;
     // The covering window left the stack during a paint member: the entry draws
-    // nothing more itself, and its children walk on from `after`.
+    // nothing more itself, casts no shadow, and its children walk on from `after`.
     int gone;
     Win* after;
 };
@@ -282,7 +282,7 @@ int wmgr_SplitPaintBox(slotarr_struct* pool, int ei, Win* from, Win* stop)
         }
         paint_entry* c = entry(ci);
         c->box = t;
-        if (shadowpiece) {
+        if (shadowpiece && !e->gone) {
             c->paint = e->shadow;
             c->pdata = e->sdata;
         }
