@@ -219,6 +219,47 @@ TEST_F(Paint, ShadowCornersAndBackground)
     EXPECT_EQ(tagbuf[14 * 64 + 21], 1 * 4 + M_PAINT);
 }
 
+TEST_F(Paint, ShadowsLargerThanTheWindow)
+{
+    // The gap between a window and a shadow that starts past it is drawn normally.
+    struct Case {
+        int sx, sy;
+        _opbox clip;  // inner box of a parent the window depends on; empty: none
+    } cases[] = {{15, 0, {}},  {0, 12, {}},           {15, 12, {}},          {10, 8, {}},
+                 {11, 3, {}},  {3, 9, {}},            {30, 30, {}},          {12, 2, {}},
+                 {15, 12, {5, 30, 5, 25}}, {15, 0, {5, 22, 0, 48}}, {2, 12, {0, 64, 4, 19}}, {40, 1, {}}};
+    const int pairs[2][2] = {{M_PAINT, M_SHADOW}, {M_SAVE, M_SHSAVE}};
+    const _opbox boxes[] = {{0, 64, 0, 48}, {18, 40, 12, 30}, {21, 26, 0, 48}, {0, 64, 17, 21}, {26, 40, 21, 40}};
+    for (const Case& c : cases) {
+        wins.clear();
+        OWin* lower = open(1, {0, 64, 0, 48});
+        lower->PutUnder(curr_dmgrstruc.winhead);
+        OWin* parent = nullptr;
+        if (!opbox_empty(&c.clip)) {
+            parent = open(3, c.clip);
+            parent->PutUnder(curr_dmgrstruc.winhead);
+        }
+        OWin* upper = open(2, {10, 20, 8, 16});
+        upper->SetShadow(c.sx, c.sy);
+        if (parent) {
+            upper->SetParent(parent);
+            upper->SetDepend(true);
+        }
+        upper->PutUnder(curr_dmgrstruc.winhead);
+        for (const _opbox& b : boxes)
+            for (const int* pr : pairs) {
+                char what[80];
+                snprintf(what, sizeof what, "offsets %d,%d box %d,%d", c.sx, c.sy, b.xmin, b.ymin);
+                check(curr_dmgrstruc.tophead, nullptr, b, pr[0], pr[1], what);
+                check(lower, nullptr, b, pr[0], pr[1], what);
+                if (HasFatalFailure())
+                    return;
+            }
+        for (OWin* w : wins)
+            delete w;
+    }
+}
+
 TEST_F(Paint, TransparentInnerShowsBelow)
 {
     OWin* lower = open(1, {0, 40, 0, 40});
