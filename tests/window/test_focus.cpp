@@ -131,13 +131,30 @@ TEST_F(Focus, GoFollowsTheChainAndRestoresFocus)
     EXPECT_EQ(a->GetNextWin(), nullptr);
     EXPECT_EQ(curr_dmgrstruc.currwin, home);
     EXPECT_EQ(curr_dmgrstruc.chainprev, b);
-    // A plain window hands control back to the window that ran before it.
+    // A plain window hands control back to the window that ran before it: a runs again.
     PoisonWin* plain = open(4);
     plain->SetAux(nullptr);
-    curr_dmgrstruc.chainprev = nullptr;
     log_.clear();
-    plain->SetNextWin(nullptr);
+    a->SetNextWin(plain);
+    a->gos = 0;
+    EXPECT_EQ(win_Go(a), 42);
+    EXPECT_EQ(log_, (std::vector<std::string>{"2 begin", "2 go prev 1", "2 end", "2 begin", "2 go prev 4", "2 end"}));
+    EXPECT_EQ(a->gos, 2);
+    EXPECT_EQ(plain->GetNextWin(), nullptr);
+    EXPECT_EQ(curr_dmgrstruc.currwin, home);
+    EXPECT_EQ(curr_dmgrstruc.chainprev, a);
+    // Handed back to the window the loop was entered from, the loop ends: home does not run.
+    home->SetAux(chain_aux);
+    log_.clear();
+    EXPECT_EQ(win_Go(plain), 1);
+    EXPECT_EQ(log_, std::vector<std::string>{});
+    EXPECT_EQ(home->gos, 0);
+    EXPECT_EQ(plain->GetNextWin(), nullptr);
+    EXPECT_EQ(curr_dmgrstruc.currwin, home);
+    EXPECT_EQ(curr_dmgrstruc.chainprev, plain);
+    home->SetAux(PatWin::aux);
     EXPECT_EQ(win_Go(nullptr), -1);
+    EXPECT_EQ(curr_dmgrstruc.currwin, home);
     // Refused StartCur: Go is skipped, the result is 0.
     b->refuse = true;
     b->SetNextWin(nullptr);
@@ -147,6 +164,22 @@ TEST_F(Focus, GoFollowsTheChainAndRestoresFocus)
     delete a;
     delete b;
     delete plain;
+}
+
+TEST_F(Focus, TwoPlainWindowsEndTheLoop)
+{
+    PoisonWin* a = open(1);
+    PoisonWin* b = open(2);
+    a->SetAux(nullptr);
+    b->SetAux(nullptr);
+    win_SetCurrent(b, nullptr);
+    EXPECT_EQ(win_Go(a), 1);
+    EXPECT_EQ(curr_dmgrstruc.currwin, b);
+    EXPECT_EQ(a->GetNextWin(), nullptr);
+    EXPECT_EQ(b->GetNextWin(), nullptr);
+    win_SetCurrent(nullptr, nullptr);
+    delete a;
+    delete b;
 }
 
 int closing_go(Common* c, int msg, void* in, void* out)

@@ -207,7 +207,11 @@ void Win::cursorStep(_ptd* in, bool drawmode)
     _ptd d = *in;
     d.box = &cb;
     if (hidden) {
-        if (!curimage) {
+        if (!curimage && drawmode && _GetCurDrawn()) {
+            // Nothing was saved under the cursor: the cell is painted again.
+            _SetCurDrawn(false);
+            Paint(&d);
+        } else if (!curimage) {
             dig_table.dDrawCursor(in, 0);
         } else if (drawmode && _GetCurDrawn() && dig_table.dPmapTrans) {
             dig_table.dPmapTrans(&d, curimage, &img);
