@@ -263,6 +263,13 @@ TEST_F(Focus, DefaultAuxKeyAnswersAndLoop)
     delete w;
 }
 
+void clear_screen(uint32_t v)
+{
+    for (unsigned y = 0; y < disp.h; y++)
+        for (unsigned x = 0; x < disp.w; x++)
+            disp.px(x, y) = v;
+}
+
 TEST_F(Focus, UserDefaultTilesItsName)
 {
     ofont_struct f = {};
@@ -274,21 +281,31 @@ TEST_F(Focus, UserDefaultTilesItsName)
     w->SetAux(aux_UserDefault);
     EXPECT_EQ(w->DoAux(auxmsg_GetID, nullptr, nullptr), 608);
     w->PutUnder(curr_dmgrstruc.winhead);
-    // Rows of "UserWin * " cells: backgrounds and some glyph pixels in the attribute's colours.
-    int fg = 0, bg = 0;
-    for (int y = 20; y < 100; y++)
-        for (int x = 20; x < 180; x++) {
-            fg += disp.px(x, y) == disp.attrfg[0x1E];
-            bg += disp.px(x, y) == disp.attrbg[0x1E];
-        }
-    EXPECT_GT(fg, 100);
-    EXPECT_GT(bg, 2000);
-    // The shadow pass tiles in the shadow attribute.
+    // Rows of "UserWin * " cells from the inner area's top-left corner, each cell as the display
+    // plots that character alone there; the shadow pass tiles the same in the shadow attribute.
+    auto expect_tiles = [&](unsigned char attr) {
+        std::vector<uint32_t> got = snapshot();
+        clear_screen(0);
+        _opbox inner = {0, 160, 0, 80};
+        _ptd p = {w, &inner, nullptr};
+        const char* text = "UserWin * ";
+        for (int row = 0; row < 7; row++)
+            for (int col = 0; col < 20; col++)
+                dig_table.dPlotAttr(&p, col * 8, (row + 1) * 12, &text[col % 10], 0, attr, 1, 0);
+        int fg = 0;
+        for (int y = 20; y < 100; y++)
+            for (int x = 20; x < 180; x++) {
+                ASSERT_EQ(got[y * 200 + x], disp.px(x, y)) << "attribute " << (int)attr << " at " << x << "," << y;
+                fg += disp.px(x, y) == disp.attrfg[attr];
+            }
+        EXPECT_GT(fg, 100);
+    };
+    expect_tiles(0x1E);
     w->SetShadowAttr(0x70);
     _opbox inner = {0, 160, 0, 80};
     _ptd p = {w, &inner, (void*)1};
     w->Shadow(&p);
-    EXPECT_EQ(disp.px(21, 21 + 12), disp.attrbg[0x70]);
+    expect_tiles(0x70);
     delete w;
 }
 
