@@ -184,6 +184,54 @@ TEST_F(Lifetime, GrowingAParentShowsWhatItNoLongerCutsOffItsChildren)
     delete parent;
 }
 
+TEST_F(Lifetime, MovingAWindowWithDependentChildrenAbove)
+{
+    // A plain window does not take its children along: copying its pixels would carry theirs.
+    // Children in the top layer and children behind a loosely held one count too.
+    struct Case {
+        bool toplayer, loosefirst;
+        int dx, dy;
+    } cases[] = {{false, false, 5, 5}, {false, false, -7, 3}, {true, false, 4, -6}, {false, true, 6, 2}, {true, true, -3, -3}};
+    for (const Case& c : cases) {
+        PatWin* back = open(9, {0, W, 0, H});
+        PatWin* parent = open(1, {10, 40, 10, 40});
+        PatWin* child = open(2, {20, 60, 20, 60});
+        child->SetParent(parent);
+        child->SetDepend(true);
+        if (c.toplayer)
+            child->PutUnder(curr_dmgrstruc.tophead);
+        PatWin* loose = nullptr;
+        if (c.loosefirst) {
+            loose = open(3, {70, 90, 0, 10});
+            loose->SetParent(parent);
+            loose->SetDepend(false);
+        }
+        disp_Repaint();
+        int copies = disp.copies;
+        parent->SetPixPosition(10 + c.dx, 10 + c.dy);
+        EXPECT_EQ(disp.copies, copies);
+        EXPECT_EQ(stale(), "") << c.dx << "," << c.dy;
+        // Hidden, it still cuts the child: moving or resizing it shows the child elsewhere.
+        parent->UnEmploy();
+        EXPECT_EQ(stale(), "");
+        parent->SetPixPosition(15, 12);
+        EXPECT_EQ(stale(), "");
+        parent->SetPixSize(40, 42);
+        EXPECT_EQ(stale(), "");
+        delete loose;
+        delete child;
+        delete parent;
+        delete back;
+    }
+    // Alone, a window still moves by copying.
+    PatWin* w = open(1, {10, 40, 10, 40});
+    int copies = disp.copies;
+    w->SetPixPosition(20, 20);
+    EXPECT_EQ(disp.copies, copies + 1);
+    EXPECT_EQ(stale(), "");
+    delete w;
+}
+
 TEST_F(Lifetime, SizesBelowZeroLeaveNothing)
 {
     PatWin* shown = open(1, {10, 40, 10, 40});

@@ -20,6 +20,22 @@ _opbox visible(const Win* w, int mode)
         b = {0, 0, 0, 0};
     return b;
 }
+// A hidden window still cuts the shown windows it holds through dependent links: where its
+// inner area was and now is, the screen is painted again.
+void hidden_recut(const Win* w, const _opbox* oldin)
+{
+    bool held = false;
+    for (Win* x = curr_dmgrstruc.tophead->next; x && !held; x = x->next)
+        held = x != w && x->IsEmployed() && !bob_SearchAncestor(x, w, 1);
+    if (!held)
+        return;
+    _opbox now = {w->GetXmin(), w->GetXmax(), w->GetYmin(), w->GetYmax()};
+    wmgr_BeginBatch();
+    wmgr_PaintPair(curr_dmgrstruc.tophead, nullptr, oldin);
+    wmgr_PaintPair(curr_dmgrstruc.tophead, nullptr, &now);
+    wmgr_EndBatch();
+}
+_opbox inner_display(const Win* w) { return {w->GetXmin(), w->GetXmax(), w->GetYmin(), w->GetYmax()}; }
 }  // namespace
 
 bool Win::_ReallySetPixPosition(int x, int y)
@@ -38,14 +54,19 @@ bool Win::_ReallySetPixPosition(int x, int y)
     if (!dx && !dy)
         return true;
     if (!IsEmployed() || (curr_dmgrstruc.evflags & EVF_MOVINGCHILDREN)) {
+        _opbox oldin = inner_display(this);
         _box_trans(&outer, dx, dy);
+        if (!IsEmployed())
+            hidden_recut(this, &oldin);
         return false;
     }
     wmgr_BeginBatch();
     Win* top = wmgr_TopOfFamily(this);
     bool dependent = bob_GetDependRoot(this, 0) != nullptr;
     bool copy = false;
-    if (wmgr_UseBlitMove && !dependent && !IsTransparent()) {
+    // Copied pixels carry the dependent children above along: only a container moves them after.
+    bool carries = top == this || !top || Who(OBJID_CHILDWIN);
+    if (wmgr_UseBlitMove && !dependent && !IsTransparent() && carries) {
         int can = 0;
         if (dig_Control(DIG_DC_COPYBOX, nullptr, &can) && can) {
             _opbox nb = outer;
@@ -115,11 +136,14 @@ void Win::_ReallySetPixSize(unsigned width, unsigned height)
     SizeRound(&s);
     int dw = s.x - (int)GetPixWidth(), dh = s.y - (int)GetPixHeight();
     if ((!dw && !dh) || !IsEmployed()) {
+        _opbox oldin = inner_display(this);
         outer.xmax += dw;
         inner.xmax += dw;
         outer.ymax += dh;
         inner.ymax += dh;
         BordResize();
+        if (dw || dh)
+            hidden_recut(this, &oldin);
         return;
     }
     wmgr_BeginBatch();

@@ -278,20 +278,27 @@ bool win_checkobscured(Win* w) { return wmgr_BoxObscured(w, w->pixboxp()); }
 
 Win* wmgr_TopOfFamily(Win* w)
 {
-    if (!w || !curr_dmgrstruc.winhead)
+    if (!w || !curr_dmgrstruc.tophead)
         return nullptr;
-    for (Win* x = curr_dmgrstruc.winhead->next; x; x = x->next) {
+    // From the top layer down: a child may stand above the ordinary windows. A descendant
+    // held without a dependent link is no member: one further down may be.
+    bool held = false;
+    for (Win* x = curr_dmgrstruc.tophead->next; x; x = x->next) {
         if (x == w)
             return w;
         bool dep = false;
         for (Bob* b = x; b && b->GetParent(); b = b->GetParent()) {
             if (b->IsDepend())
                 dep = true;
-            if (b->GetParent() == w)
-                return dep ? x : w;
+            if (b->GetParent() == w) {
+                if (dep)
+                    return x;
+                held = true;
+                break;
+            }
         }
     }
-    return nullptr;
+    return held ? w : nullptr;
 }
 
 void win_CloseIfNotNull(Win** pw)
