@@ -24,18 +24,19 @@ _opbox visible(const Win* w, int mode)
 // inner area was and now is, the screen is painted again.
 void hidden_recut(const Win* w, const _opbox* oldin)
 {
+    if (!curr_dmgrstruc.tophead)
+        return;  // the stack is being closed
     bool held = false;
     for (Win* x = curr_dmgrstruc.tophead->next; x && !held; x = x->next)
         held = x != w && x->IsEmployed() && !bob_SearchAncestor(x, w, 1);
     if (!held)
         return;
-    _opbox now = {w->GetXmin(), w->GetXmax(), w->GetYmin(), w->GetYmax()};
+    _opbox now = visible(w, 2);
     wmgr_BeginBatch();
     wmgr_PaintPair(curr_dmgrstruc.tophead, nullptr, oldin);
     wmgr_PaintPair(curr_dmgrstruc.tophead, nullptr, &now);
     wmgr_EndBatch();
 }
-_opbox inner_display(const Win* w) { return {w->GetXmin(), w->GetXmax(), w->GetYmin(), w->GetYmax()}; }
 }  // namespace
 
 bool Win::_ReallySetPixPosition(int x, int y)
@@ -54,7 +55,7 @@ bool Win::_ReallySetPixPosition(int x, int y)
     if (!dx && !dy)
         return true;
     if (!IsEmployed() || (curr_dmgrstruc.evflags & EVF_MOVINGCHILDREN)) {
-        _opbox oldin = inner_display(this);
+        _opbox oldin = visible(this, 2);
         _box_trans(&outer, dx, dy);
         if (!IsEmployed())
             hidden_recut(this, &oldin);
@@ -136,7 +137,7 @@ void Win::_ReallySetPixSize(unsigned width, unsigned height)
     SizeRound(&s);
     int dw = s.x - (int)GetPixWidth(), dh = s.y - (int)GetPixHeight();
     if ((!dw && !dh) || !IsEmployed()) {
-        _opbox oldin = inner_display(this);
+        _opbox oldin = visible(this, 2);
         outer.xmax += dw;
         inner.xmax += dw;
         outer.ymax += dh;
