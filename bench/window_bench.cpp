@@ -1,6 +1,6 @@
 // Window system on a 1024x768 test display whose windows paint with the box fill: a full repaint of
 // N overlapping shadowed windows against memcpy of the frame, and a 400x300 window dragged by (3, 2),
-// by the copy and by the repaint method, against memcpy of its outer box, in the same run.
+// by the copy and by the repaint method, against memcpy of its outer box; medians of paired runs.
 // Run: scripts/bench window
 #include <stdio.h>
 #include <string.h>
@@ -32,31 +32,44 @@ Win* open_fill(int i, _opbox b)
     w->PutUnder(curr_dmgrstruc.winhead);
     return w;
 }
+// Seconds a call of fn, over reps calls.
+template <class F>
+double per_call(int reps, F fn)
+{
+    return bench_Timed([&] {
+               for (int i = 0; i < reps; i++)
+                   fn();
+           }) /
+           reps;
+}
 }  // namespace
 
 int main()
 {
-    const int W = 1024, H = 768;
+    const int W = 1024, H = 768, RUNS = 7;
     if (!winfix::start(W, H)) {
         printf("cannot open the test display\n");
         return 1;
     }
     std::vector<uint32_t> frame(W * H, 0x123456), copy(W * H);
-    double tmem = bench_Best(200, [&] { memcpy(copy.data(), frame.data(), frame.size() * 4); });
+    auto memcpy_frame = [&] { return per_call(40, [&] { memcpy(copy.data(), frame.data(), frame.size() * 4); }); };
     _opbox full = {0, W, 0, H};
-    printf("memcpy of the frame: %.1f us\n", tmem * 1e6);
     for (int n : {1, 8, 32}) {
         std::vector<Win*> wins;
         for (int i = 0; i < n; i++) {
             int x = (i * 97) % (W - 420), y = (i * 61) % (H - 320);
             wins.push_back(open_fill(i, {x, x + 400, y, y + 300}));
         }
-        double t = bench_Best(50, [&] {
-            winfix::disp.dirty.clear();
-            wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &full, &Win::Paint, nullptr, &Win::Shadow, nullptr);
+        bench_Pair r = bench_PairSeries(RUNS, memcpy_frame, [&] {
+            return per_call(10, [&] {
+                winfix::disp.dirty.clear();
+                wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &full, &Win::Paint, nullptr, &Win::Shadow, nullptr);
+            });
         });
-        printf("full repaint, %2d windows with shadows: %.1f us, %.2fx memcpy%s\n", n, t * 1e6, t / tmem,
-               n == 8 ? " (target 3x)" : "");
+        printf("full repaint, %2d windows with shadows%s:\n", n, n == 8 ? " (target 3x memcpy)" : "");
+        bench_PrintSpread("memcpy of the frame", r.floor, 1e6, "us");
+        bench_PrintSpread("full repaint", r.path, 1e6, "us");
+        bench_PrintSpread("repaint / memcpy", r.ratio, 1, "x");
         for (Win* w : wins)
             delete w;
     }
@@ -64,26 +77,30 @@ int main()
     std::vector<Win*> others;
     for (int i = 0; i < 6; i++)
         others.push_back(open_fill(i + 1, {600 + i * 60, 700 + i * 60, 500, 560}));
-    std::vector<uint32_t> box(400 * 300);
-    double tbox = bench_Best(200, [&] {
-        for (int y = 0; y < 300; y++)
-            memcpy(&frame[(size_t)(100 + y) * W + 100], &copy[(size_t)(110 + y) * W + 103], 400 * 4);
-    });
-    printf("memcpy of a 400x300 box: %.1f us\n", tbox * 1e6);
+    auto memcpy_box = [&] {
+        return per_call(40, [&] {
+            for (int y = 0; y < 300; y++)
+                memcpy(&frame[(size_t)(100 + y) * W + 100], &copy[(size_t)(110 + y) * W + 103], 400 * 4);
+        });
+    };
     for (bool copymethod : {true, false}) {
         winfix::disp.canCopy = copymethod;
-        Win* w = open_fill(40, {20, 420, 20, 320});
-        int copies = winfix::disp.copies;
-        double t0 = bench_Now();
-        for (int i = 0; i < 200; i++) {
-            winfix::disp.dirty.clear();
-            w->SetPixPosition(w->GetXmin() + 3, w->GetYmin() + 2);
-        }
-        double t = (bench_Now() - t0) / 200;
-        printf("drag by (3, 2), %s method: %.1f us a step, %.2fx memcpy of the box, %d box copies%s\n",
-               copymethod ? "copy" : "repaint", t * 1e6, t / tbox, winfix::disp.copies - copies,
-               copymethod ? " (target 3x)" : "");
-        delete w;
+        int copies = winfix::disp.copies, steps = 0;
+        bench_Pair r = bench_PairSeries(RUNS, memcpy_box, [&] {
+            Win* w = open_fill(40, {20, 420, 20, 320});
+            double t = per_call(60, [&] {
+                winfix::disp.dirty.clear();
+                w->SetPixPosition(w->GetXmin() + 3, w->GetYmin() + 2);
+                steps++;
+            });
+            delete w;
+            return t;
+        });
+        printf("drag by (3, 2), %s method, %d box copies in %d steps%s:\n", copymethod ? "copy" : "repaint",
+               winfix::disp.copies - copies, steps, copymethod ? " (target 3x memcpy of the box)" : "");
+        bench_PrintSpread("memcpy of a 400x300 box", r.floor, 1e6, "us");
+        bench_PrintSpread("drag step", r.path, 1e6, "us");
+        bench_PrintSpread("step / memcpy", r.ratio, 1, "x");
     }
     for (Win* w : others)
         delete w;

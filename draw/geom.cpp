@@ -31,6 +31,11 @@ bool opoint_InOpbox(const _opbox* b, int x, int y)
     return x >= b->xmin && x < b->xmax && y >= b->ymin && y < b->ymax;
 }
 
+bool opbox_meets(const _opbox* a, const _opbox* b)
+{
+    return a->xmin < b->xmax && a->xmax > b->xmin && a->ymin < b->ymax && a->ymax > b->ymin;
+}
+
 void opbox_uncover(const _opbox* a, _opbox* b)
 {
     if (a->ymin == b->ymin && a->ymax == b->ymax) {

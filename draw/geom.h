@@ -53,6 +53,8 @@ _opbox* _box_copy(_opbox* dst, const _opbox* src);
 _opbox* _box_trans(_opbox* b, int dx, int dy);
 int _box_equal(const _opbox* a, const _opbox* b);
 bool opoint_InOpbox(const _opbox* b, int x, int y);
+// True when the two boxes share at least one pixel.
+bool opbox_meets(const _opbox* a, const _opbox* b);
 
 void opbox_uncover(const _opbox* a, _opbox* b);
 int opbox_ScrollVtIn(_opbox* b, int n);

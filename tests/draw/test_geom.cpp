@@ -146,6 +146,17 @@ TEST(Geom, UncoverAndMisc)
     EXPECT_TRUE(same(m, {0, 3, 4, 11}));
     EXPECT_TRUE(opoint_InOpbox(&m, 0, 4));
     EXPECT_FALSE(opoint_InOpbox(&m, 3, 4));
+    // Boxes that touch along an edge or a corner share no pixel.
+    struct Meet {
+        _opbox a, b;
+        bool want;
+    } meets[] = {{{0, 3, 4, 11}, {2, 5, 10, 12}, true}, {{0, 3, 4, 11}, {3, 5, 4, 11}, false},
+                 {{0, 3, 4, 11}, {0, 3, 11, 12}, false}, {{0, 3, 4, 11}, {3, 6, 11, 14}, false},
+                 {{0, 3, 4, 11}, {-5, 20, -5, 20}, true}, {{0, 3, 4, 11}, {-5, 0, 5, 6}, false}};
+    for (const Meet& c : meets) {
+        EXPECT_EQ(opbox_meets(&c.a, &c.b), c.want);
+        EXPECT_EQ(opbox_meets(&c.b, &c.a), c.want);
+    }
 
     _rect r;
     _opbox big = {70000, -1, 5, 40};

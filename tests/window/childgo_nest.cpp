@@ -1,4 +1,5 @@
-// Containers run inside each other 65 deep, with the real fatal reporter (box, then exit 1).
+// Containers run inside each other one level deeper than allowed, with the real fatal reporter
+// (box, then exit 1).
 #include <stdio.h>
 #include "patwin.h"
 #include "window/container/childwin.h"
@@ -13,7 +14,7 @@ int main()
     _opbox b = {0, 100, 0, 100};
     Childwin* top = static_cast<Childwin*>(Win::PixOpen(&Childwin::Factory, &b, nullptr));
     Childwin* cw = top;
-    for (int i = 0; i < Childwin::MAXNEST; i++) {
+    for (int i = 0; i <= Childwin::MAXNEST; i++) {
         Childwin* next = static_cast<Childwin*>(Win::PixOpen(&Childwin::Factory, &b, nullptr));
         childwin_Attach(cw, next, 1, nullptr);
         cw = next;

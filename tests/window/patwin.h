@@ -1,5 +1,6 @@
 // Test windows that paint a pattern of (window, inner x, y) through their aux handler, darker for Shadow.
 #pragma once
+#include <string.h>
 #include <new>
 #include "winfix.h"
 
@@ -36,6 +37,22 @@ public:
                 disp.px(dx, dy) = msg == auxmsg_Paint ? v : (v >> 1) & 0x7F7F7F;
             }
         return 1;
+    }
+};
+
+// A pattern window whose memory is overwritten when it is freed, so a late read of it shows.
+class PoisonPat : public PatWin {
+public:
+    class Maker : public WinMaker {
+    public:
+        Win* create() override { return new (std::nothrow) PoisonPat; }
+    };
+    static inline Maker Factory;
+    const void* GetFactory() const override { return &Factory; }
+    static void operator delete(void* p, size_t n)
+    {
+        memset(p, 0xDD, n);
+        ::operator delete(p);
     }
 };
 

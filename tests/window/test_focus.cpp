@@ -14,18 +14,13 @@ namespace {
 using namespace winfix;
 
 // Freed windows are overwritten, so a late read of one shows.
-class PoisonWin : public PatWin {
+class PoisonWin : public PoisonPat {
 public:
     class Maker : public WinMaker {
     public:
         Win* create() override { return new (std::nothrow) PoisonWin; }
     };
     static inline Maker Factory;
-    static void operator delete(void* p, size_t n)
-    {
-        memset(p, 0xDD, n);
-        ::operator delete(p);
-    }
     PoisonWin* victim = nullptr;  // deleted by this window's StartCur
     bool refuse = false;
     int gos = 0;
@@ -136,13 +131,30 @@ TEST_F(Focus, GoFollowsTheChainAndRestoresFocus)
     EXPECT_EQ(a->GetNextWin(), nullptr);
     EXPECT_EQ(curr_dmgrstruc.currwin, home);
     EXPECT_EQ(curr_dmgrstruc.chainprev, b);
-    // A plain window hands control back to the window that ran before it.
+    // A plain window hands control back to the window that ran before it: a runs again.
     PoisonWin* plain = open(4);
     plain->SetAux(nullptr);
-    curr_dmgrstruc.chainprev = nullptr;
     log_.clear();
-    plain->SetNextWin(nullptr);
+    a->SetNextWin(plain);
+    a->gos = 0;
+    EXPECT_EQ(win_Go(a), 42);
+    EXPECT_EQ(log_, (std::vector<std::string>{"2 begin", "2 go prev 1", "2 end", "2 begin", "2 go prev 4", "2 end"}));
+    EXPECT_EQ(a->gos, 2);
+    EXPECT_EQ(plain->GetNextWin(), nullptr);
+    EXPECT_EQ(curr_dmgrstruc.currwin, home);
+    EXPECT_EQ(curr_dmgrstruc.chainprev, a);
+    // Handed back to the window the loop was entered from, the loop ends: home does not run.
+    home->SetAux(chain_aux);
+    log_.clear();
+    EXPECT_EQ(win_Go(plain), 1);
+    EXPECT_EQ(log_, std::vector<std::string>{});
+    EXPECT_EQ(home->gos, 0);
+    EXPECT_EQ(plain->GetNextWin(), nullptr);
+    EXPECT_EQ(curr_dmgrstruc.currwin, home);
+    EXPECT_EQ(curr_dmgrstruc.chainprev, plain);
+    home->SetAux(PatWin::aux);
     EXPECT_EQ(win_Go(nullptr), -1);
+    EXPECT_EQ(curr_dmgrstruc.currwin, home);
     // Refused StartCur: Go is skipped, the result is 0.
     b->refuse = true;
     b->SetNextWin(nullptr);
@@ -152,6 +164,22 @@ TEST_F(Focus, GoFollowsTheChainAndRestoresFocus)
     delete a;
     delete b;
     delete plain;
+}
+
+TEST_F(Focus, TwoPlainWindowsEndTheLoop)
+{
+    PoisonWin* a = open(1);
+    PoisonWin* b = open(2);
+    a->SetAux(nullptr);
+    b->SetAux(nullptr);
+    win_SetCurrent(b, nullptr);
+    EXPECT_EQ(win_Go(a), 1);
+    EXPECT_EQ(curr_dmgrstruc.currwin, b);
+    EXPECT_EQ(a->GetNextWin(), nullptr);
+    EXPECT_EQ(b->GetNextWin(), nullptr);
+    win_SetCurrent(nullptr, nullptr);
+    delete a;
+    delete b;
 }
 
 int closing_go(Common* c, int msg, void* in, void* out)
@@ -235,6 +263,13 @@ TEST_F(Focus, DefaultAuxKeyAnswersAndLoop)
     delete w;
 }
 
+void clear_screen(uint32_t v)
+{
+    for (unsigned y = 0; y < disp.h; y++)
+        for (unsigned x = 0; x < disp.w; x++)
+            disp.px(x, y) = v;
+}
+
 TEST_F(Focus, UserDefaultTilesItsName)
 {
     ofont_struct f = {};
@@ -246,21 +281,31 @@ TEST_F(Focus, UserDefaultTilesItsName)
     w->SetAux(aux_UserDefault);
     EXPECT_EQ(w->DoAux(auxmsg_GetID, nullptr, nullptr), 608);
     w->PutUnder(curr_dmgrstruc.winhead);
-    // Rows of "UserWin * " cells: backgrounds and some glyph pixels in the attribute's colours.
-    int fg = 0, bg = 0;
-    for (int y = 20; y < 100; y++)
-        for (int x = 20; x < 180; x++) {
-            fg += disp.px(x, y) == disp.attrfg[0x1E];
-            bg += disp.px(x, y) == disp.attrbg[0x1E];
-        }
-    EXPECT_GT(fg, 100);
-    EXPECT_GT(bg, 2000);
-    // The shadow pass tiles in the shadow attribute.
+    // Rows of "UserWin * " cells from the inner area's top-left corner, each cell as the display
+    // plots that character alone there; the shadow pass tiles the same in the shadow attribute.
+    auto expect_tiles = [&](unsigned char attr) {
+        std::vector<uint32_t> got = snapshot();
+        clear_screen(0);
+        _opbox inner = {0, 160, 0, 80};
+        _ptd p = {w, &inner, nullptr};
+        const char* text = "UserWin * ";
+        for (int row = 0; row < 7; row++)
+            for (int col = 0; col < 20; col++)
+                dig_table.dPlotAttr(&p, col * 8, (row + 1) * 12, &text[col % 10], 0, attr, 1, 0);
+        int fg = 0;
+        for (int y = 20; y < 100; y++)
+            for (int x = 20; x < 180; x++) {
+                ASSERT_EQ(got[y * 200 + x], disp.px(x, y)) << "attribute " << (int)attr << " at " << x << "," << y;
+                fg += disp.px(x, y) == disp.attrfg[attr];
+            }
+        EXPECT_GT(fg, 100);
+    };
+    expect_tiles(0x1E);
     w->SetShadowAttr(0x70);
     _opbox inner = {0, 160, 0, 80};
     _ptd p = {w, &inner, (void*)1};
     w->Shadow(&p);
-    EXPECT_EQ(disp.px(21, 21 + 12), disp.attrbg[0x70]);
+    expect_tiles(0x70);
     delete w;
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <new>
 #include <random>
+#include <algorithm>
+#include "util/omalloc.h"
 #include "util/slotarr.h"
 #include "window/wm/wmstack.h"
 #include "winfix.h"
@@ -111,7 +113,7 @@ protected:
     }
     void TearDown() override
     {
-        wmgr_paintpoolmax = 0;
+        omalloc_FailNth(117, 0);
         stop();
     }
     std::vector<OWin*> wins;
@@ -217,6 +219,47 @@ TEST_F(Paint, ShadowCornersAndBackground)
     EXPECT_EQ(tagbuf[14 * 64 + 21], 1 * 4 + M_PAINT);
 }
 
+TEST_F(Paint, ShadowsLargerThanTheWindow)
+{
+    // The gap between a window and a shadow that starts past it is drawn normally.
+    struct Case {
+        int sx, sy;
+        _opbox clip;  // inner box of a parent the window depends on; empty: none
+    } cases[] = {{15, 0, {}},  {0, 12, {}},           {15, 12, {}},          {10, 8, {}},
+                 {11, 3, {}},  {3, 9, {}},            {30, 30, {}},          {12, 2, {}},
+                 {15, 12, {5, 30, 5, 25}}, {15, 0, {5, 22, 0, 48}}, {2, 12, {0, 64, 4, 19}}, {40, 1, {}}};
+    const int pairs[2][2] = {{M_PAINT, M_SHADOW}, {M_SAVE, M_SHSAVE}};
+    const _opbox boxes[] = {{0, 64, 0, 48}, {18, 40, 12, 30}, {21, 26, 0, 48}, {0, 64, 17, 21}, {26, 40, 21, 40}};
+    for (const Case& c : cases) {
+        wins.clear();
+        OWin* lower = open(1, {0, 64, 0, 48});
+        lower->PutUnder(curr_dmgrstruc.winhead);
+        OWin* parent = nullptr;
+        if (!opbox_empty(&c.clip)) {
+            parent = open(3, c.clip);
+            parent->PutUnder(curr_dmgrstruc.winhead);
+        }
+        OWin* upper = open(2, {10, 20, 8, 16});
+        upper->SetShadow(c.sx, c.sy);
+        if (parent) {
+            upper->SetParent(parent);
+            upper->SetDepend(true);
+        }
+        upper->PutUnder(curr_dmgrstruc.winhead);
+        for (const _opbox& b : boxes)
+            for (const int* pr : pairs) {
+                char what[80];
+                snprintf(what, sizeof what, "offsets %d,%d box %d,%d", c.sx, c.sy, b.xmin, b.ymin);
+                check(curr_dmgrstruc.tophead, nullptr, b, pr[0], pr[1], what);
+                check(lower, nullptr, b, pr[0], pr[1], what);
+                if (HasFatalFailure())
+                    return;
+            }
+        for (OWin* w : wins)
+            delete w;
+    }
+}
+
 TEST_F(Paint, TransparentInnerShowsBelow)
 {
     OWin* lower = open(1, {0, 40, 0, 40});
@@ -246,12 +289,16 @@ TEST_F(Paint, PoolGrowsAndDegradesWhenItCannot)
     _opbox all = {0, 64, 0, 48};
     check(curr_dmgrstruc.tophead, nullptr, all, M_PAINT, M_SHADOW, "deep");
     ASSERT_GT(curr_dmgrstruc.paintpool->count, 22u);
-    // With growth refused, the call still completes; what could not be split is background.
-    wmgr_paintpoolmax = 3;
+    // With one growth refused, the call still completes; what could not be split is background.
+    wmgr_ClosePaintPool();
+    ASSERT_EQ(wmgr_OpenPaintPool(), 1);
+    ASSERT_EQ(curr_dmgrstruc.paintpool->count, 22u);
+    omalloc_FailNth(117, 1);
     reset();
     dig_table.dClearBox = bkg_clear;
     EXPECT_EQ(wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr), 1);
     dig_table.dClearBox = clear_box;
+    omalloc_FailNth(117, 0);
     int degraded = 0;
     for (int i = 0; i < 64 * 48; i++) {
         ASSERT_LE(countbuf[i], 1);
@@ -262,9 +309,19 @@ TEST_F(Paint, PoolGrowsAndDegradesWhenItCannot)
         }
     }
     EXPECT_GT(degraded, 0);
-    wmgr_paintpoolmax = 1;
-    EXPECT_EQ(wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr), 1);
-    wmgr_paintpoolmax = 0;
+    // Not even a root entry: nothing is painted and the call says so.
+    slotarr_struct* pool = curr_dmgrstruc.paintpool;
+    std::vector<int> held;
+    for (unsigned i = 0, n = pool->count; i < n; i++)
+        held.push_back(slotarr_Alloc(pool));
+    omalloc_FailNth(117, 1);
+    reset();
+    EXPECT_EQ(wmgr_PaintBox(curr_dmgrstruc.tophead, nullptr, &all, &Win::Paint, nullptr, &Win::Shadow, nullptr), 0);
+    omalloc_FailNth(117, 0);
+    EXPECT_TRUE(disp.dirty.empty());
+    EXPECT_EQ(std::count(countbuf.begin(), countbuf.end(), 0), 64 * 48);
+    for (int i : held)
+        slotarr_Free(pool, (unsigned)i);
     for (OWin* w : wins)
         delete w;
 }

@@ -16,19 +16,32 @@ struct Rig {
     bool copy;
     int cellw, cellh;
     bool cursorrepaint;  // the display draws the cursor as part of the paint (no saved image)
+    bool mixed;          // framed, transparent, dependent and top-layer windows too
 };
 
 std::string stackdump()
 {
     std::string r;
     char b[120];
-    for (Win* x = curr_dmgrstruc.winhead->next; x; x = x->next) {
+    for (Win* x = curr_dmgrstruc.tophead->next; x; x = x->next) {
+        if (x == curr_dmgrstruc.winhead) {
+            r += "|";
+            continue;
+        }
         const _opbox* o = x->pixboxp();
-        snprintf(b, sizeof b, "[%d %d,%d,%d,%d s%d,%d]", static_cast<PatWin*>(x)->id, o->xmin, o->xmax, o->ymin,
-                 o->ymax, x->GetShadowX(), x->GetShadowY());
+        const PatWin* p = static_cast<const PatWin*>(x->GetParent());
+        snprintf(b, sizeof b, "[%d %d,%d,%d,%d s%d,%d%s p%d%s%s]", static_cast<PatWin*>(x)->id, o->xmin, o->xmax, o->ymin,
+                 o->ymax, x->GetShadowX(), x->GetShadowY(), x->IsEmployed() ? "" : " hidden", p ? p->id : 0,
+                 x->IsDepend() ? "d" : "", x->IsTransparent() ? " glass" : "");
         r += b;
     }
     return r;
+}
+
+// A transparent window that draws nothing of its own: the windows below show through it.
+int see_through(Common* c, int msg, void* in, void* out)
+{
+    return msg == auxmsg_Paint || msg == auxmsg_Shadow ? 1 : PatWin::aux(c, msg, in, out);
 }
 
 class Sequences : public ::testing::TestWithParam<Rig> {
@@ -45,7 +58,7 @@ TEST_P(Sequences, RepaintChangesNothingAndDirtyBoxesCoverChanges)
     ofont_struct font = {};
     font.desc.width = s.cellw;
     font.desc.height = s.cellh;
-    std::mt19937 rng(77 + s.caps * 3 + s.copy);
+    std::mt19937 rng(77 + s.caps * 3 + s.copy + (s.mixed ? 1000 + s.cellw : 0));
     auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     std::vector<PatWin*> wins;
     int nextid = 1;
@@ -68,19 +81,40 @@ TEST_P(Sequences, RepaintChangesNothingAndDirtyBoxesCoverChanges)
             ASSERT_NE(n, nullptr);
             if (rnd(0, 1))
                 n->SetShadow(rnd(0, 4), rnd(0, 4));
-            n->PutUnder(curr_dmgrstruc.winhead);
+            if (s.mixed) {
+                // Frames, glass, children cut by a parent, and the layer above the ordinary windows.
+                if (rnd(0, 2) == 0)
+                    bord_SetPixSides(n, -rnd(0, 3), -rnd(0, 3), rnd(0, 3), rnd(0, 3));
+                if (rnd(0, 4) == 0) {
+                    n->SetTransparent(true);
+                    n->SetAux(see_through);
+                }
+                if (!wins.empty() && rnd(0, 2) == 0) {
+                    n->SetParent(wins[rnd(0, (int)wins.size() - 1)]);
+                    n->SetDepend(rnd(0, 3) != 0);
+                }
+            }
+            n->PutUnder(s.mixed && rnd(0, 5) == 0 ? curr_dmgrstruc.tophead : curr_dmgrstruc.winhead);
             wins.push_back(n);
             break;
         }
-        case 1:
+        case 1: {
+            const _opbox* o = w->pixboxp();
+            PatWin* par = static_cast<PatWin*>(w->GetParent());
+            snprintf(note, sizeof note, " move %d from %d,%d,%d,%d glass %d parent %d dep %d inner %d,%d ", w->id, o->xmin,
+                     o->xmax, o->ymin, o->ymax, w->IsTransparent(), par ? par->id : 0, w->IsDepend(), w->GetXmin(),
+                     w->GetYmin());
             w->SetPixPosition(w->GetXmin() + rnd(-12, 12), w->GetYmin() + rnd(-12, 12));
             break;
+        }
         case 2:
             w->SetPixSize(rnd(1, 30), rnd(1, 30));
             break;
         case 3: {
             PatWin* o = wins[rnd(0, (int)wins.size() - 1)];
             Win* over = rnd(0, 2) ? (Win*)o : curr_dmgrstruc.winhead;
+            if (s.mixed && rnd(0, 6) == 0)
+                over = curr_dmgrstruc.tophead;
             snprintf(note, sizeof note, "put %d under %d (%s) ", w->id, over == o ? o->id : 0, stackdump().c_str());
             w->PutUnder(over);
             break;
@@ -140,7 +174,9 @@ TEST_P(Sequences, RepaintChangesNothingAndDirtyBoxesCoverChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, Sequences,
-                         ::testing::Values(Rig{0xF, true, 8, 16, false}, Rig{0xF, false, 8, 16, false},
-                                           Rig{0x3, true, 8, 16, false}, Rig{0x3, false, 5, 7, false},
-                                           Rig{0xB, true, 8, 16, false}, Rig{0xF, true, 8, 16, true}));
+                         ::testing::Values(Rig{0xF, true, 8, 16, false, false}, Rig{0xF, false, 8, 16, false, false},
+                                           Rig{0x3, true, 8, 16, false, false}, Rig{0x3, false, 5, 7, false, false},
+                                           Rig{0xB, true, 8, 16, false, false}, Rig{0xF, true, 8, 16, true, false},
+                                           Rig{0xF, true, 8, 16, false, true}, Rig{0xF, false, 8, 16, false, true},
+                                           Rig{0x3, true, 5, 7, false, true}, Rig{0xF, true, 8, 16, true, true}));
 }  // namespace

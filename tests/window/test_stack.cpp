@@ -1,5 +1,6 @@
 // The window stack: put-under and un-employ with their paints, the bottom window, queries.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "patwin.h"
@@ -20,6 +21,25 @@ protected:
     {
         PatWin* w = open_pat(id, b);
         return w;
+    }
+    // 1 for each pixel some dirty box holds.
+    static std::vector<int> dirty_cover()
+    {
+        std::vector<int> n(disp.w * disp.h, 0);
+        for (const _opbox& d : disp.dirty)
+            for (int y = std::max(d.ymin, 0); y < std::min(d.ymax, (int)disp.h); y++)
+                for (int x = std::max(d.xmin, 0); x < std::min(d.xmax, (int)disp.w); x++)
+                    n[y * disp.w + x] = 1;
+        return n;
+    }
+    // Each pixel of the box once.
+    static std::vector<int> box_cover(_opbox b)
+    {
+        std::vector<int> n(disp.w * disp.h, 0);
+        for (int y = b.ymin; y < b.ymax; y++)
+            for (int x = b.xmin; x < b.xmax; x++)
+                n[y * disp.w + x] = 1;
+        return n;
     }
     std::vector<int> order()
     {
@@ -149,7 +169,7 @@ TEST_F(Stack, RequestsAndPlacementUnderTheTopWindow)
     disp.dirty.clear();
     unsigned inner = 0;
     a->PaintReq(&inner);
-    ASSERT_FALSE(disp.dirty.empty());
+    EXPECT_EQ(dirty_cover(), box_cover({0, 50, 0, 50}));
     top->PutUnder(curr_dmgrstruc.winhead);
     menutop_SetTopWin(top);
     PatWin* b = open(3, {10, 20, 10, 20});
@@ -189,6 +209,43 @@ TEST_F(Stack, RequestsAndPlacementUnderTheTopWindow)
     delete a;
     delete b;
     delete top;
+}
+
+TEST_F(Stack, PaintRequestsPaintWhatTheirFlagsSay)
+{
+    // A framed window with a shadow: flags without bit 1 paint the inner area, with it (or no
+    // flags) the outer box and shadow; hidden, flags 1 leave it hidden and others show it on top.
+    PatWin* low = open(2, {0, 200, 0, 150});
+    low->PutUnder(curr_dmgrstruc.winhead);
+    PatWin* a = open(1, {20, 60, 30, 70});
+    bord_SetPixSides(a, -2, -3, 2, 3);
+    a->SetShadow(4, 5);
+    const _opbox in = {20, 60, 30, 70}, all = {18, 66, 27, 78};
+    struct Case {
+        bool shown;
+        bool noflags;
+        unsigned flags;
+        bool wantshown;
+        const _opbox* want;
+    } cases[] = {{true, false, 0, true, &in},   {true, false, 1, true, &in},  {true, false, 2, true, &all},
+                 {true, false, 15, true, &all}, {true, true, 0, true, &all},  {false, false, 1, false, nullptr},
+                 {false, false, 0, true, &all}, {false, false, 2, true, &all}, {false, true, 0, true, &all}};
+    for (const Case& c : cases) {
+        if (c.shown)
+            a->PutUnder(curr_dmgrstruc.winhead);
+        else
+            a->UnEmploy();
+        disp.dirty.clear();
+        unsigned fl = c.flags;
+        a->PaintReq(c.noflags ? nullptr : &fl);
+        EXPECT_EQ(a->IsEmployed(), c.wantshown) << c.shown << " " << c.flags;
+        EXPECT_EQ(dirty_cover(), c.want ? box_cover(*c.want) : std::vector<int>(disp.w * disp.h, 0))
+            << c.shown << " " << c.noflags << " " << c.flags;
+        if (c.wantshown)
+            EXPECT_EQ(curr_dmgrstruc.winhead->next, a);
+    }
+    delete a;
+    delete low;
 }
 
 TEST_F(Stack, CursorImagesAreReleased)

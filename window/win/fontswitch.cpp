@@ -1,8 +1,8 @@
 // The window layer's part of a font-set switch: top-level windows move to the new font of a row.
 #include "window/win/fontswitch.h"
-#include <initializer_list>
 #include "draw/font/fsym.h"
 #include "window/border/syscolor.h"
+#include "window/wm/winlists.h"
 #include "window/wm/wmstart.h"
 #include "window/wm/wmstate.h"
 
@@ -14,16 +14,14 @@ int wmgr_FontSwitch(fsym_font_spec* row, ofont_struct* old)
         return 0;
     }
     int r = 0;
-    for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
-        for (Win* w = head; w; w = w->next)
-            if (!w->GetParent() && w->GetFont() == old && !w->ChangeFont(row, true))
-                r |= FSYM_SWITCH_REFUSED;
+    for (Win* w : wmgr_AllWins())
+        if (!w->GetParent() && w->GetFont() == old && !w->ChangeFont(row, true))
+            r |= FSYM_SWITCH_REFUSED;
     // The old font stays open while any window or the title bars still use it.
     if (old && (old == syssettingsstruc.titlefont || old == syssettingsstruc.widetitlefont))
         r |= FSYM_SWITCH_KEEP;
-    for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
-        for (Win* w = head; w; w = w->next)
-            if (w->GetFont() == old)
-                r |= FSYM_SWITCH_KEEP;
+    for (Win* w : wmgr_AllWins())
+        if (w->GetFont() == old)
+            r |= FSYM_SWITCH_KEEP;
     return r;
 }

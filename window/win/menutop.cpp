@@ -1,8 +1,6 @@
-// Hot keys of the top menu, stacking under the top window, the protected-field walk, resize notice.
+// Hot keys of the top menu, stacking under the top window, the protected-field walk.
 #include "window/win/menutop.h"
-#include <initializer_list>
 #include <ctype.h>
-#include <vector>
 #include "display/input/keys.h"
 #include "window/wm/wmstate.h"
 
@@ -95,21 +93,4 @@ int win_IsProtectedBob(Win* w)
     bool prot = false;
     walk_owners(w, [&](Win* owner, int n) { return prot = bob_IsSed(owner) && sed_FieldProtectedHook(owner, n); });
     return prot ? 1 : 0;
-}
-
-void wmgr_DispResizeNotify()
-{
-    // A handler may close windows: walk a snapshot and skip the ones gone.
-    std::vector<Win*> snap;
-    for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
-        for (Win* x = head; x; x = x->next)
-            snap.push_back(x);
-    for (Win* x : snap) {
-        bool alive = false;
-        for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
-            for (Win* y = head; y && !alive; y = y->next)
-                alive = y == x;
-        if (alive && x->GetAux())
-            x->DoAux(auxmsg_DispResize, nullptr, nullptr);
-    }
 }

@@ -25,6 +25,5 @@ void win_EmployUnder(Win* w);
 // The editor redrawn (its PaintReq with flags 15), shown under the top window when it was hidden.
 void sed_RepaintUnder(Win* s);
 void sed_RepaintUnder(Win* s, Win* under);
-void wmgr_DispResizeNotify();
 // 1 when a screen-editor field on the way up through w's owners is protected.
 int win_IsProtectedBob(Win* w);

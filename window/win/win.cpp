@@ -1,14 +1,15 @@
 // Win: construction, opening, destruction and the base behaviour of the virtual operations; Userwin.
 #include "window/win/win.h"
-#include <initializer_list>
 #include <string.h>
 #include <new>
+#include <vector>
 #include "draw/font/ofont.h"
 #include "draw/pmap/pmap.h"
 #include "draw/tsk.h"
 #include "util/err.h"
 #include "window/wm/focus.h"
 #include "window/wm/paint.h"
+#include "window/wm/winlists.h"
 #include "window/wm/wmstack.h"
 #include "window/wm/wmstate.h"
 
@@ -55,6 +56,7 @@ Win::~Win()
     tsk_ProtectDmgr();
     if (IsEmployed())
         win_ReallyUnEmploy(this);
+    wmgr_PaintForget(this);
     win_Unlink(this);
     if (curr_dmgrstruc.mainwin == this)
         curr_dmgrstruc.mainwin = nullptr;
@@ -68,11 +70,18 @@ Win::~Win()
         curr_dmgrstruc.chainprev = nullptr;
     if (curr_dmgrstruc.greedywin == this)
         curr_dmgrstruc.greedywin = nullptr;
-    // Windows this one parents lose their parent rather than keep a dangling link.
-    for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
-        for (Win* x = head; x; x = x->next)
-            if (x->parent == this)
-                x->parent = nullptr;
+    // Windows this one parents lose their parent rather than keep a dangling link; a shown
+    // dependent one is no longer cut by this window and shows whole.
+    std::vector<Win*> freed;
+    for (Win* x : wmgr_AllWins())
+        if (x->parent == this) {
+            x->parent = nullptr;
+            if (x->IsEmployed() && x->IsDepend())
+                freed.push_back(x);
+        }
+    for (Win* x : freed)
+        if (win_Exists(x) && x->IsEmployed())
+            bord_Paint(x);
     bord_Close(this);
     font = nullptr;
     flags |= WF_NOFONT;
@@ -198,7 +207,11 @@ void Win::cursorStep(_ptd* in, bool drawmode)
     _ptd d = *in;
     d.box = &cb;
     if (hidden) {
-        if (!curimage) {
+        if (!curimage && drawmode && _GetCurDrawn()) {
+            // Nothing was saved under the cursor: the cell is painted again.
+            _SetCurDrawn(false);
+            Paint(&d);
+        } else if (!curimage) {
             dig_table.dDrawCursor(in, 0);
         } else if (drawmode && _GetCurDrawn() && dig_table.dPmapTrans) {
             dig_table.dPmapTrans(&d, curimage, &img);

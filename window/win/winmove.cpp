@@ -1,4 +1,5 @@
 // Moving and sizing windows with the least drawing; placement helpers and pointer confinement.
+#include <limits.h>
 #include <algorithm>
 #include "draw/tsk.h"
 #include "window/wm/paint.h"
@@ -11,16 +12,6 @@
 int wmgr_UseBlitMove = 1;
 
 namespace {
-void paint_pair(Win* from, Win* stop, const _opbox* b)
-{
-    if (!opbox_empty(b))
-        wmgr_PaintBox(from, stop, b, &Win::Paint, nullptr, &Win::Shadow, nullptr);
-}
-void save_pair(Win* from, Win* stop, const _opbox* b)
-{
-    if (!opbox_empty(b))
-        wmgr_PaintBox(from, stop, b, &Win::SavePtd, nullptr, &Win::ShadowSave, nullptr);
-}
 // The outer box with or without its shadow, cut by dependent parents; empty when hidden.
 _opbox visible(const Win* w, int mode)
 {
@@ -28,6 +19,23 @@ _opbox visible(const Win* w, int mode)
     if (!wmgr_WinVisibleBox(w, &b, mode))
         b = {0, 0, 0, 0};
     return b;
+}
+// A hidden window still cuts the shown windows it holds through dependent links: where its
+// inner area was and now is, the screen is painted again.
+void hidden_recut(const Win* w, const _opbox* oldin)
+{
+    if (!curr_dmgrstruc.tophead)
+        return;  // the stack is being closed
+    bool held = false;
+    for (Win* x = curr_dmgrstruc.tophead->next; x && !held; x = x->next)
+        held = x != w && x->IsEmployed() && !bob_SearchAncestor(x, w, 1);
+    if (!held)
+        return;
+    _opbox now = visible(w, 2);
+    wmgr_BeginBatch();
+    wmgr_PaintPair(curr_dmgrstruc.tophead, nullptr, oldin);
+    wmgr_PaintPair(curr_dmgrstruc.tophead, nullptr, &now);
+    wmgr_EndBatch();
 }
 }  // namespace
 
@@ -47,14 +55,19 @@ bool Win::_ReallySetPixPosition(int x, int y)
     if (!dx && !dy)
         return true;
     if (!IsEmployed() || (curr_dmgrstruc.evflags & EVF_MOVINGCHILDREN)) {
+        _opbox oldin = visible(this, 2);
         _box_trans(&outer, dx, dy);
+        if (!IsEmployed())
+            hidden_recut(this, &oldin);
         return false;
     }
     wmgr_BeginBatch();
     Win* top = wmgr_TopOfFamily(this);
     bool dependent = bob_GetDependRoot(this, 0) != nullptr;
     bool copy = false;
-    if (wmgr_UseBlitMove && !dependent && !IsTransparent()) {
+    // Copied pixels carry the dependent children above along: only a container moves them after.
+    bool carries = top == this || !top || Who(OBJID_CHILDWIN);
+    if (wmgr_UseBlitMove && !dependent && !IsTransparent() && carries) {
         int can = 0;
         if (dig_Control(DIG_DC_COPYBOX, nullptr, &can) && can) {
             _opbox nb = outer;
@@ -72,21 +85,21 @@ bool Win::_ReallySetPixPosition(int x, int y)
         }
     } else {
         _opbox in = visible(this, 2);
-        save_pair(this, nullptr, &in);
+        wmgr_SavePair(this, nullptr, &in);
     }
     _opbox v1 = visible(this, 1);
     _box_trans(&outer, dx, dy);
     _opbox v2 = visible(this, 1);
     _box_trans(&outer, -dx, -dy);
     opbox_uncover(&v1, &v2);
-    save_pair(next, nullptr, &v2);
+    wmgr_SavePair(next, nullptr, &v2);
     _opbox oldin = visible(this, 2);
     if (top && top != this && !copy) {
         _opbox moved = oldin;
         _box_trans(&moved, dx, dy);
         _opbox fam = oldin;
         opbox_uncover(&moved, &fam);
-        save_pair(top, this, &fam);
+        wmgr_SavePair(top, this, &fam);
     }
     if (copy) {
         _opoint d = {dx, dy};
@@ -96,20 +109,20 @@ bool Win::_ReallySetPixPosition(int x, int y)
     _box_trans(&outer, dx, dy);
     v2 = visible(this, 1);
     opbox_uncover(&v2, &v1);
-    paint_pair(next, nullptr, &v1);
+    wmgr_PaintPair(next, nullptr, &v1);
     if (!copy) {
         if (top && top != this) {
             _opbox fam = visible(this, 1);
-            paint_pair(top, this, &fam);
+            wmgr_PaintPair(top, this, &fam);
         }
-        paint_pair(this, nullptr, &v2);
+        wmgr_PaintPair(this, nullptr, &v2);
     } else {
         if (cursorout)
             win_PaintCursorBox(curr_dmgrstruc.currwin, &Win::DrawCursor);
         _opbox r = {outer.xmax, outer.xmax + shadowx, outer.ymin, outer.ymax};
         _opbox b = {outer.xmin, outer.xmax + shadowx, outer.ymax, outer.ymax + shadowy};
-        paint_pair(this, nullptr, &r);
-        paint_pair(this, nullptr, &b);
+        wmgr_PaintPair(this, nullptr, &r);
+        wmgr_PaintPair(this, nullptr, &b);
     }
     wmgr_Refind();
     wmgr_EndBatch();
@@ -119,15 +132,19 @@ bool Win::_ReallySetPixPosition(int x, int y)
 void Win::_ReallySetPixSize(unsigned width, unsigned height)
 {
     tsk_Guard lock;
-    _opoint s = {(int)width, (int)height};
+    // A size computed below zero arrives as a huge unsigned value: nothing is left.
+    _opoint s = {width > INT_MAX ? 0 : (int)width, height > INT_MAX ? 0 : (int)height};
     SizeRound(&s);
     int dw = s.x - (int)GetPixWidth(), dh = s.y - (int)GetPixHeight();
-    if (!IsEmployed()) {
+    if ((!dw && !dh) || !IsEmployed()) {
+        _opbox oldin = visible(this, 2);
         outer.xmax += dw;
         inner.xmax += dw;
         outer.ymax += dh;
         inner.ymax += dh;
         BordResize();
+        if (dw || dh)
+            hidden_recut(this, &oldin);
         return;
     }
     wmgr_BeginBatch();
@@ -154,20 +171,21 @@ void Win::_ReallySetPixSize(unsigned width, unsigned height)
         vtin = {GetXmin(), GetXmax(), GetYmax() + dh, GetYmax()};
     }
     for (const _opbox* b : {&hzin, &vtin, &hz, &vt})
-        save_pair(top, nullptr, b);
+        wmgr_SavePair(top, nullptr, b);
     outer.xmax += dw;
     inner.xmax += dw;
     outer.ymax += dh;
     inner.ymax += dh;
     if (dw < 0)
-        paint_pair(this, nullptr, &hz);
+        wmgr_PaintPair(this, nullptr, &hz);
     if (dh < 0)
-        paint_pair(this, nullptr, &vt);
+        wmgr_PaintPair(this, nullptr, &vt);
     BordResize();
+    // From the top of the family: dependent children above show where the box grew.
     _opbox now = outer;
     now.xmax += shadowx;
     now.ymax += shadowy;
-    paint_pair(this, nullptr, &now);
+    wmgr_PaintPair(top, nullptr, &now);
     wmgr_Refind();
     wmgr_EndBatch();
 }

@@ -82,6 +82,9 @@ int win_Go(Win* w)
         if (!next)
             break;
         w->SetNextWin(nullptr);
+        // Handed back to the window the loop was entered from: focus goes back there below.
+        if (next == prev)
+            break;
         ran = w;
         w = next;
     }

@@ -6,8 +6,6 @@
 #include "window/wm/wmstack.h"
 #include "window/wm/wmstate.h"
 
-unsigned wmgr_paintpoolmax;
-
 namespace {
 struct paint_entry {
     Win* cur;
@@ -23,28 +21,34 @@ struct paint_entry {
     int scan;
     _opbox piece;
     int sr, sb;
+    int sx, sy;
+    // The covering window left the stack during a paint member: the entry draws
+    // nothing more itself, casts no shadow, and its children walk on from `after`.
+    int gone;
+    Win* after;
+};
+
+// Split states: the strips of the box around the covering window, top to bottom.
+enum {
+    SPLIT_TOP,          // rows above the window
+    SPLIT_LEFT,         // left of the window
+    SPLIT_GLASS,        // a transparent window's inner area, left to the windows below
+    SPLIT_RIGHTTOP,     // right of the window, above its shadow
+    SPLIT_RIGHTGAP,     // right of the window, left of a shadow that starts past it
+    SPLIT_RIGHTSHADOW,  // the shadow strip right of the window
+    SPLIT_RIGHT,        // right of the shadow
+    SPLIT_BOTTOMGAP,    // below the window, above a shadow that starts past it
+    SPLIT_BOTTOMLEFT,   // left of the bottom shadow strip
+    SPLIT_BOTTOMSHADOW, // the shadow strip below the window
+    SPLIT_BOTTOM,       // rows below window and shadow
+    SPLIT_FINAL,        // the piece the window draws itself
+    SPLIT_NOROOM        // a child could not be had: the piece is left to the background
 };
 
 paint_entry* entry(int i) { return (paint_entry*)slotarr_Slot(curr_dmgrstruc.paintpool, (unsigned)i); }
 
 int imax(int a, int b) { return a > b ? a : b; }
 int imin(int a, int b) { return a < b ? a : b; }
-
-bool overlap(const _opbox& a, const _opbox& b)
-{
-    return a.xmin < b.xmax && a.xmax > b.xmin && a.ymin < b.ymax && a.ymax > b.ymin;
-}
-
-// Shadow offsets of the covering window measured from its (clipped) box.
-void shadow_in(const paint_entry* e, int* sx, int* sy)
-{
-    *sx = *sy = 0;
-    if (e->paint == e->shadow || !e->cur)
-        return;
-    const _opbox* o = e->cur->pixboxp();
-    *sx = imax(0, o->xmin + e->cur->GetShadowX() - e->piece.xmin);
-    *sy = imax(0, o->ymin + e->cur->GetShadowY() - e->piece.ymin);
-}
 }  // namespace
 
 int wmgr_OpenPaintPool()
@@ -61,25 +65,35 @@ void wmgr_ClosePaintPool()
     curr_dmgrstruc.paintpool = nullptr;
 }
 
+void wmgr_PaintForget(Win* w)
+{
+    slotarr_struct* pool = curr_dmgrstruc.paintpool;
+    if (!pool || !w)
+        return;
+    for (unsigned i = 0; i < pool->count; i++) {
+        if (!*slotarr_InUse(pool, i))
+            continue;
+        paint_entry* e = entry((int)i);
+        if (e->gone ? e->after == w : e->cur == w) {
+            e->gone = 1;
+            e->after = w->next;
+        }
+    }
+}
+
 int wmgr_PushPaintEntry(slotarr_struct* pool, int parent)
 {
-    if (wmgr_paintpoolmax) {
-        unsigned used = 0;
-        for (unsigned i = 0; i < pool->count; i++)
-            used += *slotarr_InUse(pool, i) ? 1 : 0;
-        if (used >= wmgr_paintpoolmax)
-            return -1;
-    }
     int i = slotarr_Alloc(pool);
     if (i < 0)
         return -1;
     paint_entry* e = entry(i);
-    e->state = 0;
+    e->state = SPLIT_TOP;
     e->child = -1;
     e->parent = parent;
+    e->gone = 0;
     if (parent >= 0) {
         const paint_entry* p = entry(parent);
-        e->cur = p->cur ? p->cur->next : nullptr;
+        e->cur = p->gone ? p->after : p->cur ? p->cur->next : nullptr;
         e->reached = p->reached;
         e->paint = p->paint;
         e->pdata = p->pdata;
@@ -125,10 +139,12 @@ static bool split_walk(int ei, Win* from, Win* stop)
         }
         const _opbox& b = e->box;
         _opbox sbox = {p.xmin + sx, p.xmax + sr, p.ymin + sy, p.ymax + sb};
-        if (overlap(b, p) || ((sr || sb) && overlap(b, sbox))) {
+        if (opbox_meets(&b, &p) || ((sr || sb) && opbox_meets(&b, &sbox))) {
             e->piece = p;
             e->sr = sr;
             e->sb = sb;
+            e->sx = sx;
+            e->sy = sy;
             e->scan = b.ymin;
             return true;
         }
@@ -139,17 +155,17 @@ int wmgr_SplitPaintBox(slotarr_struct* pool, int ei, Win* from, Win* stop)
 {
     (void)pool;
     paint_entry* e = entry(ei);
-    if (e->state == 0 && !split_walk(ei, from, stop))
+    if (e->state == SPLIT_TOP && !split_walk(ei, from, stop))
         return 0;
     e = entry(ei);
-    int sx, sy;
-    shadow_in(e, &sx, &sy);
     const _opbox b = e->box;
     const _opbox p = e->piece;
-    const int sr = e->sr, sb = e->sb;
-    while (e->state < 9) {
+    // The shadow box: the window's box moved by the offsets, as far as it shows.
+    const int lx = p.xmin + e->sx, rx = p.xmax + e->sr, ty = p.ymin + e->sy, by = p.ymax + e->sb;
+    const int sr = e->sr, sb = e->sb, sy = e->sy;
+    while (e->state < SPLIT_FINAL) {
         if (e->scan >= b.ymax) {
-            e->state = 9;
+            e->state = SPLIT_FINAL;
             break;
         }
         _opbox t = b;
@@ -157,22 +173,22 @@ int wmgr_SplitPaintBox(slotarr_struct* pool, int ei, Win* from, Win* stop)
         bool found = false, shadowpiece = false;
         int nextline = e->scan;
         switch (e->state) {
-        case 0:
+        case SPLIT_TOP:
             if (e->scan < p.ymin) {
                 t.ymax = imin(t.ymax, p.ymin);
                 found = true;
             }
             nextline = p.ymin;
             break;
-        case 1:
+        case SPLIT_LEFT:
             if (b.xmin < p.xmin && e->scan < p.ymax) {
                 t.xmax = p.xmin;
                 t.ymax = imin(t.ymax, p.ymax);
                 found = true;
             }
             break;
-        case 2:
-            if (e->cur->IsTransparent()) {
+        case SPLIT_GLASS:
+            if (!e->gone && e->cur->IsTransparent()) {
                 _opbox in = {e->cur->GetXmin(), e->cur->GetXmax(), e->cur->GetYmin(), e->cur->GetYmax()};
                 t.xmin = imax(imax(t.xmin, p.xmin), in.xmin);
                 t.xmax = imin(imin(t.xmax, p.xmax), in.xmax);
@@ -181,9 +197,9 @@ int wmgr_SplitPaintBox(slotarr_struct* pool, int ei, Win* from, Win* stop)
                 found = true;
             }
             break;
-        case 3: {
+        case SPLIT_RIGHTTOP: {
             // Capped at the window's bottom: rows below it belong to the bottom strips.
-            int top = imin(p.ymin + sy, p.ymax);
+            int top = imin(ty, p.ymax);
             if (sy > 0 && b.xmax > p.xmax && top > e->scan) {
                 t.xmin = imax(t.xmin, p.xmax);
                 t.ymax = imin(t.ymax, top);
@@ -193,41 +209,60 @@ int wmgr_SplitPaintBox(slotarr_struct* pool, int ei, Win* from, Win* stop)
                 nextline = top;
             break;
         }
-        case 4:
-            if (sr > 0 && b.xmax > p.xmax && e->scan < p.ymax) {
+        case SPLIT_RIGHTGAP:
+            if (sr > 0 && lx > p.xmax && e->scan < p.ymax) {
                 t.xmin = imax(t.xmin, p.xmax);
-                t.xmax = imin(t.xmax, p.xmax + sr);
+                t.xmax = imin(t.xmax, imin(lx, rx));
+                t.ymax = imin(t.ymax, p.ymax);
+                found = true;
+            }
+            break;
+        case SPLIT_RIGHTSHADOW:
+            if (sr > 0 && e->scan < p.ymax) {
+                t.xmin = imax(t.xmin, imax(p.xmax, lx));
+                t.xmax = imin(t.xmax, rx);
                 t.ymax = imin(t.ymax, p.ymax);
                 found = shadowpiece = true;
             }
             break;
-        case 5:
-            if (p.xmax + sr < b.xmax) {
-                t.xmin = imax(t.xmin, p.xmax + sr);
-                t.ymax = imin(t.ymax, p.ymax + sb);
+        case SPLIT_RIGHT:
+            if (rx < b.xmax) {
+                t.xmin = imax(t.xmin, rx);
+                t.ymax = imin(t.ymax, by);
                 found = true;
             }
             nextline = p.ymax;
             break;
-        case 6:
-            if (sb > 0 && p.xmin + sx > b.xmin) {
-                t.xmax = imin(t.xmax, p.xmin + sx);
-                t.ymax = imin(t.ymax, p.ymax + sb);
+        case SPLIT_BOTTOMGAP: {
+            int top = imin(ty, by);
+            if (sb > 0 && top > e->scan) {
+                t.xmax = imin(t.xmax, rx);
+                t.ymax = imin(t.ymax, top);
+                found = true;
+            }
+            if (sb > 0)
+                nextline = top;
+            break;
+        }
+        case SPLIT_BOTTOMLEFT:
+            if (sb > 0 && lx > b.xmin) {
+                t.xmax = imin(t.xmax, imin(lx, rx));
+                t.ymax = imin(t.ymax, by);
                 found = true;
             }
             break;
-        case 7:
+        case SPLIT_BOTTOMSHADOW:
             if (sb > 0) {
-                t.xmin = imax(t.xmin, p.xmin + sx);
-                t.xmax = imin(t.xmax, p.xmax + sr);
-                t.ymax = imin(t.ymax, p.ymax + sb);
+                t.xmin = imax(t.xmin, lx);
+                t.xmax = imin(t.xmax, rx);
+                t.ymax = imin(t.ymax, by);
                 found = shadowpiece = true;
             }
             if (sb > 0)
-                nextline = p.ymax + sb;
+                nextline = by;
             break;
-        case 8:
-            t.ymin = imax(t.ymin, p.ymax + sb);
+        case SPLIT_BOTTOM:
+            t.ymin = imax(t.ymin, by);
             found = true;
             break;
         }
@@ -239,14 +274,15 @@ int wmgr_SplitPaintBox(slotarr_struct* pool, int ei, Win* from, Win* stop)
         e = entry(ei);
         if (ci < 0) {
             // No room: this box is left to the background.
-            e->cur = nullptr;
+            if (!e->gone)
+                e->cur = nullptr;
             e->piece = {imax(p.xmin, b.xmin), imin(p.xmax, b.xmax), imax(p.ymin, b.ymin), imin(p.ymax, b.ymax)};
-            e->state = 10;
+            e->state = SPLIT_NOROOM;
             return 0;
         }
         paint_entry* c = entry(ci);
         c->box = t;
-        if (shadowpiece) {
+        if (shadowpiece && !e->gone) {
             c->paint = e->shadow;
             c->pdata = e->sdata;
         }
@@ -259,6 +295,8 @@ int wmgr_SplitPaintBox(slotarr_struct* pool, int ei, Win* from, Win* stop)
 
 static void draw_piece(paint_entry* e)
 {
+    if (e->gone)
+        return;  // the window's close repainted its part
     _opbox disp = e->piece;
     if (e->cur) {
         Win* w = e->cur;

@@ -11,10 +11,15 @@ struct slotarr_struct;
 int wmgr_SplitPaintBox(slotarr_struct* pool, int entry, Win* from, Win* stop);
 // A fresh entry (from its parent's walk when parent >= 0); -1 when the pool cannot grow.
 int wmgr_PushPaintEntry(slotarr_struct* pool, int parent);
-// Limit on pool entries in use (0: none); tests inject growth failure with it.
-extern unsigned wmgr_paintpoolmax;
+// Entries whose covering window is w are told it leaves the stack; a paint member may close
+// a window the engine is working through.
+void wmgr_PaintForget(Win* w);
 int wmgr_PaintBox(Win* from, Win* stop, const _opbox* box, winmember paint, void* paintdata, winmember shadow,
                   void* shadowdata);
+
+// The box painted with the paint pair (Paint, Shadow) or the save pair (SavePtd, ShadowSave).
+void wmgr_PaintPair(Win* from, Win* stop, const _opbox* box);
+void wmgr_SavePair(Win* from, Win* stop, const _opbox* box);
 
 void win_Paint(Win* w);
 void win_Expose(Win* w, winmember paint, void* pd, winmember shadow, void* sd);

@@ -1,7 +1,20 @@
-// Entry points of the paint engine: repaint a window, its frame, a cell row or box, scroll contents.
+// Entry points of the paint engine: the paint and save pairs, a window or its frame repainted,
+// cell rows and boxes, scrolled contents.
 #include "draw/tsk.h"
 #include "window/wm/paint.h"
 #include "window/wm/wmstate.h"
+
+void wmgr_PaintPair(Win* from, Win* stop, const _opbox* box)
+{
+    if (!opbox_empty(box))
+        wmgr_PaintBox(from, stop, box, &Win::Paint, nullptr, &Win::Shadow, nullptr);
+}
+
+void wmgr_SavePair(Win* from, Win* stop, const _opbox* box)
+{
+    if (!opbox_empty(box))
+        wmgr_PaintBox(from, stop, box, &Win::SavePtd, nullptr, &Win::ShadowSave, nullptr);
+}
 
 void win_ExposePixBox(Win* w, const _opbox* box, winmember paint, void* pd, winmember shadow, void* sd)
 {
@@ -69,17 +82,12 @@ void win_ScrollPix(Win* w, int dx, int dy)
     w->ScrollReq(&p);
 }
 
-static bool meets(const _opbox& a, const _opbox& b)
-{
-    return a.xmin < b.xmax && a.xmax > b.xmin && a.ymin < b.ymax && a.ymax > b.ymin;
-}
-
 // Scrolls an inner-coordinate box; the cursor moves with the contents when `movecursor`.
 static void scroll_box(Win* w, const _opbox* box, int dx, int dy, bool movecursor)
 {
     _opbox cb;
     w->GetCursorPixBox(&cb);
-    bool guard = meets(cb, *box);
+    bool guard = opbox_meets(&cb, box);
     bool shown = false;
     if (guard) {
         tsk_ProtectDmgr();

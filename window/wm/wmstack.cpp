@@ -1,10 +1,10 @@
 // Window lists and the stack: linking, put-under, un-employ, and the read-only queries.
 #include "window/wm/wmstack.h"
-#include <initializer_list>
 #include "draw/tsk.h"
 #include "window/container/npwin.h"
 #include "window/wm/paint.h"
 #include "window/win/win.h"
+#include "window/wm/winlists.h"
 #include "window/wm/wmstate.h"
 
 Win* wmgr_OpenRoot()
@@ -61,16 +61,6 @@ static void inner_display_box(const Win* w, _opbox* b)
     *b = {w->GetXmin(), w->GetXmax(), w->GetYmin(), w->GetYmax()};
 }
 
-static void paint_pair(Win* from, Win* stop, const _opbox* b)
-{
-    wmgr_PaintBox(from, stop, b, &Win::Paint, nullptr, &Win::Shadow, nullptr);
-}
-
-static void save_pair(Win* from, Win* stop, const _opbox* b)
-{
-    wmgr_PaintBox(from, stop, b, &Win::SavePtd, nullptr, &Win::ShadowSave, nullptr);
-}
-
 int win_ReallyPutUnder(Win* win, Win* over)
 {
     if (!win)
@@ -80,6 +70,9 @@ int win_ReallyPutUnder(Win* win, Win* over)
         over = win->IsEmployed() ? curr_dmgrstruc.winhead : curr_dmgrstruc.sparehead;
     if (win == over || over->next == win)
         return 1;
+    // A window in no list has no place to take the moved one.
+    if (!over->prev && over != curr_dmgrstruc.tophead && over != curr_dmgrstruc.sparehead)
+        return 0;
     if (!over->IsEmployed()) {
         // A no-paint root's UnEmploy does nothing: the stack is left right all the same.
         if (win->IsEmployed())
@@ -102,9 +95,9 @@ int win_ReallyPutUnder(Win* win, Win* over)
         inner_display_box(win, &b2);
         oldbelow = win->next;
         if (wmgr_IsObscuredPixBox(win, over->next, &b2, 1))
-            save_pair(win, nullptr, &b2);
+            wmgr_SavePair(win, nullptr, &b2);
     } else if (covered) {
-        save_pair(over->next, win, &b1);
+        wmgr_SavePair(over->next, win, &b1);
     }
     if (win == curr_dmgrstruc.botwin)
         curr_dmgrstruc.botwin = win->prev;
@@ -116,13 +109,13 @@ int win_ReallyPutUnder(Win* win, Win* over)
         win->SetEmployedFlag(true);
         if (win->GetExplodeHook())
             win_Expose(win, &Win::Explode, nullptr, &Win::Explode, nullptr);
-        paint_pair(win, nullptr, &b1);
+        wmgr_PaintPair(win, nullptr, &b1);
     } else if (down) {
         // Stopping below win rather than at it: the shadows of the windows now
         // above fall on win too.
-        paint_pair(oldbelow, win->next, &b1);
+        wmgr_PaintPair(oldbelow, win->next, &b1);
     } else if (covered) {
-        paint_pair(win, nullptr, &b1);
+        wmgr_PaintPair(win, nullptr, &b1);
     }
     wmgr_Refind();
     wmgr_EndBatch();
@@ -140,16 +133,17 @@ int win_ReallyUnEmploy(Win* win)
     Win* below = win->next;
     _opbox in;
     inner_display_box(win, &in);
-    save_pair(win, nullptr, &in);
+    wmgr_SavePair(win, nullptr, &in);
     if (win == curr_dmgrstruc.botwin || !win->next)
         curr_dmgrstruc.botwin = win->prev;
+    wmgr_PaintForget(win);
     win_Unlink(win);
     win->SetEmployedFlag(false);
     win_LinkAbove(curr_dmgrstruc.sparehead, win);
     _opbox b;
     outer_shadow_box(win, &b);
     if (below) {
-        paint_pair(below, nullptr, &b);
+        wmgr_PaintPair(below, nullptr, &b);
     } else {
         // Nothing below: only the background shows.
         wmgr_PaintBox(nullptr, nullptr, &b, &Win::Paint, nullptr, &Win::Shadow, nullptr);
@@ -175,10 +169,9 @@ int win_Exists(Win* w)
     if (!w)
         return 0;
     tsk_Guard lock;
-    for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
-        for (Win* x = head; x; x = x->next)
-            if (x == w)
-                return w->GetStamp() == curr_dmgrstruc.id ? 1 : 0;
+    for (Win* x : wmgr_AllWins())
+        if (x == w)
+            return w->GetStamp() == curr_dmgrstruc.id ? 1 : 0;
     return 0;
 }
 
@@ -191,10 +184,9 @@ Win* obj_FindWindow(const char* name)
     if (c && c->Who(OBJID_WIN))
         return static_cast<Win*>(c);
     tsk_Guard lock;
-    for (Win* head : {curr_dmgrstruc.tophead, curr_dmgrstruc.sparehead})
-        for (Win* x = head ? head->next : nullptr; x; x = x->next)
-            if (x->GetNameHandle() == h)
-                return x;
+    for (Win* x : wmgr_AllWins())
+        if (x != curr_dmgrstruc.tophead && x != curr_dmgrstruc.sparehead && x->GetNameHandle() == h)
+            return x;
     return nullptr;
 }
 
@@ -221,11 +213,6 @@ unsigned wmgr_WinVisibleBox(const Win* w, _opbox* out, int mode)
     return codes;
 }
 
-static bool meets(const _opbox* a, const _opbox* b)
-{
-    return a->xmin < b->xmax && a->xmax > b->xmin && a->ymin < b->ymax && a->ymax > b->ymin;
-}
-
 Win* wmgr_PointWin(int x, int y)
 {
     tsk_Guard lock;
@@ -234,7 +221,7 @@ Win* wmgr_PointWin(int x, int y)
     _opbox pt = {x, x + 1, y, y + 1};
     for (Win* w = curr_dmgrstruc.tophead->next; w; w = w->next) {
         _opbox v;
-        if (w->IsEmployed() && wmgr_WinVisibleBox(w, &v, 0) && meets(&v, &pt))
+        if (w->IsEmployed() && wmgr_WinVisibleBox(w, &v, 0) && opbox_meets(&v, &pt))
             return w;
     }
     return nullptr;
@@ -250,7 +237,7 @@ Win* wmgr_FindBelow(Win* w)
     Win* found = nullptr;
     for (Win* x = curr_dmgrstruc.tophead ? curr_dmgrstruc.tophead->next : nullptr; x && !found; x = x->next) {
         _opbox v;
-        if (x->IsEmployed() && wmgr_WinVisibleBox(x, &v, 0) && meets(&v, &pt))
+        if (x->IsEmployed() && wmgr_WinVisibleBox(x, &v, 0) && opbox_meets(&v, &pt))
             found = x;
     }
     w->SetEmployedFlag(true);
@@ -264,7 +251,7 @@ Win* wmgr_IsObscuredPixBox(Win* from, Win* stop, const _opbox* box, int mode)
     tsk_Guard lock;
     for (Win* x = from->next; x && x != stop; x = x->next) {
         _opbox v;
-        if (x->IsEmployed() && wmgr_WinVisibleBox(x, &v, mode) && meets(&v, box))
+        if (x->IsEmployed() && wmgr_WinVisibleBox(x, &v, mode) && opbox_meets(&v, box))
             return x;
     }
     return nullptr;
@@ -291,20 +278,27 @@ bool win_checkobscured(Win* w) { return wmgr_BoxObscured(w, w->pixboxp()); }
 
 Win* wmgr_TopOfFamily(Win* w)
 {
-    if (!w || !curr_dmgrstruc.winhead)
+    if (!w || !curr_dmgrstruc.tophead)
         return nullptr;
-    for (Win* x = curr_dmgrstruc.winhead->next; x; x = x->next) {
+    // From the top layer down: a child may stand above the ordinary windows. A descendant
+    // held without a dependent link is no member: one further down may be.
+    bool held = false;
+    for (Win* x = curr_dmgrstruc.tophead->next; x; x = x->next) {
         if (x == w)
             return w;
         bool dep = false;
         for (Bob* b = x; b && b->GetParent(); b = b->GetParent()) {
             if (b->IsDepend())
                 dep = true;
-            if (b->GetParent() == w)
-                return dep ? x : w;
+            if (b->GetParent() == w) {
+                if (dep)
+                    return x;
+                held = true;
+                break;
+            }
         }
     }
-    return nullptr;
+    return held ? w : nullptr;
 }
 
 void win_CloseIfNotNull(Win** pw)

@@ -1,5 +1,6 @@
 // The root windows, list heads, background and main window of a display, and the whole-screen paints.
 #include "window/wm/wmstart.h"
+#include <vector>
 #include "display/dd/touchkb.h"
 #include "draw/drawmgr/iconmgr.h"
 #include "draw/font/fsym.h"
@@ -8,6 +9,7 @@
 #include "window/wm/focus.h"
 #include "window/container/npwin.h"
 #include "window/wm/paint.h"
+#include "window/wm/winlists.h"
 #include "window/wm/wmstack.h"
 #include "window/wm/wmstate.h"
 
@@ -128,4 +130,15 @@ void disp_Repaint()
     _opbox b = {0, (int)wmgr_Width(), 0, (int)wmgr_Height()};
     wmgr_PaintBox(curr_dmgrstruc.winhead, nullptr, &b, &Win::Paint, nullptr, &Win::Shadow, nullptr);
     wmgr_EndBatch();
+}
+
+void wmgr_DispResizeNotify()
+{
+    // A handler may close windows: walk a snapshot and skip the ones gone.
+    std::vector<Win*> snap;
+    for (Win* x : wmgr_AllWins())
+        snap.push_back(x);
+    for (Win* x : snap)
+        if (win_Exists(x) && x->GetAux())
+            x->DoAux(auxmsg_DispResize, nullptr, nullptr);
 }
