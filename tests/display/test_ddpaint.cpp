@@ -1,6 +1,7 @@
 // Over the DirectDraw stand-in: the dirty flush, the clip list with covered parts and cover windows, the palette range.
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 #include "display/wmhooks.h"
 #include "tests/display/ddfake_fixture.h"
 
@@ -24,6 +25,38 @@ TEST_F(DDPaint, DirtyFlushMovesByTheClientOffset)
     EXPECT_TRUE(EqualRect(&f.d, &dst));
     RECT all = {70, 40, 470, 340};
     EXPECT_TRUE(EqualRect(&fake.blts[1].d, &all));
+}
+
+// Boxes reaching past the surface (a drag outline) are cut to it and empty ones
+// dropped, so the flush copies every box that has something on the surface.
+TEST_F(DDPaint, DirtyBoxesAreCutToTheSurface)
+{
+    Surfaces(0, 1, 400, 300);
+    struct {
+        _opbox box;
+        RECT want;  // left == right: dropped
+    } cases[] = {
+        {{-20, 30, -5, 40}, {0, 0, 30, 40}},
+        {{390, 450, 290, 310}, {390, 290, 400, 300}},
+        {{-10, 500, -10, 400}, {0, 0, 400, 300}},
+        {{400, 410, 10, 20}, {0, 0, 0, 0}},
+        {{10, 20, 300, 320}, {0, 0, 0, 0}},
+        {{-30, -1, 10, 20}, {0, 0, 0, 0}},
+        {{50, 50, 10, 20}, {0, 0, 0, 0}},
+        {{5, 6, 7, 8}, {5, 7, 6, 8}},
+    };
+    dd_ClearDirty();
+    std::vector<RECT> want;
+    for (auto& c : cases) {
+        dd_AddDirtyRect(&c.box);
+        if (c.want.left != c.want.right)
+            want.push_back(c.want);
+    }
+    EXPECT_EQ(dd_state.dirtycount, static_cast<int>(want.size()));
+    dd_BlitDirty();
+    ASSERT_EQ(fake.blts.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++)
+        EXPECT_TRUE(EqualRect(&fake.blts[i].r, &want[i])) << i;
 }
 
 TEST_F(DDPaint, DirtyListGrowsPast1024)

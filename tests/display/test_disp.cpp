@@ -226,6 +226,12 @@ TEST_F(Disp, Metrics)
     EXPECT_EQ(disp_GetHeight(&big), 24);
     EXPECT_EQ(disp_GetWidth(&big), 53);
     EXPECT_EQ(disp_GetWidth((const ofont_struct*)nullptr), 80);
+    // A font without a cell size counts in pixels, in every form.
+    ofont_struct none = {};
+    EXPECT_EQ(disp_GetHeight(&none), 480);
+    EXPECT_EQ(disp_GetWidth(&none), 640);
+    EXPECT_EQ(disp_GetRestrictedHeight(&none), 480);
+    EXPECT_EQ(disp_GetRestrictedWidth(&none), 640);
     EXPECT_EQ(disp_GetRestrictedPixWidth(), 640);
     EXPECT_EQ(disp_GetRestrictedPixHeight(), 480);
     curr_dmgrstruc.restrictw = 320;

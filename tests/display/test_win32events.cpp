@@ -3,6 +3,7 @@
 #include <process.h>
 #include <vector>
 #include "display/input/mgr_int.h"
+#include "display/dd/ddwin.h"
 #include "display/wmhooks.h"
 #include "win32_fixture.h"
 
@@ -272,6 +273,26 @@ TEST_F(Win32Events, Flush)
     kb_Clear();
     EXPECT_EQ(curr_dmgrstruc.pushkey, key_Continue);
     EXPECT_EQ(kb_CheckWait(0), 0);
+}
+
+// A window closed before a flush still quits: the flush keeps the quit, whether
+// it came as the quit message or as the close that makes one.
+TEST_F(Win32Events, FlushKeepsAQuit)
+{
+    HWND closing = testwin_Shared(L"varn closing", 420, 50, 60, 60, dd_WndProc);
+    for (bool byclose : {false, true}) {
+        SCOPED_TRACE(byclose);
+        PostMessageW(win, WM_CHAR, 'a', 1);
+        if (byclose)
+            SendMessageW(closing, WM_CLOSE, 0, 0);  // as Alt+F4 closes it
+        else
+            PostQuitMessage(0);
+        PostMessageW(win, WM_CHAR, 'b', 1);
+        kb_Clear();
+        ASSERT_EQ(kb_CheckWait(0), 1);  // the read would wait for ever
+        EXPECT_EQ(kb_Read(), key_Quit);
+        EXPECT_EQ(kb_CheckWait(0), 0);
+    }
 }
 
 // Without a mouse the wait reports no mouse message, so a flush with one queued returns.
