@@ -187,7 +187,14 @@ static bool make_directdraw(DirectDrawState& st, const ddc_output& d, int width,
     st.width = width;
     st.height = height;
     dd_Lock(0);
-    st.emu = ddemu_Open(width, height, 1, st.desc.depth, st.desc.pitch, st.desc.is565, st.desc.bits);
+    // The bitmap never reaches past the locked surface: the primary may be
+    // smaller than the request, and a row never runs into the next.
+    int rowpixels = st.desc.depth > 0 ? st.desc.pitch * 8 / st.desc.depth : 0;
+    int bw = width < st.desc.width ? width : st.desc.width;
+    int bh = height < st.desc.height ? height : st.desc.height;
+    if (bw > rowpixels)
+        bw = rowpixels;
+    st.emu = ddemu_Open(bw, bh, 1, st.desc.depth, st.desc.pitch, st.desc.is565, st.desc.bits);
     api()->Unlock(st.drawing);
     return st.emu != nullptr;
 }
@@ -331,8 +338,13 @@ void* dd_Lock(int refresh)
     st.lastbits = st.desc.bits;
     st.lastpitch = st.desc.pitch;
     if (moved && st.emu) {
-        if (!ddemu_Repoint(st.emu, st.emu->bm.width, st.emu->bm.height, 1, st.emu->bm.bits, st.desc.pitch,
-                           st.desc.is565, st.desc.bits))
+        // The surface's own depth and size: a surface made again at another
+        // depth, or smaller than the bitmap, cannot be drawn into.
+        const KitBitmap& bm = st.emu->bm;
+        bool fits = st.desc.width >= bm.width && st.desc.height >= bm.height &&
+                    static_cast<long long>(bm.width) * st.desc.depth <= st.desc.pitch * 8LL;
+        if (!fits || !ddemu_Repoint(st.emu, bm.width, bm.height, 1, st.desc.depth, st.desc.pitch, st.desc.is565,
+                                    st.desc.bits))
             err_Fatal(ERR_MOD_WINDOW, ERR_DD_REPOINT, 0);
         if (p->window)
             RedrawWindow(p->window, nullptr, nullptr, RDW_INVALIDATE);

@@ -114,6 +114,27 @@ TEST_F(DDLock, MovedMemoryOrPitchRepointsTheBitmap)
     EXPECT_EQ(dd_state.emu->bm.bytesPerRow, s->pitch);
 }
 
+// A surface made again at another depth, or found smaller than the bitmap,
+// cannot be drawn into: the lock ends the program instead of garbling it.
+TEST_F(DDLock, SurfaceThatNoLongerFitsTheBitmapIsFatal)
+{
+    Surfaces(2, 0, 64, 32);
+    fake.depth = 16;        // the mode changed from 32 to 16 bits,
+    fake.extraPitch = 128;  // with rows as long as the old ones
+    fake.lockResults = {DDERR_SURFACELOST};
+    fake.restoreResults = {DDERR_WRONGMODE};
+    EXPECT_EQ(fatal_text([] { dd_Lock(0); }), "VESK: Error Number 1013.");
+    TearDown();
+    SetUp();
+    fake.depth = 32;
+    fake.extraPitch = 0;
+    FakeSurface* s = Surfaces(0, 0, 1024, 768);
+    s->width = 800;  // restored at a smaller screen size, in new memory
+    s->height = 600;
+    s->mem = std::vector<uint8_t>(static_cast<size_t>(s->pitch) * s->height);
+    EXPECT_EQ(fatal_text([] { dd_Lock(0); }), "VESK: Error Number 1013.");
+}
+
 TEST_F(DDLock, RefusedRepointIsFatal)
 {
     FakeSurface* s = Surfaces(2, 0, 64, 32);
