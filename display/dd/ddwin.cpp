@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "display/dd/ddcreate.h"
+#include "display/wmhooks.h"
 #include "util/err.h"
 #include "util/xstrncpy.h"
 
@@ -88,6 +89,10 @@ void dd_DestroyWindow()
     if (p->window)
         DestroyWindow(p->window);
     p->window = nullptr;
+    // The cover windows are the window system's: counted again from its answer.
+    p->covercount = 0;
+    p->coveredcount = 0;
+    disp_GetWmHooks()->displaymode(0);
 }
 
 static void client_rect(_ddemupaint* p)
@@ -265,6 +270,7 @@ HWND dd_CreateWindow(HINSTANCE inst, int showcmd, const char* classname, const c
         return nullptr;
     }
     st.usegdi = getenv("USEGDI") != nullptr;
+    disp_GetWmHooks()->displaymode(p->mode);
     return w;
 }
 

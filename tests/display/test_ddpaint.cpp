@@ -128,18 +128,22 @@ TEST_F(DDPaint, WindowedPaletteRangeIsCutTo10To245)
 }
 
 namespace {
-std::vector<Win*> opened;
-std::map<Win*, _opbox> boxes;
+// The window side's cover windows: their boxes, in the order opened.
+std::vector<_opbox> covers;
 int cover_limit = 100;
-Win* cover(int open, Win*)
+int open_covers(int n)
 {
-    if (!open || static_cast<int>(opened.size()) >= cover_limit)
-        return nullptr;
-    opened.push_back(reinterpret_cast<Win*>(0x1000 + 16 * opened.size()));
-    return opened.back();
+    while (static_cast<int>(covers.size()) < n && static_cast<int>(covers.size()) < cover_limit)
+        covers.push_back({-1, -1, -1, -1});
+    return static_cast<int>(covers.size());
 }
-void set_box(Win* w, const _opbox* b) { boxes[w] = *b; }
+void set_box(int i, const _opbox* b)
+{
+    ASSERT_LT(i, static_cast<int>(covers.size()));
+    covers[i] = *b;
+}
 bool empty(const _opbox& b) { return b.xmin >= b.xmax || b.ymin >= b.ymax; }
+bool same(const _opbox& a, const _opbox& b) { return memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 // A clip list with a covered gap and strip: cover windows placed over them in
@@ -148,27 +152,30 @@ bool empty(const _opbox& b) { return b.xmin >= b.xmax || b.ymin >= b.ymax; }
 TEST_F(DDPaint, CoverWindowsOverTheCoveredParts)
 {
     disp_wmhooks h = {};
-    h.cover = cover;
+    h.covers = open_covers;
+    h.coverbox = set_box;
     disp_SetWmHooks(&h);
-    ddemu_SetCoverBox = set_box;
+    covers.clear();
+    cover_limit = 100;
     Surfaces(0, 0, 1024, 768);
     fake.clipper = true;
     SetRect(&p->client, 100, 50, 500, 350);
     fake.clip = {{100, 50, 200, 300}, {300, 50, 500, 300}};  // gap 200..300, strip 300..350
     fake.clipChanged = true;
     EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 1);
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(covers.size(), 2u);
+    EXPECT_EQ(p->covercount, 2);
     _opbox gap = {100, 200, 0, 250}, strip = {0, 400, 250, 300};
-    EXPECT_EQ(memcmp(&boxes[opened[0]], &gap, sizeof gap), 0);
-    EXPECT_EQ(memcmp(&boxes[opened[1]], &strip, sizeof strip), 0);
+    EXPECT_TRUE(same(covers[0], gap));
+    EXPECT_TRUE(same(covers[1], strip));
     dd_Unlock(1);
-    EXPECT_TRUE(empty(boxes[opened[0]]) && empty(boxes[opened[1]]));
+    EXPECT_TRUE(empty(covers[0]) && empty(covers[1]));
     // Unchanged: placed again from the last reading, nothing read.
     int queries = fake.clipQueries;
     EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 0);
     EXPECT_EQ(fake.clipQueries, queries);
-    EXPECT_EQ(memcmp(&boxes[opened[0]], &gap, sizeof gap), 0);
-    // 60 one-pixel columns: the region buffer grows; 60 gaps, 2 windows more allowed.
+    EXPECT_TRUE(same(covers[0], gap));
+    // 60 one-pixel columns: the region buffer grows; 60 gaps, 8 windows more allowed.
     fake.clip.clear();
     for (int i = 0; i < 60; i++)
         fake.clip.push_back({100 + 2 * i, 50, 101 + 2 * i, 350});
@@ -176,13 +183,47 @@ TEST_F(DDPaint, CoverWindowsOverTheCoveredParts)
     cover_limit = 10;
     EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 1);
     EXPECT_EQ(p->coveredcount, 60);
-    EXPECT_EQ(opened.size(), 10u);
+    EXPECT_EQ(covers.size(), 10u);
+    EXPECT_EQ(p->covercount, 10);
     _opbox first = {1, 2, 0, 300};
-    EXPECT_EQ(memcmp(&boxes[opened[0]], &first, sizeof first), 0);
+    EXPECT_TRUE(same(covers[0], first));
     // Errors read nothing.
     fake.clipChangedResult = DDERR_GENERIC;
     EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 0);
-    ddemu_SetCoverBox = nullptr;
+    disp_SetWmHooks(nullptr);
+}
+
+// The cover windows go with the display: the window side closes them when its
+// root windows close, and a display opened afterwards counts and places its own.
+TEST_F(DDPaint, CoverWindowsAreCountedAgainAfterTheDisplayStops)
+{
+    disp_wmhooks h = {};
+    h.covers = open_covers;
+    h.coverbox = set_box;
+    disp_SetWmHooks(&h);
+    covers.clear();
+    cover_limit = 100;
+    Surfaces(0, 0, 1024, 768);
+    fake.clipper = true;
+    SetRect(&p->client, 100, 50, 500, 350);
+    fake.clip = {{100, 50, 200, 350}, {300, 50, 500, 350}};
+    fake.clipChanged = true;
+    EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 1);
+    ASSERT_EQ(covers.size(), 1u);
+    // The display stops: its window goes, the window side's covers with the roots.
+    dd_DestroyWindow();
+    covers.clear();
+    EXPECT_EQ(p->covercount, 0);
+    // The next display: the same covered gap gets a cover window of its own.
+    fake.Create(DDD_DEFAULT);
+    fake.clipper = true;
+    Surfaces(0, 0, 1024, 768);
+    SetRect(&p->client, 100, 50, 500, 350);
+    fake.clipChanged = true;
+    EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 1);
+    ASSERT_EQ(covers.size(), 1u);
+    _opbox gap = {100, 200, 0, 300};
+    EXPECT_TRUE(same(covers[0], gap));
     disp_SetWmHooks(nullptr);
 }
 

@@ -124,7 +124,9 @@ TEST_F(Disp, UnsetHooksDoNothing)
     const disp_wmhooks* h = disp_GetWmHooks();
     _opbox b = {0, 1, 0, 1};
     EXPECT_EQ(h->paintbox(&b), 0);
-    EXPECT_EQ(h->cover(1, nullptr), nullptr);
+    EXPECT_EQ(h->covers(1), 0);
+    h->coverbox(0, &b);
+    h->displaymode(1);
     h->resize();
     h->repaint();
     disp_Close();

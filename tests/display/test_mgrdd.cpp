@@ -387,6 +387,31 @@ TEST_F(MgrDD, BitmapStaysInsideTheSurface)
     fake.extraPitch = 0;
 }
 
+namespace {
+int published = -1;
+void publish(int mode) { published = mode; }
+}  // namespace
+
+// The window system learns the display window's mode from the back end, and 0 when it goes.
+TEST_F(MgrDD, DisplayModeIsPublished)
+{
+    disp_wmhooks h = {};
+    h.displaymode = publish;
+    disp_SetWmHooks(&h);
+    for (const char* full : {"FULLSCREEN=1", "FULLSCREEN="}) {
+        SCOPED_TRACE(full);
+        _putenv(full);
+        published = -1;
+        Open(32);
+        EXPECT_EQ(published, dd_GetEmuPaintPtr()->mode);
+        EXPECT_EQ(published, full[11] ? 1 : 0);
+        dig_Control(DIG_DC_STOP, nullptr, nullptr);
+        EXPECT_EQ(published, 0);
+        dig_table.dClose(&dig_table);
+    }
+    disp_SetWmHooks(nullptr);
+}
+
 // A window that cannot be made again leaves no screen behind: nothing points
 // into the freed bitmap and painting is refused instead of waiting for ever.
 TEST_F(MgrDD, FailedRecreationTakesTheScreenDown)
