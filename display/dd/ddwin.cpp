@@ -16,7 +16,22 @@ enum { REGION_START = 512, COVER_START = 180, DIRTY_START = 1024 };
 
 DirectDrawState dd_state;
 
-static void default_wait(unsigned ms) { SleepEx(ms, TRUE); }
+// Waits, taking the messages other threads send (a switch back to this program
+// needs them answered); posted messages stay queued for the read path.
+static void default_wait(unsigned ms)
+{
+    DWORD until = GetTickCount() + ms;
+    for (;;) {
+        DWORD now = GetTickCount();
+        if (static_cast<int>(until - now) <= 0)
+            return;
+        DWORD r = MsgWaitForMultipleObjectsEx(0, nullptr, until - now, QS_SENDMESSAGE, MWMO_ALERTABLE);
+        if (r != WAIT_OBJECT_0)
+            return;
+        MSG m;
+        PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
 static unsigned default_clock() { return GetTickCount(); }
 static void (*lock_wait)(unsigned) = default_wait;
 static unsigned (*lock_clock)() = default_clock;
@@ -299,6 +314,14 @@ static bool recreate(DirectDrawState& st)
     return true;
 }
 
+// One wait of the lock loop; the window procedure defers its painting meanwhile.
+static void lock_pause(DirectDrawState& st)
+{
+    st.waiting = 1;
+    lock_wait(100);
+    st.waiting = 0;
+}
+
 void* dd_Lock(int refresh)
 {
     DirectDrawState& st = dd_state;
@@ -313,7 +336,7 @@ void* dd_Lock(int refresh)
             if (canrecreate && recreate(st))
                 moved = true;
             else
-                lock_wait(100);
+                lock_pause(st);
             continue;
         }
         HRESULT r = api()->Lock(st.drawing, &st.desc);
@@ -327,7 +350,7 @@ void* dd_Lock(int refresh)
                 moved = true;
             else if (rr == DDERR_WRONGMODE && canrecreate && recreate(st))
                 moved = true;
-            lock_wait(100);
+            lock_pause(st);
             continue;
         }
         unsigned now = lock_clock();
@@ -337,7 +360,7 @@ void* dd_Lock(int refresh)
         } else if (now - since >= 5000) {
             err_Fatal(ERR_MOD_WINDOW, ERR_DD_LOCK, static_cast<int>(r));
         }
-        lock_wait(100);
+        lock_pause(st);
     }
     if (st.lastbits && (st.desc.bits != st.lastbits || st.desc.pitch != st.lastpitch))
         moved = true;
@@ -354,6 +377,8 @@ void* dd_Lock(int refresh)
             err_Fatal(ERR_MOD_WINDOW, ERR_DD_REPOINT, 0);
         if (p->window)
             RedrawWindow(p->window, nullptr, nullptr, RDW_INVALIDATE);
+        if (p->mode != 0)
+            dd_PostRepaint();  // a restored surface outside a window gets no WM_PAINT
     }
     if (refresh && p->mode == 0) {
         if (p->window)

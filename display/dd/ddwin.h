@@ -29,6 +29,7 @@ struct DirectDrawState {
     int dirtycount, dirtycap;
     void* lastbits;
     int lastpitch;
+    int waiting;            // the lock loop waits (and takes sent messages)
 };
 extern DirectDrawState dd_state;
 

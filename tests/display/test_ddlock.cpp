@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include "tests/display/ddfake_fixture.h"
 #include "tests/display/fatal_catch.h"
+#include <process.h>
+#include "display/input/pchdata.h"
 
 using DDLock = DDFakeTest;
 
@@ -133,6 +135,45 @@ TEST_F(DDLock, SurfaceThatNoLongerFitsTheBitmapIsFatal)
     s->height = 600;
     s->mem = std::vector<uint8_t>(static_cast<size_t>(s->pitch) * s->height);
     EXPECT_EQ(fatal_text([] { dd_Lock(0); }), "VESK: Error Number 1013.");
+}
+
+namespace {
+volatile LONG answered;
+unsigned __stdcall send_activation(void* w)
+{
+    SendMessageW((HWND)w, WM_ACTIVATEAPP, 1, 0);
+    InterlockedExchange(&answered, 1);
+    return 0;
+}
+}  // namespace
+
+// While the surface stays lost the loop still answers what other threads send
+// (the system's activation among them); when the surface comes back outside a
+// window, a repaint is posted for the read path.
+TEST_F(DDLock, LostSurfaceWaitAnswersSentMessagesAndRepaintsWhenRestored)
+{
+    HWND w = CreateWindowExW(0, L"STATIC", L"varn lock wait", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(w, nullptr);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, (LONG_PTR)dd_WndProc);
+    FakeSurface* s = Surfaces(2, 0, 64, 32);
+    p->window = w;
+    dd_SetLockWait(nullptr, clock);  // the real wait
+    gbl_appactive = 0;
+    answered = 0;
+    fake.lockResults.assign(10, DDERR_SURFACELOST);
+    fake.restoreResults.assign(9, DDERR_GENERIC);  // lost for a second, then back
+    HANDLE th = (HANDLE)_beginthreadex(nullptr, 0, send_activation, w, 0, nullptr);
+    EXPECT_EQ(dd_Lock(0), s->bits());
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(gbl_appactive, 1);
+    MSG m;
+    EXPECT_TRUE(PeekMessageW(&m, w, DD_WM_REPAINT, DD_WM_REPAINT, PM_REMOVE));
+    EXPECT_TRUE(dd_TakeRepaint());
+    WaitForSingleObject(th, INFINITE);
+    CloseHandle(th);
+    gbl_appactive = 1;
+    DestroyWindow(w);
 }
 
 TEST_F(DDLock, RefusedRepointIsFatal)

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include "patwin.h"
 #include "display/dd/ddemu.h"
-#include "display/input/mgr_int.h"
 #include "display/input/pchdata.h"
 #include "display/wmhooks.h"
 
@@ -103,7 +102,8 @@ TEST_F(WmReg, FullScreenPaintsNothingWhileInactive)
     disp_Repaint();
     EXPECT_EQ(a->paints, 0);
     EXPECT_EQ(disp.px(20, 20), 0x123456u);
-    mgr_OnActivateApp(1);
+    gbl_appactive = 1;
+    disp_GetWmHooks()->repaint();  // what the read path does on the activation's posted repaint
     EXPECT_GT(a->paints, 0);
     EXPECT_EQ(disp.px(20, 20), PatWin::pattern(2, 10, 10));
     // Windowed, an inactive program still paints its own window.
