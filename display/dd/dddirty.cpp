@@ -22,6 +22,17 @@ void dd_AddDirtyRect(const _opbox* box)
               box->ymax < h ? box->ymax : h};
     if (r.left >= r.right || r.top >= r.bottom)
         return;
+    // A box that abuts the last one along a row or a column joins it: painting
+    // marks cell after cell, and every box is one copy to the screen.
+    if (st.dirtycount > 0) {
+        RECT& last = st.dirty[st.dirtycount - 1];
+        bool row = r.top == last.top && r.bottom == last.bottom && (r.left == last.right || r.right == last.left);
+        bool column = r.left == last.left && r.right == last.right && (r.top == last.bottom || r.bottom == last.top);
+        if (row || column) {
+            UnionRect(&last, &last, &r);
+            return;
+        }
+    }
     if (st.dirtycount == st.dirtycap) {
         int cap = st.dirtycap ? st.dirtycap * 2 : 1024;
         RECT* grown = static_cast<RECT*>(realloc(st.dirty, static_cast<size_t>(cap) * sizeof(RECT)));

@@ -59,6 +59,47 @@ TEST_F(DDPaint, DirtyBoxesAreCutToTheSurface)
         EXPECT_TRUE(EqualRect(&fake.blts[i].r, &want[i])) << i;
 }
 
+// Boxes abutting the last one along a row or a column are copied as one; the
+// pixels copied are exactly the pixels marked, whatever the order.
+TEST_F(DDPaint, AbuttingDirtyBoxesAreCopiedAsOne)
+{
+    Surfaces(0, 1, 400, 300);
+    struct Case {
+        const char* name;
+        std::vector<_opbox> boxes;
+        size_t blts;
+    } cases[] = {
+        {"a row of cells", {{0, 8, 0, 16}, {8, 16, 0, 16}, {16, 24, 0, 16}, {24, 32, 0, 16}}, 1},
+        {"a row right to left", {{24, 32, 0, 16}, {16, 24, 0, 16}, {8, 16, 0, 16}}, 1},
+        {"a column of cells", {{40, 48, 0, 16}, {40, 48, 16, 32}, {40, 48, 32, 48}}, 1},
+        {"row, then the next row", {{0, 8, 0, 16}, {8, 16, 0, 16}, {0, 8, 16, 32}, {8, 16, 16, 32}}, 2},
+        {"gap in the row", {{0, 8, 0, 16}, {9, 17, 0, 16}}, 2},
+        {"other heights", {{0, 8, 0, 16}, {8, 16, 0, 15}}, 2},
+        {"overlapping", {{0, 8, 0, 16}, {4, 12, 0, 16}}, 2},
+        {"the same box twice", {{0, 8, 0, 16}, {0, 8, 0, 16}}, 2},
+        {"every other cell first", {{0, 8, 0, 16}, {16, 24, 0, 16}, {8, 16, 0, 16}, {24, 32, 0, 16}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.blts.clear();
+        dd_ClearDirty();
+        std::vector<int> marked(400 * 300, 0), copied(400 * 300, 0);
+        for (const _opbox& b : c.boxes) {
+            dd_AddDirtyRect(&b);
+            for (int y = b.ymin; y < b.ymax; y++)
+                for (int x = b.xmin; x < b.xmax; x++)
+                    marked[y * 400 + x] = 1;
+        }
+        dd_BlitDirty();
+        EXPECT_EQ(fake.blts.size(), c.blts);
+        for (const FakeBlt& f : fake.blts)
+            for (int y = f.r.top; y < f.r.bottom; y++)
+                for (int x = f.r.left; x < f.r.right; x++)
+                    copied[y * 400 + x] = 1;
+        EXPECT_TRUE(marked == copied);
+    }
+}
+
 TEST_F(DDPaint, DirtyListGrowsPast1024)
 {
     Surfaces(0, 1, 400, 300);
