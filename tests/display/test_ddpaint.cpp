@@ -185,22 +185,36 @@ void set_box(int i, const _opbox* b)
 }
 bool empty(const _opbox& b) { return b.xmin >= b.xmax || b.ymin >= b.ymax; }
 bool same(const _opbox& a, const _opbox& b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+// A window without a double buffer, its client area at (100, 50) of the
+// screen, and the window side's cover windows.
+struct DDCoverWins : DDFakeTest {
+    void SetUp() override
+    {
+        DDFakeTest::SetUp();
+        disp_wmhooks h = {};
+        h.covers = open_covers;
+        h.coverbox = set_box;
+        disp_SetWmHooks(&h);
+        covers.clear();
+        cover_limit = 100;
+        Surfaces(0, 0, 1024, 768);
+        fake.clipper = true;
+        SetRect(&p->client, 100, 50, 500, 350);
+    }
+    void TearDown() override
+    {
+        disp_SetWmHooks(nullptr);
+        DDFakeTest::TearDown();
+    }
+};
 }  // namespace
 
 // A clip list with a covered gap and strip: cover windows placed over them in
 // display coordinates, emptied by the unlock; a clip list too long for the
 // buffer is read after growing it.
-TEST_F(DDPaint, CoverWindowsOverTheCoveredParts)
+TEST_F(DDCoverWins, OverTheCoveredParts)
 {
-    disp_wmhooks h = {};
-    h.covers = open_covers;
-    h.coverbox = set_box;
-    disp_SetWmHooks(&h);
-    covers.clear();
-    cover_limit = 100;
-    Surfaces(0, 0, 1024, 768);
-    fake.clipper = true;
-    SetRect(&p->client, 100, 50, 500, 350);
     fake.clip = {{100, 50, 200, 300}, {300, 50, 500, 300}};  // gap 200..300, strip 300..350
     fake.clipChanged = true;
     EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 1);
@@ -231,22 +245,12 @@ TEST_F(DDPaint, CoverWindowsOverTheCoveredParts)
     // Errors read nothing.
     fake.clipChangedResult = DDERR_GENERIC;
     EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 0);
-    disp_SetWmHooks(nullptr);
 }
 
 // The cover windows go with the display: the window side closes them when its
 // root windows close, and a display opened afterwards counts and places its own.
-TEST_F(DDPaint, CoverWindowsAreCountedAgainAfterTheDisplayStops)
+TEST_F(DDCoverWins, CountedAgainAfterTheDisplayStops)
 {
-    disp_wmhooks h = {};
-    h.covers = open_covers;
-    h.coverbox = set_box;
-    disp_SetWmHooks(&h);
-    covers.clear();
-    cover_limit = 100;
-    Surfaces(0, 0, 1024, 768);
-    fake.clipper = true;
-    SetRect(&p->client, 100, 50, 500, 350);
     fake.clip = {{100, 50, 200, 350}, {300, 50, 500, 350}};
     fake.clipChanged = true;
     EXPECT_EQ(dd_UpdateClipList(&dd_state.ps), 1);
@@ -265,7 +269,6 @@ TEST_F(DDPaint, CoverWindowsAreCountedAgainAfterTheDisplayStops)
     ASSERT_EQ(covers.size(), 1u);
     _opbox gap = {100, 200, 0, 300};
     EXPECT_TRUE(same(covers[0], gap));
-    disp_SetWmHooks(nullptr);
 }
 
 TEST_F(DDPaint, DumpClipListLines)
