@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <algorithm>
 #include <vector>
+#include "bench/bench_timer.h"
 #include "tests/display/win32_fixture.h"
 
 static double now_s()
@@ -41,27 +42,22 @@ static void post_batch(int kind)
 
 static int answer_key(const _moupos*, int) { return 'm'; }
 
-// Events per second of kb_Read and of the bare loop, best of five batches each, taken in turns.
-static void read_rates(int kind, double* ours, double* bare)
+// Seconds to read one posted batch, with kb_Read or with a bare GetMessageW loop.
+static double read_batch(int kind, bool bare)
 {
-    double best[2] = {1e30, 1e30};
-    for (int run = 0; run < 10; run++) {
-        bool plain = run % 2 == 0;
-        post_batch(kind);
-        double t0 = now_s();
-        if (plain) {
-            MSG m;
-            for (int i = 0; i < BATCH; i++)
-                GetMessageW(&m, nullptr, 0, 0);
-        } else {
-            for (int i = 0; i < BATCH; i++)
-                kb_Read();
-        }
-        best[plain] = std::min(best[plain], now_s() - t0);
-        testwin_Purge();
+    post_batch(kind);
+    double t0 = now_s();
+    if (bare) {
+        MSG m;
+        for (int i = 0; i < BATCH; i++)
+            GetMessageW(&m, nullptr, 0, 0);
+    } else {
+        for (int i = 0; i < BATCH; i++)
+            kb_Read();
     }
-    *ours = BATCH / best[0];
-    *bare = BATCH / best[1];
+    double t = now_s() - t0;
+    testwin_Purge();
+    return t;
 }
 
 struct Poster {
@@ -94,14 +90,20 @@ int main()
     curr_dmgrstruc.mouhandler = answer_key;
     testwin_Purge();
 
-    printf("read path, %d posted messages per batch (events per second)\n", BATCH);
+    printf("read path, %d posted messages per batch; kb_Read against GetMessageW, taken in turns\n", BATCH);
     const char* names[] = {"WM_CHAR", "arrow WM_KEYDOWN", "moving WM_MOUSEMOVE"};
     const double targets[] = {0.5, 0.4, 0.3};
     for (int k = 0; k < 3; k++) {
-        double ours, floor;
-        read_rates(k, &ours, &floor);
-        printf("  %-20s kb_Read %9.0f  GetMessageW %9.0f  ratio %.2f (target >= %.1f) %s\n", names[k], ours, floor,
-               ours / floor, targets[k], ours / floor >= targets[k] ? "ok" : "BELOW");
+        // The rate ratio kb_Read / GetMessageW is the time ratio bare / ours, run by run.
+        bench_Pair p = bench_PairSeries(9, [&] { return read_batch(k, false); }, [&] { return read_batch(k, true); });
+        char label[80];
+        snprintf(label, sizeof label, "%s kb_Read", names[k]);
+        bench_PrintSpread(label, p.floor, 1e6 / BATCH, "us/event");
+        snprintf(label, sizeof label, "%s GetMessageW", names[k]);
+        bench_PrintSpread(label, p.path, 1e6 / BATCH, "us/event");
+        snprintf(label, sizeof label, "%s rate ratio (target >= %.1f)", names[k], targets[k]);
+        bench_PrintSpread(label, p.ratio);
+        printf("    %s\n", p.ratio.median >= targets[k] ? "ok" : "BELOW");
     }
 
     printf("idle thread CPU over wall time (target <= 1 %%)\n");
@@ -144,9 +146,10 @@ int main()
             finish(t);
             lat.push_back((back - q.posted_at) * 1e6);
         }
+        bench_Spread sp = bench_SpreadOf(lat);
         std::sort(lat.begin(), lat.end());
-        printf("  %-26s median %7.1f  99th percentile %7.1f\n", form ? "kb_CheckWait(forever)" : "kb_Read",
-               lat[lat.size() / 2], lat[lat.size() * 99 / 100]);
+        bench_PrintSpread(form ? "kb_CheckWait(forever)" : "kb_Read", sp, 1, "us");
+        printf("    99th percentile %.1f us\n", lat[lat.size() * 99 / 100]);
     }
 
     const int n = 200;

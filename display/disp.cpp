@@ -4,10 +4,9 @@
 #include "display/input/inertia.h"
 #include "display/input/keys.h"
 
-static disp_ratefn rate_measure = rdtsc_CalcTicksPerSecond;
 static int closing;
 
-void disp_SetRateMeasure(disp_ratefn fn) { rate_measure = fn ? fn : rdtsc_CalcTicksPerSecond; }
+void disp_SetRateMeasure(disp_ratefn fn) { mouse_InertiaSetMeasure(fn); }
 
 // Steps shared by disp_Init and disp_InitTable; 0 when the open function fails.
 static int open_table(disp_openfn open)
@@ -30,8 +29,8 @@ static int open_table(disp_openfn open)
         dig_screen.ncolors = info->ncolors;
     }
     m.dblclick = 30;
-    m.tscrate = rate_measure(1000);
-    mouse_InertiaSetRate(&mouse_inertia, m.tscrate);
+    // The counter's rate serves only the touch filter: measured when it is first switched on.
+    mouse_InertiaForgetRate();
     return 1;
 }
 

@@ -42,7 +42,8 @@ int dig_PlotAttrExWrap(_ptd* ptd, int x, int y, const char* text, char fill, uns
 int dig_PlotAttrExWrapW(_ptd* ptd, int x, int y, const wchar_t* text, wchar_t fill, unsigned char attr,
                         int count, int transparent, int width);
 
-// The time-stamp-counter rate measurement disp_Init makes (ticks per second
-// over ms milliseconds); replaceable, null restores the real one.
+// The time-stamp-counter rate measurement the touch filter makes when first
+// switched on (ticks per second over ms milliseconds); replaceable, null
+// restores the real one.
 typedef double (*disp_ratefn)(unsigned ms);
 void disp_SetRateMeasure(disp_ratefn fn);

@@ -15,12 +15,25 @@ static const ofont_struct* font_or_default(const ofont_struct* font)
     return font ? font : &curr_dmgrstruc.dispinfo->font;
 }
 
+// A font without a cell size counts in pixels.
+static int cell_height(const ofont_struct* font)
+{
+    int h = ofont_CellHeight(font_or_default(font));
+    return h ? h : 1;
+}
+
+static int cell_width(const ofont_struct* font)
+{
+    int w = ofont_CellWidth(font_or_default(font));
+    return w ? w : 1;
+}
+
 int disp_GetHeight() { return disp_GetHeight(nullptr); }
 
 int disp_GetHeight(const ofont_struct* font)
 {
     const disp_moderec* mode = mode_or_fatal(ERR_HEIGHT_NODISP);
-    return (int)((unsigned)mode->height / (unsigned)ofont_CellHeight(font_or_default(font)));
+    return (int)((unsigned)mode->height / (unsigned)cell_height(font));
 }
 
 int disp_GetWidth() { return disp_GetWidth(nullptr); }
@@ -28,7 +41,7 @@ int disp_GetWidth() { return disp_GetWidth(nullptr); }
 int disp_GetWidth(const ofont_struct* font)
 {
     const disp_moderec* mode = mode_or_fatal(ERR_WIDTH_NODISP);
-    return (int)((unsigned)mode->width / (unsigned)ofont_CellWidth(font_or_default(font)));
+    return (int)((unsigned)mode->width / (unsigned)cell_width(font));
 }
 
 static const disp_moderec* mode_or_null()
@@ -56,13 +69,13 @@ int disp_GetRestrictedPixHeight()
 int disp_GetRestrictedWidth() { return disp_GetRestrictedWidth(nullptr); }
 int disp_GetRestrictedWidth(const ofont_struct* font)
 {
-    return disp_GetRestrictedPixWidth() / ofont_CellWidth(font_or_default(font));
+    return disp_GetRestrictedPixWidth() / cell_width(font);
 }
 
 int disp_GetRestrictedHeight() { return disp_GetRestrictedHeight(nullptr); }
 int disp_GetRestrictedHeight(const ofont_struct* font)
 {
-    return disp_GetRestrictedPixHeight() / ofont_CellHeight(font_or_default(font));
+    return disp_GetRestrictedPixHeight() / cell_height(font);
 }
 
 static unsigned attr_color(int code, unsigned char attr)

@@ -1,5 +1,5 @@
 // TZ from the Windows zone; the run-time library's zone is taken from Windows itself so that
-// its local times follow Windows' own rules, and later TZ reads cannot change it.
+// its local times follow Windows' own rules.
 #include "display/tz.h"
 #include <stdarg.h>
 #include <stdio.h>
@@ -10,7 +10,6 @@
 static DWORD WINAPI query_real(TIME_ZONE_INFORMATION* tzi) { return GetTimeZoneInformation(tzi); }
 static DWORD query_default(TIME_ZONE_INFORMATION* tzi) { return query_real(tzi); }
 static tz_queryfn query = query_default;
-static bool kept;  // the library's zone is kept
 
 void tz_SetQuery(tz_queryfn fn) { query = fn ? fn : query_default; }
 
@@ -119,11 +118,10 @@ static void load_zone()
         _putenv(saved);
 }
 
-bool tz_PatchTzset(bool disable)
-{
-    kept = disable;
-    return true;
-}
+// The run-time library's tzset cannot be switched off short of rewriting its
+// code: keeping is refused, and a later tzset reads TZ (with the United States'
+// dates for its rules). Letting it read TZ always succeeds.
+bool tz_PatchTzset(bool disable) { return !disable; }
 
 bool tz_SetFromSystem()
 {
@@ -132,7 +130,7 @@ bool tz_SetFromSystem()
     if (!tz_PatchTzset(false))
         return false;
     load_zone();
-    return tz_PatchTzset(true);
+    return tz_PatchTzset(true);  // false: applied, but not kept against a later tzset
 }
 
 bool tz_Reapply()

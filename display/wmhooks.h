@@ -2,17 +2,23 @@
 #pragma once
 #include "draw/geom.h"
 
-class Win;
 // The window maker type (Win::Maker names it).
 class WinMaker;
 
 struct disp_wmhooks {
     int (*rootstart)(WinMaker* maker);  // open the root windows; 0 on failure
-    void (*rootstop)();                 // close them
+    void (*rootstop)();                 // close them (the cover windows too)
     void (*repaint)();                  // repaint the whole display
     int (*paintbox)(const _opbox* box); // paint one box of the display (WM_PAINT)
-    Win* (*cover)(int open, Win* w);    // open a cover window (open 1) or close w (open 0)
     void (*resize)();                   // the display changed its size
+    // Cover windows, kept by the window system over the parts of the display
+    // window that other programs cover: makes at least n exist (fewer when
+    // opening fails) and answers how many exist.
+    int (*covers)(int n);
+    // Gives cover window i (below the count) an outer box in display
+    // coordinates; an empty box takes it out of the way. Nothing is repainted.
+    void (*coverbox)(int i, const _opbox* box);
+    void (*displaymode)(int mode);      // the display window's mode: 0 windowed, 1 full screen, 2 system memory
 };
 
 // Registers the record (copied; null entries do nothing, a missing start

@@ -17,7 +17,7 @@ static void pal_SetFixed(unsigned i, bool on)
 
 static int pal_Allocate(const uint32_t* in, uint32_t* out)
 {
-    if (!in || *in == 0 || !mgr_palette.pal_refs)
+    if (!in || *in == 0 || *in > mgr_palette.pal_count || !mgr_palette.pal_refs)
         return 0;
     int n = (int)*in;
     for (int j = (int)mgr_palette.pal_count - 1; j >= 0; j--) {

@@ -3,13 +3,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <vector>
 #include "display/dd/ddwin.h"
 #include "display/wmhooks.h"
-
-void (*ddemu_SetCoverBox)(Win* w, const _opbox* box);
-
-static std::vector<Win*> cover_wins;  // in the order opened: the first lies right below the top
 
 static RGNDATA* region(DDPaintState* ps) { return reinterpret_cast<RGNDATA*>(ps->region); }
 
@@ -104,28 +99,23 @@ int ddemu_CoveredRects(const RECT* visible, unsigned n, const RECT* bounds, RECT
     return o.n;
 }
 
-int ddemu_OpenCoverWins(int n, DDPaintState*)
+int ddemu_OpenCoverWins(int n, DDPaintState* ps)
 {
-    int opened = 0;
-    while (opened < n) {
-        Win* w = disp_GetWmHooks()->cover(1, nullptr);
-        if (!w)
-            break;
-        cover_wins.push_back(w);
-        opened++;
-    }
-    return opened;
+    _ddemupaint* p = ps->paint;
+    int had = p->covercount;
+    p->covercount = disp_GetWmHooks()->covers(had + n);
+    return p->covercount > had ? p->covercount - had : 0;
 }
 
 void ddemu_PlaceCoverWins(int n, const RECT* rects, int cx, int cy)
 {
-    if (!ddemu_SetCoverBox)
-        return;
-    for (size_t i = 0; i < cover_wins.size(); i++) {
+    const disp_wmhooks* h = disp_GetWmHooks();
+    int count = dd_GetEmuPaintPtr()->covercount;
+    for (int i = 0; i < count; i++) {
         _opbox box = {0, 0, 0, 0};
-        if (static_cast<int>(i) < n)
+        if (i < n)
             box = {rects[i].left - cx, rects[i].right - cx, rects[i].top - cy, rects[i].bottom - cy};
-        ddemu_SetCoverBox(cover_wins[i], &box);
+        h->coverbox(i, &box);
     }
 }
 
@@ -133,7 +123,7 @@ void dd_PlaceCoverWins(DDPaintState* ps)
 {
     _ddemupaint* p = ps->paint;
     if (p->coveredcount > p->covercount)
-        p->covercount += ddemu_OpenCoverWins(p->coveredcount - p->covercount, ps);
+        ddemu_OpenCoverWins(p->coveredcount - p->covercount, ps);
     int n = p->coveredcount < p->covercount ? p->coveredcount : p->covercount;
     ddemu_PlaceCoverWins(n, p->covered, p->client.left, p->client.top);
 }

@@ -17,5 +17,11 @@ struct _ddemupaint {
 
 // The one record; valid for the whole run.
 _ddemupaint* dd_GetEmuPaintPtr();
+// A whole repaint asked for where painting cannot run (the window procedure,
+// the lock loop): posted to the display window once, done by the read path.
+enum { DD_WM_REPAINT = WM_APP + 0x2F1 };
+void dd_PostRepaint();
+// True once for each posted repaint; the read path asks when the message arrives.
+bool dd_TakeRepaint();
 // Moves the display window (its size and stacking stay).
 void hwnd_Move(int x, int y);

@@ -42,6 +42,10 @@ LRESULT CALLBACK dd_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     DDApi* api = dd_Api();
     switch (msg) {
     case WM_SIZE:
+        if (windowed && wp != SIZE_MINIMIZED && st.waiting) {
+            PostMessageW(w, msg, wp, lp);  // taken again once the lock is had
+            return 0;
+        }
         if (windowed && wp != SIZE_MINIMIZED) {
             ddemu_OnSize(LOWORD(lp), HIWORD(lp), true);
             return 0;
@@ -65,7 +69,7 @@ LRESULT CALLBACK dd_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_ERASEBKGND:
         return 1;
     case WM_ACTIVATEAPP:
-        gbl_appactive = static_cast<int>(wp);
+        mgr_OnActivateApp(wp);
         break;
     case WM_GETMINMAXINFO: {
         MINMAXINFO* mm = reinterpret_cast<MINMAXINFO*>(lp);
@@ -77,7 +81,9 @@ LRESULT CALLBACK dd_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_WINDOWPOSCHANGED:
     case WM_EXITSIZEMOVE:
-        if (windowed)
+        if (windowed && st.waiting)
+            dd_PostRepaint();  // no painting inside the lock loop
+        else if (windowed)
             ddemu_OnMove();
         break;
     case WM_QUERYNEWPALETTE:

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "display/dd/ddcreate.h"
+#include "display/wmhooks.h"
 #include "util/err.h"
 #include "util/xstrncpy.h"
 
@@ -15,7 +16,22 @@ enum { REGION_START = 512, COVER_START = 180, DIRTY_START = 1024 };
 
 DirectDrawState dd_state;
 
-static void default_wait(unsigned ms) { SleepEx(ms, TRUE); }
+// Waits, taking the messages other threads send (a switch back to this program
+// needs them answered); posted messages stay queued for the read path.
+static void default_wait(unsigned ms)
+{
+    DWORD until = GetTickCount() + ms;
+    for (;;) {
+        DWORD now = GetTickCount();
+        if (static_cast<int>(until - now) <= 0)
+            return;
+        DWORD r = MsgWaitForMultipleObjectsEx(0, nullptr, until - now, QS_SENDMESSAGE, MWMO_ALERTABLE);
+        if (r != WAIT_OBJECT_0)
+            return;
+        MSG m;
+        PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
 static unsigned default_clock() { return GetTickCount(); }
 static void (*lock_wait)(unsigned) = default_wait;
 static unsigned (*lock_clock)() = default_clock;
@@ -88,6 +104,10 @@ void dd_DestroyWindow()
     if (p->window)
         DestroyWindow(p->window);
     p->window = nullptr;
+    // The cover windows are the window system's: counted again from its answer.
+    p->covercount = 0;
+    p->coveredcount = 0;
+    disp_GetWmHooks()->displaymode(0);
 }
 
 static void client_rect(_ddemupaint* p)
@@ -187,7 +207,14 @@ static bool make_directdraw(DirectDrawState& st, const ddc_output& d, int width,
     st.width = width;
     st.height = height;
     dd_Lock(0);
-    st.emu = ddemu_Open(width, height, 1, st.desc.depth, st.desc.pitch, st.desc.is565, st.desc.bits);
+    // The bitmap never reaches past the locked surface: the primary may be
+    // smaller than the request, and a row never runs into the next.
+    int rowpixels = st.desc.depth > 0 ? st.desc.pitch * 8 / st.desc.depth : 0;
+    int bw = width < st.desc.width ? width : st.desc.width;
+    int bh = height < st.desc.height ? height : st.desc.height;
+    if (bw > rowpixels)
+        bw = rowpixels;
+    st.emu = ddemu_Open(bw, bh, 1, st.desc.depth, st.desc.pitch, st.desc.is565, st.desc.bits);
     api()->Unlock(st.drawing);
     return st.emu != nullptr;
 }
@@ -258,6 +285,7 @@ HWND dd_CreateWindow(HINSTANCE inst, int showcmd, const char* classname, const c
         return nullptr;
     }
     st.usegdi = getenv("USEGDI") != nullptr;
+    disp_GetWmHooks()->displaymode(p->mode);
     return w;
 }
 
@@ -286,6 +314,14 @@ static bool recreate(DirectDrawState& st)
     return true;
 }
 
+// One wait of the lock loop; the window procedure defers its painting meanwhile.
+static void lock_pause(DirectDrawState& st)
+{
+    st.waiting = 1;
+    lock_wait(100);
+    st.waiting = 0;
+}
+
 void* dd_Lock(int refresh)
 {
     DirectDrawState& st = dd_state;
@@ -300,7 +336,7 @@ void* dd_Lock(int refresh)
             if (canrecreate && recreate(st))
                 moved = true;
             else
-                lock_wait(100);
+                lock_pause(st);
             continue;
         }
         HRESULT r = api()->Lock(st.drawing, &st.desc);
@@ -314,7 +350,7 @@ void* dd_Lock(int refresh)
                 moved = true;
             else if (rr == DDERR_WRONGMODE && canrecreate && recreate(st))
                 moved = true;
-            lock_wait(100);
+            lock_pause(st);
             continue;
         }
         unsigned now = lock_clock();
@@ -324,18 +360,25 @@ void* dd_Lock(int refresh)
         } else if (now - since >= 5000) {
             err_Fatal(ERR_MOD_WINDOW, ERR_DD_LOCK, static_cast<int>(r));
         }
-        lock_wait(100);
+        lock_pause(st);
     }
     if (st.lastbits && (st.desc.bits != st.lastbits || st.desc.pitch != st.lastpitch))
         moved = true;
     st.lastbits = st.desc.bits;
     st.lastpitch = st.desc.pitch;
     if (moved && st.emu) {
-        if (!ddemu_Repoint(st.emu, st.emu->bm.width, st.emu->bm.height, 1, st.emu->bm.bits, st.desc.pitch,
-                           st.desc.is565, st.desc.bits))
+        // The surface's own depth and size: a surface made again at another
+        // depth, or smaller than the bitmap, cannot be drawn into.
+        const KitBitmap& bm = st.emu->bm;
+        bool fits = st.desc.width >= bm.width && st.desc.height >= bm.height &&
+                    static_cast<long long>(bm.width) * st.desc.depth <= st.desc.pitch * 8LL;
+        if (!fits || !ddemu_Repoint(st.emu, bm.width, bm.height, 1, st.desc.depth, st.desc.pitch, st.desc.is565,
+                                    st.desc.bits))
             err_Fatal(ERR_MOD_WINDOW, ERR_DD_REPOINT, 0);
         if (p->window)
             RedrawWindow(p->window, nullptr, nullptr, RDW_INVALIDATE);
+        if (p->mode != 0)
+            dd_PostRepaint();  // a restored surface outside a window gets no WM_PAINT
     }
     if (refresh && p->mode == 0) {
         if (p->window)

@@ -29,6 +29,7 @@ struct DirectDrawState {
     int dirtycount, dirtycap;
     void* lastbits;
     int lastpitch;
+    int waiting;            // the lock loop waits (and takes sent messages)
 };
 extern DirectDrawState dd_state;
 
@@ -61,11 +62,9 @@ int dd_DumpClipList(DDPaintState* ps);
 // rectangles are clamped to bounds, empty ones dropped; at most capacity are
 // written. Returns the number written.
 int ddemu_CoveredRects(const RECT* visible, unsigned n, const RECT* bounds, RECT* out, int capacity);
+// Cover windows are the window system's (display/wmhooks.h); the count opened is the record's.
 int ddemu_OpenCoverWins(int n, DDPaintState* ps);
 void ddemu_PlaceCoverWins(int n, const RECT* rects, int clientleft, int clienttop);
-// Sets a cover window's outer box (display coordinates); the window system
-// installs it with its cover windows. Unset, placing changes nothing.
-extern void (*ddemu_SetCoverBox)(Win* w, const _opbox* box);
 
 LRESULT CALLBACK dd_WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 void ddemu_OnMove();

@@ -1,5 +1,6 @@
 // The DirectDraw display manager "MGR-DirectDraw": its record, open and close, display control and slots.
 #pragma once
+#include <stddef.h>
 #include <wchar.h>
 #include "display/input/pchdata.h"
 #include "draw/dig.h"
@@ -53,6 +54,10 @@ struct DDMgrState {
     wchar_t wfill[MGR_FILL_WIDE + 1];
     disp_chainlink link;      // {pchdatastruc, its size}
 };
+
+// The chain link ends the record, as in every record of the display state chain.
+static_assert(offsetof(DDMgrState, link) + sizeof(disp_chainlink) == sizeof(DDMgrState),
+              "the chain link ends the record");
 
 extern DDMgrState mgr_dd;
 

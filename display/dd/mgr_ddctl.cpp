@@ -13,6 +13,8 @@ static int begin_paint(DDMgrState& m)
 {
     if (m.paintnest == -1)
         return 1;
+    if (!m.bitmap)
+        return 0;  // no screen to paint on (its window could not be made again)
     if (m.paintnest++ != 0 || m.locked)
         return 1;
     m.locked = 1;

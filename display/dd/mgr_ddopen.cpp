@@ -276,6 +276,8 @@ int mgr_DDrawSetMode(int mode)
     dd_DestroyWindow();  // the old window goes first
     if (!dd_CreateWindow(pw.instance, pw.showcmd, curr_dprefstruc.classname, curr_dprefstruc.caption, w, h, d, 0,
                          pw.left, pw.top, pw.right, pw.bottom)) {
+        // Nothing may point into the freed bitmap: painting is refused from now on.
+        mgr_DDrawDestroyWindow();
         m.modeword = -1;
         return -1;
     }
@@ -296,6 +298,10 @@ void mgr_DDrawDestroyWindow()
         dig_screen.pmap = nullptr;
     mgr_dd.bitmap = nullptr;
     mgr_dd.screen.mode.bitmap = nullptr;
+    mgr_dd.screenport = nullptr;
+    mgr_dd.screen.port = nullptr;
+    mgr_dd.port.bitmap = nullptr;
+    mgr_dd.savedport = nullptr;
     mgr_dd.modeword = 0;
 }
 

@@ -41,8 +41,24 @@ void mouse_InertiaSetRate(mouse_inertia_state* s, double ticks)
     s->minduration = (uint32_t)(0.05 * r);
 }
 
+static mouse_inertia_ratefn measure_fn = rdtsc_CalcTicksPerSecond;
+static bool rate_known;  // the program's filter has measured its rate for this display
+
+void mouse_InertiaSetMeasure(mouse_inertia_ratefn fn) { measure_fn = fn ? fn : rdtsc_CalcTicksPerSecond; }
+
+void mouse_InertiaForgetRate()
+{
+    rate_known = false;
+    curr_dmgrstruc.tscrate = 0;
+}
+
 void mouse_InertiaEnable(mouse_inertia_state* s, bool on, int d)
 {
+    if (on && s == &mouse_inertia && !rate_known) {
+        rate_known = true;
+        curr_dmgrstruc.tscrate = measure_fn(1000);
+        mouse_InertiaSetRate(s, curr_dmgrstruc.tscrate);
+    }
     s->state = MOUSE_INERTIA_IDLE;
     if (!(s->rate > 0)) {
         s->enabled = 0;

@@ -40,7 +40,14 @@ double rdtsc_CalcTicksPerSecond(unsigned ms);
 void mouse_InertiaStaticInit();
 void mouse_InertiaInit(mouse_inertia_state* s);
 void mouse_InertiaSetRate(mouse_inertia_state* s, double ticks_per_second);
+// Switches the filter on or off; the program's filter measures the counter's
+// rate when first switched on for a display (a second's wait).
 void mouse_InertiaEnable(mouse_inertia_state* s, bool on, int decel);
+// The program's filter forgets its rate: a display opened (curr_dmgrstruc.tscrate 0 until measured).
+void mouse_InertiaForgetRate();
+// The rate measurement (rdtsc_CalcTicksPerSecond); replaceable, null restores it.
+typedef double (*mouse_inertia_ratefn)(unsigned ms);
+void mouse_InertiaSetMeasure(mouse_inertia_ratefn fn);
 void mouse_InertiaSetFlag(mouse_inertia_state* s, bool stop);
 int mouse_InertiaFit(mouse_inertia_state* s);
 // The filtered read of the installed hReadEvent slot.

@@ -148,8 +148,11 @@ int mgr_hControl(_dig_hcmsg code, void* in, void* out)
     case DIG_HC_FLUSH:
         if (dig_table.caps & DIG_CAP_POLL) {
             _moupos rec;
+            bool quit = false;
             while (mgr_hWait(0) != key_None)
-                mgr_hRead(&rec);
+                quit |= mgr_hRead(&rec) == key_Quit;
+            if (quit)
+                PostQuitMessage(0);  // a quit is never flushed away
         }
         return 1;
     case DIG_HC_RELEND:

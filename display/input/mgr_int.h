@@ -40,5 +40,6 @@ extern mgr_state mgr;
 HWND mgr_DisplayWindow();
 // Sets the current cursor again (with a mouse).
 void mgr_SetCurrentCursor();
-// What a removed WM_ACTIVATEAPP does besides its dispatch.
+// What the display window's WM_ACTIVATEAPP does (also one taken from the queue):
+// the application's state, and outside a window a repaint posted for the read path.
 void mgr_OnActivateApp(WPARAM active);

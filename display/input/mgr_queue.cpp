@@ -15,10 +15,18 @@ static void dispatch(MSG* m)
 void mgr_OnActivateApp(WPARAM active)
 {
     gbl_appactive = (int)active;
-    if (active && dd_GetEmuPaintPtr()->mode != 0) {
-        disp_GetWmHooks()->repaint();
-        mgr_SetCurrentCursor();
-    }
+    // Back from another program's full screen: everything is drawn again, outside any paint batch.
+    if (active && dd_GetEmuPaintPtr()->mode != 0)
+        dd_PostRepaint();
+}
+
+// The posted repaint, taken from the queue.
+static void take_repaint()
+{
+    if (!dd_TakeRepaint())
+        return;
+    disp_GetWmHooks()->repaint();
+    mgr_SetCurrentCursor();
 }
 
 static bool is_mouse(UINT m) { return m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL; }
@@ -86,6 +94,8 @@ static void remove_peeked(const MSG& peeked)
     dispatch(&m);
     if (m.message == WM_ACTIVATEAPP)
         mgr_OnActivateApp(m.wParam);
+    else if (m.message == DD_WM_REPAINT)
+        take_repaint();
 }
 
 int mgr_hWait(unsigned time)
@@ -151,6 +161,9 @@ int mgr_hRead(_moupos* rec)
         case WM_ACTIVATEAPP:
             dispatch(&m);
             mgr_OnActivateApp(m.wParam);
+            continue;
+        case DD_WM_REPAINT:
+            take_repaint();
             continue;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {

@@ -140,7 +140,12 @@ public:
             if (h != DD_OK)
                 return h;
         }
-        blts.push_back({static_cast<FakeSurface*>(dst), *d, static_cast<FakeSurface*>(src), *r});
+        // As on Windows: a source rectangle outside its surface fails the copy.
+        FakeSurface* f = static_cast<FakeSurface*>(src);
+        if (r->left < 0 || r->top < 0 || r->right > f->width || r->bottom > f->height || r->left >= r->right ||
+            r->top >= r->bottom)
+            return DDERR_INVALIDRECT;
+        blts.push_back({static_cast<FakeSurface*>(dst), *d, f, *r});
         return DD_OK;
     }
     HRESULT BltFast(dd_surface s, int x, int y, const RECT* r) override

@@ -51,6 +51,7 @@ struct DDFakeTest : ::testing::Test {
         dd_SetApi(nullptr);
         dd_SetLockWait(nullptr, nullptr);
         p->mode = p->dblbuf = 0;
+        p->covercount = p->coveredcount = 0;
         p->window = nullptr;
         SetRectEmpty(&p->client);
     }

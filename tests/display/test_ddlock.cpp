@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include "tests/display/ddfake_fixture.h"
 #include "tests/display/fatal_catch.h"
+#include <process.h>
+#include "display/input/pchdata.h"
 
 using DDLock = DDFakeTest;
 
@@ -112,6 +114,66 @@ TEST_F(DDLock, MovedMemoryOrPitchRepointsTheBitmap)
     dd_Lock(0);
     EXPECT_EQ(dd_state.emu->bm.rows[5], s->bits() + 5 * s->pitch);
     EXPECT_EQ(dd_state.emu->bm.bytesPerRow, s->pitch);
+}
+
+// A surface made again at another depth, or found smaller than the bitmap,
+// cannot be drawn into: the lock ends the program instead of garbling it.
+TEST_F(DDLock, SurfaceThatNoLongerFitsTheBitmapIsFatal)
+{
+    Surfaces(2, 0, 64, 32);
+    fake.depth = 16;        // the mode changed from 32 to 16 bits,
+    fake.extraPitch = 128;  // with rows as long as the old ones
+    fake.lockResults = {DDERR_SURFACELOST};
+    fake.restoreResults = {DDERR_WRONGMODE};
+    EXPECT_EQ(fatal_text([] { dd_Lock(0); }), "VESK: Error Number 1013.");
+    TearDown();
+    SetUp();
+    fake.depth = 32;
+    fake.extraPitch = 0;
+    FakeSurface* s = Surfaces(0, 0, 1024, 768);
+    s->width = 800;  // restored at a smaller screen size, in new memory
+    s->height = 600;
+    s->mem = std::vector<uint8_t>(static_cast<size_t>(s->pitch) * s->height);
+    EXPECT_EQ(fatal_text([] { dd_Lock(0); }), "VESK: Error Number 1013.");
+}
+
+namespace {
+volatile LONG answered;
+unsigned __stdcall send_activation(void* w)
+{
+    SendMessageW((HWND)w, WM_ACTIVATEAPP, 1, 0);
+    InterlockedExchange(&answered, 1);
+    return 0;
+}
+}  // namespace
+
+// While the surface stays lost the loop still answers what other threads send
+// (the system's activation among them); when the surface comes back outside a
+// window, a repaint is posted for the read path.
+TEST_F(DDLock, LostSurfaceWaitAnswersSentMessagesAndRepaintsWhenRestored)
+{
+    HWND w = CreateWindowExW(0, L"STATIC", L"varn lock wait", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(w, nullptr);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, (LONG_PTR)dd_WndProc);
+    FakeSurface* s = Surfaces(2, 0, 64, 32);
+    p->window = w;
+    dd_SetLockWait(nullptr, clock);  // the real wait
+    gbl_appactive = 0;
+    answered = 0;
+    fake.lockResults.assign(10, DDERR_SURFACELOST);
+    fake.restoreResults.assign(9, DDERR_GENERIC);  // lost for a second, then back
+    HANDLE th = (HANDLE)_beginthreadex(nullptr, 0, send_activation, w, 0, nullptr);
+    EXPECT_EQ(dd_Lock(0), s->bits());
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(gbl_appactive, 1);
+    MSG m;
+    EXPECT_TRUE(PeekMessageW(&m, w, DD_WM_REPAINT, DD_WM_REPAINT, PM_REMOVE));
+    EXPECT_TRUE(dd_TakeRepaint());
+    WaitForSingleObject(th, INFINITE);
+    CloseHandle(th);
+    gbl_appactive = 1;
+    DestroyWindow(w);
 }
 
 TEST_F(DDLock, RefusedRepointIsFatal)

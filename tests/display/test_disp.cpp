@@ -25,7 +25,12 @@ void hook_stop()
 }
 void hook_repaint() { repaints++; }
 
-double fake_rate(unsigned ms) { return ms * 3276800.0; }  // 3.2768e9 ticks per second
+int measures;
+double fake_rate(unsigned ms)
+{
+    measures++;
+    return ms * 3276800.0;  // 3.2768e9 ticks per second
+}
 
 class Disp : public ::testing::Test {
 protected:
@@ -33,7 +38,7 @@ protected:
     void SetUp() override
     {
         memset(&curr_dmgrstruc, 0, sizeof curr_dmgrstruc);
-        starts = stops = repaints = 0;
+        starts = stops = repaints = measures = 0;
         start_answer = 1;
         disp_wmhooks h = {hook_start, hook_stop, hook_repaint, nullptr, nullptr, nullptr};
         disp_SetWmHooks(&h);
@@ -59,9 +64,19 @@ TEST_F(Disp, LifecycleAndManagerNumbers)
     EXPECT_EQ(curr_dmgrstruc.dispinfo, &drv.info);
     EXPECT_EQ(curr_dmgrstruc.clicktol, 8);
     EXPECT_EQ(curr_dmgrstruc.dblclick, 30);
+    // No rate is measured at start-up: only when the touch filter is first switched on.
+    EXPECT_EQ(measures, 0);
+    EXPECT_DOUBLE_EQ(curr_dmgrstruc.tscrate, 0.0);
+    mouse_InertiaEnable(&mouse_inertia, true, 0);
+    EXPECT_EQ(measures, 1);
+    EXPECT_EQ(mouse_inertia.enabled, 1);
     EXPECT_DOUBLE_EQ(curr_dmgrstruc.tscrate, 3276800000.0);
     EXPECT_DOUBLE_EQ(mouse_inertia.rate, 100000.0);
     EXPECT_EQ(mouse_inertia.window, 4000u);
+    mouse_InertiaEnable(&mouse_inertia, false, 0);
+    mouse_InertiaEnable(&mouse_inertia, true, 0);
+    EXPECT_EQ(measures, 1);
+    mouse_InertiaEnable(&mouse_inertia, false, 0);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(start_maker, maker);
     EXPECT_EQ(repaints, 1);
@@ -124,7 +139,9 @@ TEST_F(Disp, UnsetHooksDoNothing)
     const disp_wmhooks* h = disp_GetWmHooks();
     _opbox b = {0, 1, 0, 1};
     EXPECT_EQ(h->paintbox(&b), 0);
-    EXPECT_EQ(h->cover(1, nullptr), nullptr);
+    EXPECT_EQ(h->covers(1), 0);
+    h->coverbox(0, &b);
+    h->displaymode(1);
     h->resize();
     h->repaint();
     disp_Close();
@@ -226,6 +243,12 @@ TEST_F(Disp, Metrics)
     EXPECT_EQ(disp_GetHeight(&big), 24);
     EXPECT_EQ(disp_GetWidth(&big), 53);
     EXPECT_EQ(disp_GetWidth((const ofont_struct*)nullptr), 80);
+    // A font without a cell size counts in pixels, in every form.
+    ofont_struct none = {};
+    EXPECT_EQ(disp_GetHeight(&none), 480);
+    EXPECT_EQ(disp_GetWidth(&none), 640);
+    EXPECT_EQ(disp_GetRestrictedHeight(&none), 480);
+    EXPECT_EQ(disp_GetRestrictedWidth(&none), 640);
     EXPECT_EQ(disp_GetRestrictedPixWidth(), 640);
     EXPECT_EQ(disp_GetRestrictedPixHeight(), 480);
     curr_dmgrstruc.restrictw = 320;

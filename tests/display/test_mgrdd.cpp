@@ -1,6 +1,7 @@
 // The DirectDraw display manager on a real window over the DirectDraw stand-in: open and close, the display
 // controls with their edge cases, attribute colours by depth, palette loads, the font scale.
 #include <gtest/gtest.h>
+#include <string>
 #include <string.h>
 #include "display/disp.h"
 #include "display/dpref.h"
@@ -338,6 +339,102 @@ TEST_F(MgrDD, RecreateReleasesTheOldWindowFirst)
     dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
     FakeSurface* s = static_cast<FakeSurface*>(dd_state.drawing);
     EXPECT_EQ(s->px32(2, 2) & 0xFFFFFF, 0xABCDEFu);
+}
+
+// The emulated bitmap never reaches past the locked surface: a primary smaller
+// than the asked size, or a width inside the row padding.
+TEST_F(MgrDD, BitmapStaysInsideTheSurface)
+{
+    struct {
+        const char* dblbuf;
+        const char* width;
+        const char* height;
+        int extrapitch;
+    } cases[] = {
+        {"DBLBUFF=0", "DDRAW_WIDTH=", "DDRAW_HEIGHT=1400", 0},
+        {"DBLBUFF=0", "DDRAW_WIDTH=1030", "DDRAW_HEIGHT=", 64},
+        {"DBLBUFF=0", "DDRAW_WIDTH=2000", "DDRAW_HEIGHT=2000", 0},
+        {"DBLBUFF=1", "DDRAW_WIDTH=900", "DDRAW_HEIGHT=700", 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dblbuf) + " " + c.width + " " + c.height);
+        _putenv(c.dblbuf);
+        _putenv(c.width);
+        _putenv(c.height);
+        dd_ReadDblBuff();
+        fake.extraPitch = c.extrapitch;
+        Open(32);
+        FakeSurface* s = static_cast<FakeSurface*>(dd_state.drawing);
+        const KitBitmap* bm = mgr_dd.bitmap;
+        ASSERT_NE(bm, nullptr);
+        EXPECT_LE(bm->width, s->width);
+        EXPECT_LE(bm->height, s->height);
+        EXPECT_LE(bm->width * 4, s->pitch);
+        EXPECT_EQ(bm->rows[bm->height - 1], s->bits() + (bm->height - 1) * s->pitch);
+        // Clearing the whole display reaches its last row, inside the surface.
+        dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
+        _opbox all = {0, mgr_dd.screen.mode.width, 0, mgr_dd.screen.mode.height};
+        _ptd p = {nullptr, &all, nullptr};
+        dig_table.dClearBox(&p, 0x123456);
+        dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
+        TearDown();
+        fake.surfaces.clear();
+    }
+    _putenv("DBLBUFF=");
+    _putenv("DDRAW_WIDTH=");
+    _putenv("DDRAW_HEIGHT=");
+    dd_ReadDblBuff();
+    fake.extraPitch = 0;
+}
+
+namespace {
+int published = -1;
+void publish(int mode) { published = mode; }
+}  // namespace
+
+// The window system learns the display window's mode from the back end, and 0 when it goes.
+TEST_F(MgrDD, DisplayModeIsPublished)
+{
+    disp_wmhooks h = {};
+    h.displaymode = publish;
+    disp_SetWmHooks(&h);
+    for (const char* full : {"FULLSCREEN=1", "FULLSCREEN="}) {
+        SCOPED_TRACE(full);
+        _putenv(full);
+        published = -1;
+        Open(32);
+        EXPECT_EQ(published, dd_GetEmuPaintPtr()->mode);
+        EXPECT_EQ(published, full[11] ? 1 : 0);
+        dig_Control(DIG_DC_STOP, nullptr, nullptr);
+        EXPECT_EQ(published, 0);
+        dig_table.dClose(&dig_table);
+    }
+    disp_SetWmHooks(nullptr);
+}
+
+// A window that cannot be made again leaves no screen behind: nothing points
+// into the freed bitmap and painting is refused instead of waiting for ever.
+TEST_F(MgrDD, FailedRecreationTakesTheScreenDown)
+{
+    Open(32);
+    char cls[64];
+    strcpy(cls, curr_dprefstruc.classname);
+    curr_dprefstruc.classname[0] = 0;  // no class: the window cannot be made, no message box
+    EXPECT_EQ(dig_Control(DIG_DC_RECREATE, nullptr, nullptr), 1);
+    strcpy(curr_dprefstruc.classname, cls);
+    EXPECT_EQ(mgr_dd.modeword, -1);
+    EXPECT_EQ(mgr_dd.bitmap, nullptr);
+    EXPECT_EQ(mgr_dd.screenport, nullptr);
+    EXPECT_EQ(dig_screen.pmap, nullptr);
+    int locks = fake.locks;
+    EXPECT_EQ(dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr), 0);
+    EXPECT_EQ(mgr_dd.locked, 0);
+    EXPECT_EQ(fake.locks, locks);
+    _opbox b = {0, 4, 0, 4};
+    _ptd p = {nullptr, &b, nullptr};
+    dig_table.dClearBox(&p, 0xABCDEF);  // draws nothing, touches nothing freed
+    EXPECT_EQ(dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr), 1);
+    EXPECT_EQ(mgr_dd.paintnest, 0);
 }
 
 // Windowed without a double buffer the screen port's origin is shifted to the

@@ -98,10 +98,11 @@ TEST(Tz, FailedQueryLeavesTz)
     EXPECT_TRUE(tz_SetFromSystemEx(true));
     EXPECT_STREQ(getenv("TZ"), "STD-5:30");
     tz_SetQuery(nullptr);
-    EXPECT_TRUE(tz_PatchTzset(true));
-    EXPECT_TRUE(tz_PatchTzset(true));
+    // The library's tzset is not switched off: keeping is refused, and says so.
+    EXPECT_FALSE(tz_PatchTzset(true));
+    EXPECT_FALSE(tz_PatchTzset(true));
     EXPECT_TRUE(tz_PatchTzset(false));
-    EXPECT_TRUE(tz_Reapply());
+    EXPECT_FALSE(tz_Reapply());
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <process.h>
 #include <vector>
 #include "display/input/mgr_int.h"
+#include "display/dd/ddwin.h"
 #include "display/wmhooks.h"
 #include "win32_fixture.h"
 
@@ -274,6 +275,26 @@ TEST_F(Win32Events, Flush)
     EXPECT_EQ(kb_CheckWait(0), 0);
 }
 
+// A window closed before a flush still quits: the flush keeps the quit, whether
+// it came as the quit message or as the close that makes one.
+TEST_F(Win32Events, FlushKeepsAQuit)
+{
+    HWND closing = testwin_Shared(L"varn closing", 420, 50, 60, 60, dd_WndProc);
+    for (bool byclose : {false, true}) {
+        SCOPED_TRACE(byclose);
+        PostMessageW(win, WM_CHAR, 'a', 1);
+        if (byclose)
+            SendMessageW(closing, WM_CLOSE, 0, 0);  // as Alt+F4 closes it
+        else
+            PostQuitMessage(0);
+        PostMessageW(win, WM_CHAR, 'b', 1);
+        kb_Clear();
+        ASSERT_EQ(kb_CheckWait(0), 1);  // the read would wait for ever
+        EXPECT_EQ(kb_Read(), key_Quit);
+        EXPECT_EQ(kb_CheckWait(0), 0);
+    }
+}
+
 // Without a mouse the wait reports no mouse message, so a flush with one queued returns.
 TEST_F(Win32Events, FlushWithoutMouse)
 {
@@ -293,29 +314,71 @@ int repaints;
 void count_repaint() { repaints++; }
 }  // namespace
 
-TEST_F(Win32Events, ActivationRepaintsAFullScreenDisplay)
+namespace {
+// Another thread's window takes the foreground and gives it back.
+unsigned __stdcall take_foreground(void* arg)
 {
-    disp_wmhooks h = {nullptr, nullptr, count_repaint, nullptr, nullptr, nullptr};
+    HWND back = (HWND)arg;
+    HWND other = testwin_Create(L"varn other program", 600, 400, 80, 60);
+    SetForegroundWindow(other);
+    MSG m;
+    for (int i = 0; i < 20 && GetForegroundWindow() != other; i++) {
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&m);
+        Sleep(10);
+    }
+    SetForegroundWindow(back);
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&m);
+    DestroyWindow(other);
+    return 0;
+}
+
+// Reads until the display window is the foreground one again and the queue is empty.
+void read_until_back(HWND w)
+{
+    for (int i = 0; i < 100; i++) {
+        while (kb_CheckWait(0))
+            kb_Read();
+        if (GetForegroundWindow() == w && GetActiveWindow() == w)
+            break;
+        Sleep(10);
+    }
+    while (kb_CheckWait(0))
+        kb_Read();
+}
+}  // namespace
+
+// The system sends WM_ACTIVATEAPP when the foreground really leaves and comes
+// back: a full-screen display is repainted once, by the read path; a window is not.
+TEST_F(Win32Events, ForegroundReturnRepaintsAFullScreenDisplay)
+{
+    HWND disp = testwin_Shared(L"varn activated display", 100, 100, 200, 150, dd_WndProc);
+    testwin_MakeDisplay(disp);
+    disp_wmhooks h = {};
+    h.repaint = count_repaint;
     disp_SetWmHooks(&h);
-    repaints = 0;
-    dd_GetEmuPaintPtr()->mode = 0;  // windowed: no repaint
-    PostMessageW(win, WM_ACTIVATEAPP, 1, 0);
-    PostMessageW(win, WM_CHAR, 'a', 1);
-    EXPECT_EQ(kb_Read(), 'a');
-    EXPECT_EQ(repaints, 0);
-    dd_GetEmuPaintPtr()->mode = 1;
-    PostMessageW(win, WM_ACTIVATEAPP, 1, 0);
-    PostMessageW(win, WM_CHAR, 'b', 1);
-    EXPECT_EQ(kb_CheckWait(0), 0);  // the wait removes the activation first
-    EXPECT_EQ(repaints, 1);
-    EXPECT_EQ(kb_Read(), 'b');
-    PostMessageW(win, WM_ACTIVATEAPP, 0, 0);
-    PostMessageW(win, WM_ACTIVATEAPP, 1, 0);
-    PostMessageW(win, WM_CHAR, 'c', 1);
-    EXPECT_EQ(kb_Read(), 'c');
-    EXPECT_EQ(repaints, 2);  // only on activation
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        dd_GetEmuPaintPtr()->mode = mode;
+        SetForegroundWindow(disp);
+        read_until_back(disp);
+        ASSERT_EQ(GetForegroundWindow(), disp);
+        repaints = 0;
+        HANDLE th = (HANDLE)_beginthreadex(nullptr, 0, take_foreground, disp, 0, nullptr);
+        // Sent messages are answered while waiting for the thread.
+        while (MsgWaitForMultipleObjects(1, &th, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+            MSG m;
+            PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+        CloseHandle(th);
+        read_until_back(disp);
+        EXPECT_EQ(gbl_appactive, 1);
+        EXPECT_EQ(repaints, mode ? 1 : 0);
+    }
     dd_GetEmuPaintPtr()->mode = 0;
     disp_SetWmHooks(nullptr);
+    testwin_MakeDisplay(win);
 }
 
 TEST_F(Win32Events, VirtualDesktopPansWithTheWheel)

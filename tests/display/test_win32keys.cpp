@@ -1,6 +1,8 @@
 // The virtual-key table and its exceptions, through posted key messages read with kb_Read.
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
+#include "display/input/mgr_int.h"
 #include "win32_fixture.h"
 
 namespace {
@@ -134,6 +136,110 @@ TEST_F(Win32Keys, Exceptions)
     EXPECT_EQ(mgr_TranslateVKey(0x1B0, false), N);
     keys_Down({VK_MENU, VK_LMENU});
     EXPECT_EQ(post_read('X', true), 0x002D0000);
+}
+
+// Which column the modifiers choose: Alt over Ctrl over Shift, AltGr (the
+// right Alt of a plain key-down) none at all; every key of the table, the two
+// Ctrl exceptions above 0x7F included.
+TEST_F(Win32Keys, ModifierPrecedence)
+{
+    auto table = expected_table();
+    const struct {
+        const char* name;
+        std::vector<int> down;
+        bool sys;
+        int col;  // -1: no code (AltGr)
+    } cases[] = {
+        {"none", {}, false, PLAIN},
+        {"Ctrl", {VK_CONTROL, VK_LCONTROL}, false, CTRL},
+        {"Shift", {VK_SHIFT, VK_LSHIFT}, false, SHIFT},
+        {"Ctrl+Shift", {VK_CONTROL, VK_LCONTROL, VK_SHIFT, VK_LSHIFT}, false, CTRL},
+        {"Alt", {VK_MENU, VK_LMENU}, true, ALT},
+        {"Alt+Ctrl", {VK_MENU, VK_LMENU, VK_CONTROL, VK_LCONTROL}, true, ALT},
+        {"Alt+Shift", {VK_MENU, VK_LMENU, VK_SHIFT, VK_LSHIFT}, true, ALT},
+        {"Alt+Ctrl+Shift", {VK_MENU, VK_LMENU, VK_CONTROL, VK_LCONTROL, VK_SHIFT, VK_LSHIFT}, true, ALT},
+        {"left Alt, plain key-down", {VK_MENU, VK_LMENU}, false, ALT},
+        {"AltGr", {VK_MENU, VK_RMENU, VK_CONTROL, VK_LCONTROL}, false, -1},
+        {"right Alt as a system key", {VK_MENU, VK_RMENU}, true, ALT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BYTE st[256] = {};
+        for (int vk : c.down)
+            st[vk] = 0x80;
+        SetKeyboardState(st);
+        for (int vk = 0; vk < 0x80; vk++) {
+            auto it = table.find(vk);
+            int want = c.col < 0 || it == table.end() ? N : it->second[c.col];
+            ASSERT_EQ(mgr_TranslateVKey(vk, c.sys), want) << std::hex << "vk " << vk;
+        }
+        EXPECT_EQ(mgr_TranslateVKey(VK_OEM_MINUS, c.sys), c.col == CTRL ? 0x00820000 : N);
+        EXPECT_EQ(mgr_TranslateVKey(VK_OEM_5, c.sys), c.col == CTRL ? 0x002B001C : N);
+    }
+}
+
+// Hexadecimal entry step by step: each key-down's answer and the count of keys
+// the entry has taken. AltGr is looked at before the entry: it neither starts
+// nor counts one.
+TEST_F(Win32Keys, HexEntryCountsAcrossKeyDowns)
+{
+    mgr.hexnumpad = 1;
+    mgr.hexcount = 0;
+    enum { L, R, OFF };  // left Alt (system key), AltGr (plain key-down), no modifier
+    const struct {
+        int mods;
+        unsigned vk;
+        int want, count;
+    } steps[] = {
+        {L, VK_ADD, N, 1},           {L, '0', N, 2},          {L, 'F', N, 3},
+        {L, VK_NUMPAD7, N, 4},       {L, 'a' - 32, N, 5},     {L, VK_ADD, N, 0},
+        {L, 'E', 0x00120000, 0},     {L, VK_ADD, N, 1},       {L, 'G', N, 0},
+        {L, 'G', 0x00220000, 0},     {R, VK_ADD, N, 0},       {L, 'E', 0x00120000, 0},
+        {L, VK_ADD, N, 1},           {R, 'C', N, 1},          {L, 'C', N, 2},
+        {OFF, VK_F1, key_F1, 0},     {L, 'C', 0x002E0000, 0}, {L, VK_ADD, N, 1},
+        {L, VK_F1, N, 0},            {L, VK_F1, 0x00680000, 0},
+    };
+    int i = 0;
+    for (const auto& st : steps) {
+        SCOPED_TRACE(i++);
+        if (st.mods == L)
+            keys_Down({VK_MENU, VK_LMENU});
+        else if (st.mods == R)
+            keys_Down({VK_MENU, VK_RMENU, VK_CONTROL, VK_LCONTROL});
+        else
+            keys_Down({});
+        EXPECT_EQ(mgr_TranslateVKey(st.vk, st.mods == L), st.want);
+        EXPECT_EQ(mgr.hexcount, st.count);
+    }
+    mgr.hexnumpad = 0;
+    mgr.hexcount = 0;
+}
+
+// The Latin-1 conversion of character messages: the 15 characters when on,
+// nothing when off, and never a character beyond Latin-1 that shares a low byte.
+TEST_F(Win32Keys, Latin1ConversionOnAndOff)
+{
+    const std::map<unsigned, unsigned> cp437 = {{0xC4, 0x8E}, {0xC7, 0x80}, {0xD1, 0xA5}, {0xD6, 0x99},
+                                                {0xDC, 0x9A}, {0xE1, 0xA0}, {0xE4, 0x84}, {0xE7, 0x87},
+                                                {0xE9, 0x82}, {0xED, 0xA1}, {0xF1, 0xA4}, {0xF3, 0xA2},
+                                                {0xF6, 0x94}, {0xFA, 0xA3}, {0xFC, 0x81}};
+    for (int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        mgr_hControl(DIG_HC_CVT437, &on, nullptr);
+        for (unsigned hi : {0x000u, 0x100u, 0x2000u, 0xFF00u}) {
+            for (unsigned lo = 0; lo < 0x100; lo++) {
+                unsigned ch = hi | lo;
+                auto it = cp437.find(ch);
+                unsigned want = on && it != cp437.end() ? it->second : ch;
+                ASSERT_EQ(mgr_Cvt437(ch), want) << std::hex << ch;
+            }
+        }
+        // Through the read, as character messages arrive.
+        PostMessageW(win, WM_CHAR, 0xE9, 1);
+        PostMessageW(win, WM_CHAR, 0x1E9, 1);
+        EXPECT_EQ(kb_Read(), on ? 0x82 : 0xE9);
+        EXPECT_EQ(kb_Read(), 0x1E9);
+    }
 }
 
 namespace {

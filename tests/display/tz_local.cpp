@@ -26,32 +26,28 @@ bool same(const tm& a, const SYSTEMTIME& b)
            a.tm_min == b.wMinute && a.tm_sec == b.wSecond;
 }
 
-}  // namespace
-
-TEST(TzLocal, MatchesWindows)
+// Local times of this year, every ten minutes, that differ from Windows'; the
+// first few are reported. Counts the summer-time changes into *changes.
+int year_mismatches(int* changes)
 {
-    TIME_ZONE_INFORMATION z;
-    ASSERT_NE(GetTimeZoneInformation(&z), TIME_ZONE_ID_INVALID);
-    ASSERT_TRUE(tz_SetFromSystem());
-    char want[128];
-    tz_BuildString(&z, true, want, sizeof want);
-    EXPECT_STREQ(getenv("TZ"), want);
-    printf("zone: %s\n", want);
-
     SYSTEMTIME now;
     GetSystemTime(&now);
     tm jan = {};
     jan.tm_year = now.wYear - 1900;
     jan.tm_mday = 1;
     time_t start = _mkgmtime(&jan);
-    int mismatches = 0, changes = 0;
+    int mismatches = 0;
+    *changes = 0;
     bool prev_dst = false;
     for (time_t t = start; t < start + 366 * 86400; t += 600) {
         SYSTEMTIME w = windows_local(t);
         tm* lt = localtime(&t);
-        ASSERT_TRUE(lt);
+        if (!lt) {
+            ADD_FAILURE() << "no local time at " << (long long)t;
+            return -1;
+        }
         if (t != start && lt->tm_isdst != prev_dst)
-            changes++;
+            ++*changes;
         prev_dst = lt->tm_isdst > 0;
         if (!same(*lt, w)) {
             if (mismatches++ < 5)
@@ -67,7 +63,22 @@ TEST(TzLocal, MatchesWindows)
         if (back != t && !repeated && mismatches++ < 5)
             ADD_FAILURE() << "mktime at " << (long long)t << " gives " << (long long)back;
     }
-    EXPECT_EQ(mismatches, 0);
+    return mismatches;
+}
+
+}  // namespace
+
+TEST(TzLocal, MatchesWindows)
+{
+    TIME_ZONE_INFORMATION z;
+    ASSERT_NE(GetTimeZoneInformation(&z), TIME_ZONE_ID_INVALID);
+    tz_SetFromSystem();  // false: applied, not kept against a later tzset
+    char want[128];
+    tz_BuildString(&z, true, want, sizeof want);
+    EXPECT_STREQ(getenv("TZ"), want);
+    printf("zone: %s\n", want);
+    int changes;
+    EXPECT_EQ(year_mismatches(&changes), 0);
     if (z.DaylightDate.wMonth) {
         EXPECT_EQ(changes, 2);
     }
@@ -78,4 +89,19 @@ TEST(TzLocal, MatchesWindows)
     GetLocalTime(&wl);
     EXPECT_EQ(n.tm_hour, wl.wHour);
     EXPECT_EQ(n.tm_mday, wl.wDay);
+}
+
+// A zone said to be kept stays Windows' after a later tzset; one that is not
+// kept is answered false.
+TEST(TzLocal, LaterTzsetKeepsWhatWasSaidToBeKept)
+{
+    bool kept = tz_SetFromSystem();
+    _tzset();
+    int changes;
+    int mismatches = kept ? year_mismatches(&changes) : 0;
+    EXPECT_EQ(mismatches, 0) << "tz_SetFromSystem answered true, but the zone was not kept";
+    if (!kept) {
+        EXPECT_FALSE(tz_PatchTzset(true));
+    }
+    tz_Reapply();
 }

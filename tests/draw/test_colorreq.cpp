@@ -65,6 +65,23 @@ TEST(ColorReq8, AllocateTakesTheHighestFreeBlock)
     EXPECT_EQ(mgr_ColorReq8(DIG_DC_ALLOCPV, nullptr, &first), 0);
 }
 
+// A count past the palette is refused, whatever its sign as an int.
+TEST(ColorReq8, AllocateRefusesMoreThanThePalette)
+{
+    Palette p(256);
+    for (uint32_t n : {257u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(n);
+        uint32_t first = 99;
+        EXPECT_EQ(mgr_ColorReq8(DIG_DC_ALLOCPV, &n, &first), 0);
+        EXPECT_EQ(first, 99u);
+        for (int i = 0; i < 256; i++)
+            ASSERT_EQ(p.refs[i], 0) << i;
+    }
+    uint32_t n = 256, first = 99;
+    EXPECT_EQ(mgr_ColorReq8(DIG_DC_ALLOCPV, &n, &first), 1);
+    EXPECT_EQ(first, 0u);
+}
+
 TEST(ColorReq8, AllocateSkipsAHoleTooSmall)
 {
     Palette p(16);

@@ -155,6 +155,9 @@ class Session:
             e["WINEPATH"] = winprefix.windows_path(BUILD)
             cmd, cwd = ["wine", "cmd", "/c", os.path.basename(SETUP_EXE), "X"] + args, self.c()
         self.win = None
+        # The pointer starts at the display's centre, over a menu line: out of the
+        # way before the window opens (the program reads it at once).
+        subprocess.run(["xdotool", "mousemove", "0", "0"], env=self.env)
         self.started = time.time()
         self.child = subprocess.Popen(cmd, env=e, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)

@@ -290,16 +290,15 @@ TEST_F(Stack, ExistsChecksTheManagerStamp)
 
 // A cover window the back end places over a covered part of the program's
 // window keeps the windows under it from painting there; an empty box gives
-// the part back.
+// the part back without painting it (the display window's repaint does).
 TEST_F(Stack, CoverWindowsHideWhatTheyCover)
 {
     PatWin* a = open(1, {0, 100, 0, 100});
     a->PutUnder(curr_dmgrstruc.winhead);
-    Win* c = disp_GetWmHooks()->cover(1, nullptr);
-    ASSERT_NE(c, nullptr);
-    ASSERT_NE(ddemu_SetCoverBox, nullptr);
+    ASSERT_EQ(disp_GetWmHooks()->covers(1), 1);
+    Win* c = curr_dmgrstruc.tophead->next;
     _opbox box = {20, 60, 10, 30};
-    ddemu_SetCoverBox(c, &box);
+    disp_GetWmHooks()->coverbox(0, &box);
     EXPECT_EQ(c->pixboxp()->xmin, 20);
     EXPECT_EQ(c->pixboxp()->ymax, 30);
     // Paint the whole window again over a cleared screen: the covered part stays clear.
@@ -312,8 +311,7 @@ TEST_F(Stack, CoverWindowsHideWhatTheyCover)
     EXPECT_EQ(disp.px(60, 29), PatWin::pattern(1, 60, 29));
     EXPECT_EQ(disp.px(19, 15), PatWin::pattern(1, 19, 15));
     _opbox none = {0, 0, 0, 0};
-    ddemu_SetCoverBox(c, &none);
-    EXPECT_EQ(disp.px(25, 15), PatWin::pattern(1, 25, 15));
-    disp_GetWmHooks()->cover(0, c);
+    disp_GetWmHooks()->coverbox(0, &none);
+    EXPECT_EQ(disp.px(25, 15), 0x123456u);
     delete a;
 }
