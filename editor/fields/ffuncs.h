@@ -17,6 +17,9 @@ enum : unsigned {
     VAR_DYNBUF = 0xFFF4,   // held by the field's field_funcs_dynbuf
 };
 
+// Class ids of field kinds.
+enum { FFID_FUNCS = 800, FFID_BUTTON = 801, FFID_PICBUTTON = 802 };
+
 class field_funcs_struct {
 public:
     void (*fenter)(Sed*);
@@ -47,6 +50,8 @@ public:
     virtual void SetMouseShape(int subchild);
     virtual int GetTipDatano() const;
     virtual int GetProgressBarDatano() const;
+    // The kind's class ids, as the window classes' Who: a kind answers its own and its bases'.
+    virtual bool Who(int id) const { return id == FFID_FUNCS; }
 
     // The I-beam pointer when on, else the arrow.
     static void _SetTextEditCursor(bool on);

@@ -311,3 +311,12 @@ bool field_funcs_picbutton3::SetIcons3(field_struct* f)
 }
 
 bool field_funcs_picbutton3::_Init(field_struct* f) { return SetIcons3(f); }
+
+ButtonController* button_Controller(field_funcs_struct* funcs)
+{
+    if (funcs && funcs->Who(FFID_PICBUTTON))
+        return static_cast<field_funcs_picbutton*>(funcs);
+    if (funcs && funcs->Who(FFID_BUTTON))
+        return static_cast<field_funcs_button*>(funcs);
+    return nullptr;
+}

@@ -139,14 +139,15 @@ void Sed::DrawFieldSeparator(const field_struct* f, _ptd* ptd, unsigned char kin
         if (!dm)
             return;
         _box_trans(&b, GetXmin(), GetYmin());
-        int start = kind == 24 ? b.xmin : b.ymin, len = kind == 24 ? b.xmax - b.xmin : b.ymax - b.ymin;
-        int split = start + 1 + pc * (len - 2) / 100;
+        // The split counts from the left of a horizontal bar and from the bottom of a vertical one: the done
+        // colour lies left of it (below it) and grows rightward (upward).
+        bool hz = kind == 24;
+        int len = hz ? b.xmax - b.xmin : b.ymax - b.ymin, done = 1 + pc * (len - 2) / 100;
+        int split = hz ? b.xmin + done : b.ymax - done;
         if (p->alpha)
-            dm->DrawProgressBarAlpha(&b, p->frame_colour, p->frame_width, p->done_colour, p->rest_colour, split,
-                                     kind == 24);
+            dm->DrawProgressBarAlpha(&b, p->frame_colour, p->frame_width, p->done_colour, p->rest_colour, split, hz);
         else
-            dm->DrawProgressBar(&b, p->frame_colour, p->frame_width, p->done_colour, p->rest_colour, split,
-                                kind == 24);
+            dm->DrawProgressBar(&b, p->frame_colour, p->frame_width, p->done_colour, p->rest_colour, split, hz);
         dm->Flush();
         return;
     }
@@ -163,8 +164,8 @@ void menu_SetFieldProgressBar(menu_struct* m, int n, ProgressBarDataptr* p, bool
         return;
     field_struct* f = menu_GetField(m, n);
     int slot = f && f->funcs ? f->funcs->GetProgressBarDatano() : -1;
-    if (slot < 0)
-        return;
+    if (slot < 0 || slot >= f->ndata)
+        return;  // no slot to hold the record: neither the record nor the bar
     f->separator = p ? (horizontal ? 24 : 25) : 0;
     field_SetData(f, slot, p);
 }

@@ -119,8 +119,13 @@ int ted_DeleteString(Sed* s, int row, int col, unsigned n)
     ted_ReadCells(s, at, 1);
     int result = (unsigned char)at[0];
     tb_SeekLine(tb, row);
-    // Past the row's end: blanks up to the column first, so that the row's end cell lies there.
+    // Past the row's end: blanks up to the column first, so that the row's end cell lies there. Only a row
+    // ending with a newline has room; a wrapped row's last cell is text.
     if (col > tb->row_width - 1) {
+        if (ted_LastCellOfRow(tb) != '\n') {
+            tb_SeekLineCol(tb, s->tbRow, s->tbCol);
+            return 0;
+        }
         menu_PutFill(m, row, tb->row_width - 1, ' ', col - (tb->row_width - 1));
         tb_SeekLine(tb, row);
         old_len = tb->row_len, old_width = tb->row_width;
