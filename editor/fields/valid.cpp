@@ -1,6 +1,7 @@
 // Validation lists and format commands of text fields.
 #include <ctype.h>
 #include <string.h>
+#include <string>
 #include "editor/form/menu.h"
 #include "editor/sed/sed.h"
 #include "editor/fields/valid.h"
@@ -185,9 +186,12 @@ int valid_FormatText(wchar_t* w, int L, const char* format)
     }
     if (comma) {
         // Without room for the separators strcomma would push digits out of the field: the text stays.
+        std::wstring before(w);
         strright(w, L);
         if (comma_fits(w))
             strcomma(w);
+        else
+            wcscpy(w, before.c_str());
     } else if (nocomma) {
         strnocomma(w);
     }

@@ -144,3 +144,105 @@ TEST(Toggle, FieldKeysAndVariable)
     EXPECT_EQ(yn, 1) << "y selects yes";
     delete s;
 }
+
+TEST(Valid, ZeroLeadingCharactersBeforeItems)
+{
+    // N = 0 asks for no matching characters: every text; an unset N asks for a whole item.
+    for (const wchar_t* t : {L"abc", L"xyz", L""})
+        EXPECT_EQ(valid_String(t, "{0}abc"), 1) << std::string(t, t + wcslen(t));
+    EXPECT_EQ(valid_String(L"xyz", "{i}abc"), 0);
+}
+
+TEST(Valid, CommaFormatNeedsRoomForItsSeparators)
+{
+    struct Case {
+        int width;
+        const wchar_t* text;
+        const wchar_t* want;
+    };
+    const Case cases[] = {
+        {7, L"1234567", L"1234567"},      // two separators, no blank in front
+        {8, L"12345678", L"12345678"},    // two separators, none in front
+        {8, L"1234567", L"1234567"},      // two separators, one blank in front
+        {9, L"1234567", L"1,234,567"},
+        {12, L"1234567", L"   1,234,567"},
+        {7, L"1234", L"  1,234"},
+        {3, L"123", L"123"},
+        {6, L"12,34", L" 1,234"},         // a misplaced separator is room of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + wcslen(c.text)) + " in " + std::to_string(c.width));
+        Formatted f(c.width, c.text);
+        ASSERT_NE(f.s, nullptr);
+        valid_Format(f.s, 0, ",");
+        EXPECT_EQ(f.text(), c.want);
+        // Every digit of the number stays.
+        std::wstring digits;
+        for (wchar_t ch : f.text())
+            if (ch >= L'0' && ch <= L'9')
+                digits += ch;
+        std::wstring before;
+        for (const wchar_t* p = c.text; *p; p++)
+            if (*p >= L'0' && *p <= L'9')
+                before += *p;
+        EXPECT_EQ(digits, before);
+    }
+}
+
+namespace {
+// The word or item a yes/no or toggle field shows for a value, formatted as the format does it to a field.
+std::wstring formatted(const wchar_t* word, int width, const char* format)
+{
+    Formatted f(width, word);
+    valid_Format(f.s, 0, format);
+    return f.text();
+}
+}  // namespace
+
+// A format on a yes/no or toggle field changes what it shows, never what it stores or how its keys step.
+TEST(Formats, YesNoAndToggleFieldsKeepTheirValue)
+{
+    struct Case {
+        const char* kind;  // "yesno" or "toggle"
+        int start;
+        const char* keys;  // characters typed before Enter
+        int want;
+        const wchar_t* shown;  // the unformatted word of the stored value
+    };
+    const Case cases[] = {
+        {"yesno", 0, " ", 1, L"Yes"},   {"yesno", 1, " ", 0, L"No"},    {"yesno", 0, "  ", 0, L"No"},
+        {"yesno", 0, "y", 1, L"Yes"},   {"yesno", 1, "n", 0, L"No"},    {"yesno", 1, "", 1, L"Yes"},
+        {"yesno", 0, "", 0, L"No"},     {"toggle", 0, " ", 1, L"green"}, {"toggle", 0, "  ", 2, L"blue"},
+        {"toggle", 2, " ", 0, L"red"},  {"toggle", 1, "", 1, L"green"}, {"toggle", 0, "b", 2, L"blue"},
+        {"toggle", 2, "g ", 2, L"blue"},
+    };
+    const char* formats[] = {"U", "_", "^", "l", "P", ">", "U_", "!P<"};
+    for (const char* format : formats)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.kind) + " format " + format + " from " + std::to_string(c.start) + " keys '" +
+                         c.keys + "'");
+            int v = c.start;
+            std::wstring want_shown = formatted(c.shown, 6, format);
+            Env env;
+            paintdev::install(false);
+            menu_struct* m = menu_Open();
+            bool yesno = std::string(c.kind) == "yesno";
+            menu_Printf(m, "@fd3[######]\n", &v, yesno ? (field_funcs_struct*)&yesno_funcs : &togint_funcs, nullptr,
+                        yesno ? nullptr : "red,green,blue", format);
+            menu_Flush(m);
+            Sed* s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 10);
+            ASSERT_NE(s, nullptr);
+            sed_Draw(s, 15);
+            for (const char* k = c.keys; *k; k++)
+                env.in.key(*k);
+            env.in.key(key_Enter);
+            win_Go(s);
+            EXPECT_EQ(v, c.want);
+            std::wstring rec = s->GetField(0)->record;
+            if (yesno)
+                EXPECT_EQ(rec, want_shown) << "the yes/no field shows the stored word, formatted";
+            else
+                EXPECT_TRUE(rec == c.shown || rec == want_shown) << "the toggle shows the stored item";
+            delete s;
+        }
+}
