@@ -1,7 +1,10 @@
-// The base field kind's painter: the frame lines and spacing bands around a field's text line.
+// The base field kind's painter: the frame lines and spacing bands around a field's text line; the device's wide
+// text slot with a byte fill.
 #include "display/disp.h"
+#include "draw/dig.h"
 #include "draw/ptd.h"
 #include "editor/fields/ffuncs.h"
+#include "editor/fields/wtext.h"
 #include "editor/sed/sed.h"
 
 // Fills a band with bg: through the background picture for a transparent field, else plainly.
@@ -72,4 +75,14 @@ int field_funcs_struct::PlotGraphics(Sed* s, const field_struct* f, _ptd* ptd, u
     fill(s, ptd, trans, rx0, gt, x0 + lls, gb, bg);
     fill(s, ptd, trans, x1 - rls, gt, rx1, gb, bg);
     return 0;
+}
+
+int ffplot_dPlotW(_ptd* ptd, int x, int y, const wchar_t* text, wchar_t fill, unsigned bg, unsigned fg, int length,
+                  int pixelWidth, int hlStart, unsigned hlBg, unsigned hlFg, int hlLength, int align, int bgDrawn)
+{
+    if (!dig_table.dPlotW)
+        return 0;
+    wchar_t narrow = (wchar_t)(unsigned char)wtext_ToByte(fill);
+    return dig_table.dPlotW(ptd, x, y, text, narrow, bg, fg, length, pixelWidth, hlStart, hlBg, hlFg, hlLength, align,
+                            bgDrawn);
 }

@@ -129,6 +129,10 @@ private:
 
 extern field_funcs_dynbuf dynbuf256_funcs;
 
+// The device's dPlotW slot, when installed, with the fill character narrowed to a byte; 0 without the slot.
+int ffplot_dPlotW(_ptd* ptd, int x, int y, const wchar_t* text, wchar_t fill, unsigned bg, unsigned fg, int length,
+                  int pixelWidth, int hlStart, unsigned hlBg, unsigned hlFg, int hlLength, int align, int bgDrawn);
+
 // Replaces every character a in text by b; answers text.
 char* strrepchar(char* text, char a, char b);
 
