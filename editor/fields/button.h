@@ -94,5 +94,7 @@ void button_fkey_ex(Sed* s, bool all_fields, bool left_right, bool wrap, bool ju
 
 // The sound of a touch click, and of switching the click sound on.
 enum { btn_ClickTone = 751, btn_ClickDuration = 9, btn_SoundOnDuration = 8 };
+// The click tone for `duration` units through the device's sound slot, when there is one.
+void button_Sound(unsigned duration);
 
 #endif

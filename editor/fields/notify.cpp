@@ -2,6 +2,7 @@
 #include <string.h>
 #include <wchar.h>
 #include "editor/form/menu.h"
+#include "editor/fields/ffuncs.h"
 #include "editor/fields/notify.h"
 #include "editor/fields/wtext.h"
 #include "editor/sed/sed.h"
@@ -10,7 +11,7 @@ typedef void (*change_fn)(Sed*);
 
 static void call_back(Sed* s, field_struct* f)
 {
-    change_fn cb = f->ndata > 3 ? (change_fn)f->data[3] : nullptr;
+    change_fn cb = (change_fn)ffuncs_Slot(f, 3);
     if (cb)
         cb(s);
 }

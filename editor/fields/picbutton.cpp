@@ -78,7 +78,7 @@ bool picbutton_ReloadIcons(const ic_btn_id* wanted, ic_btn_id* current, picbutto
 
 bool picbutton_GetJustify(const field_struct* f, int slot, unsigned char* hjust, unsigned char* vjust)
 {
-    const char* t = slot >= 0 && slot < f->ndata ? (const char*)f->data[slot] : nullptr;
+    const char* t = (const char*)ffuncs_Slot(f, slot);
     int h, v;
     if (!t || sscanf(t, "%d,%d", &h, &v) != 2)
         return false;

@@ -8,6 +8,7 @@
 #include "draw/dig.h"
 #include "draw/dmgr.h"
 #include "editor/form/menu.h"
+#include "editor/fields/button.h"
 #include "editor/fields/menukinds.h"
 #include "editor/fields/notify.h"
 #include "editor/sed/sed.h"
@@ -21,10 +22,7 @@
 
 static bool insert_on() { return dig_table.hGetShift && (dig_table.hGetShift() & 0x80); }
 
-static const char* data(const field_struct* f, int slot)
-{
-    return f && slot < f->ndata ? (const char*)f->data[slot] : nullptr;
-}
+static const char* data(const field_struct* f, int slot) { return (const char*)ffuncs_Slot(f, slot); }
 
 // Whether the field shows a word or item: its text equals the candidate over the field's length, as it stands
 // or as the field's format (data slot 2) turns it.
@@ -185,10 +183,8 @@ int fspc_StrCommon(Sed* s, int key, int (*filter)(Sed*, int))
 void StrCommon_fkey(Sed* s, int (*filter)(Sed*, int))
 {
     int key = kb_Read();
-    if (sed_DoSpecial(s, key) || special_key(s, key) || inter_field(s, key, false, false, false) ||
-        inter_page(s, key))
-        return;
-    fspc_StrCommon(s, key, filter);
+    if (!ffuncs_RouteKey(s, key, false, false, false))
+        fspc_StrCommon(s, key, filter);
 }
 
 void string_fkey(Sed* s) { StrCommon_fkey(s, printable); }
@@ -326,8 +322,7 @@ void togint_fkey_aux(Sed* s, int step, int key, bool wrap)
 void togint_fkey(Sed* s)
 {
     int key = kb_Read();
-    if (sed_DoSpecial(s, key) || special_key(s, key) || inter_field(s, key, false, false, false) ||
-        inter_page(s, key))
+    if (ffuncs_RouteKey(s, key, false, false, false))
         return;
     bool advance = key == key_MouseClick || ascii(key) == ' ';
     s->result = -1;
@@ -338,8 +333,8 @@ void togint_fkey(Sed* s)
         else
             togint_fkey_aux(s, 0, key, true);
     }
-    if (key == key_MouseClick && win_MouseCurrEventIsPointer() && dig_table.hSound)
-        dig_table.hSound(751, 9);
+    if (key == key_MouseClick && win_MouseCurrEventIsPointer())
+        button_Sound(btn_ClickDuration);
 }
 
 void togintn_fkey(Sed* s)
@@ -398,8 +393,7 @@ int yesno_fexit(Sed* s)
 void yesno_fkey(Sed* s)
 {
     int key = kb_Read();
-    if (sed_DoSpecial(s, key) || special_key(s, key) || inter_field(s, key, false, false, false) ||
-        inter_page(s, key))
+    if (ffuncs_RouteKey(s, key, false, false, false))
         return;
     field_struct* f = s->currField;
     s->result = -1;

@@ -217,10 +217,12 @@ TEST(SedFrame, ProgressBarsFillFromTheLeftAndFromTheBottom)
                 }
             EXPECT_EQ(wrong, 0);
             int inner = (bx1 - bx0 - 2) * (by1 - by0 - 2);
-            if (p == 0)
+            if (p == 0) {
                 EXPECT_EQ(done_px, 0) << "nothing done";
-            if (p == 100)
+            }
+            if (p == 100) {
                 EXPECT_EQ(done_px, inner) << "all done";
+            }
         }
     delete s;
 }

@@ -254,8 +254,9 @@ void run(unsigned seed, int ops, int wrap)
                     at.erase((size_t)at_pos, (size_t)k);
                 }
                 EXPECT_EQ(got, k ? c0 : 0) << what;
-                if (past)
+                if (past) {
                     EXPECT_EQ(text_of(tb), before) << what << ": a wrapped row's end is left alone";
+                }
                 // Where the cursor goes after a deletion elsewhere is the buffer's: the model follows it.
                 md.row = s->tbRow, md.col = s->tbCol, md.goal = tb->goal_col;
             }

@@ -242,10 +242,11 @@ TEST(Formats, YesNoAndToggleFieldsKeepTheirValue)
             win_Go(s);
             EXPECT_EQ(v, c.want);
             std::wstring rec = s->GetField(0)->record;
-            if (yesno)
+            if (yesno) {
                 EXPECT_EQ(rec, want_shown) << "the yes/no field shows the stored word, formatted";
-            else
+            } else {
                 EXPECT_TRUE(rec == c.shown || rec == want_shown) << "the toggle shows the stored item";
+            }
             delete s;
         }
 }
