@@ -6,6 +6,7 @@
 #include "kit/kit.h"
 #include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"
+#include "window/border/syscolor.h"
 
 using namespace sedfix;
 
@@ -244,5 +245,72 @@ TEST(SedFrame, ProgressBarRefusedWithoutTheDataSlot)
     ASSERT_NE(s, nullptr);
     s->SetFieldProgressBar(0, &rec, false);
     EXPECT_EQ(s->GetField(0)->separator, 0);
+    delete s;
+}
+
+// The kinds in the system colour set's fourth and fifth colours (kinds 1, 19-23), pixel by pixel at the lines.
+TEST(SedFrame, ColourSetKinds)
+{
+    Env env;
+    paintdev::install(false);
+    struct Sets {
+        _syssettings saved = syssettingsstruc;
+        Sets() { osys_InitSettings(def_SysWinColors, 1); }
+        ~Sets() { syssettingsstruc = saved; }
+    } sets;
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@p[1,2]@f[abcd]\n\n\n", nullptr, &plain);
+    menu_Flush(m);
+    Sed* s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 10);
+    ASSERT_NE(s, nullptr);
+    const _colorset* cs = osys_GetColorset(s, 6, false);
+    ASSERT_NE(cs, nullptr);
+    const uint32_t c3 = cs->color[3].pixval & 0xFFFFFF, c4 = cs->color[4].pixval & 0xFFFFFF;
+    ASSERT_NE(c3, c4);
+    field_struct* f = s->GetField(0);
+    auto at = [&](int x, int y) { return winfix::disp.px(s->GetXmin() + x, s->GetYmin() + y) & 0xFFFFFF; };
+    for (int sp : {5, 1}) {
+        s->ChangeSpacings(sp, sp, sp, sp, sp, sp, false);
+        const int cw = s->GetFontWidth(), P = s->GetFieldPixHeight();
+        const int x0 = 2 * cw, x1 = 6 * cw, y0 = P, y1 = 2 * P, xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+        auto draw = [&](int kind) {
+            f->separator = (unsigned char)kind;
+            sed_Draw(s, 15);
+        };
+        SCOPED_TRACE(sp);
+        draw(0);
+        const uint32_t none = at(x0, y0);  // what the kinds draw over
+        ASSERT_NE(none, c3);
+        ASSERT_NE(none, c4);
+        draw(1);
+        if (sp + sp >= 4) {
+            for (int y = 0; y < 3; y++)
+                EXPECT_EQ(at(xm, y0 + y), c4) << "the band, row " << y;
+            EXPECT_EQ(at(xm, y0 + 3), c3) << "the line below it";
+            EXPECT_EQ(at(x0, y0 + 1), c4);
+            EXPECT_EQ(at(x1 - 1, y0 + 1), c4);
+        } else {
+            EXPECT_EQ(at(xm, y0), none) << "not room enough";
+        }
+        draw(19);
+        EXPECT_EQ(at(x0, ym), c4) << "19: left";
+        EXPECT_EQ(at(x1 - 1, ym), c3) << "19: right";
+        draw(20);
+        EXPECT_EQ(at(x0, ym), c3) << "20: left";
+        EXPECT_NE(at(x1 - 1, ym), c3);
+        draw(21);
+        EXPECT_EQ(at(x1 - 1, ym), c4) << "21: right";
+        EXPECT_NE(at(x0, ym), c4);
+        draw(22);
+        EXPECT_EQ(at(x0, ym), c3) << "22 raised: light left";
+        EXPECT_EQ(at(xm, y0), c3) << "22 raised: light top";
+        EXPECT_EQ(at(x1 - 1, ym), c4) << "22 raised: dark right";
+        EXPECT_EQ(at(xm, y1 - 1), c4) << "22 raised: dark bottom";
+        draw(23);
+        EXPECT_EQ(at(x0, ym), c4) << "23 sunk: dark left";
+        EXPECT_EQ(at(xm, y0), c4) << "23 sunk: dark top";
+        EXPECT_EQ(at(x1 - 1, ym), c3) << "23 sunk: light right";
+        EXPECT_EQ(at(xm, y1 - 1), c3) << "23 sunk: light bottom";
+    }
     delete s;
 }
