@@ -416,3 +416,34 @@ TEST(TedDelete, PastTheEndOfARow)
             EXPECT_EQ(text_of(m->tb), k.want);
         }
 }
+
+// Pasting with the buffer in overwrite mode: a stream block goes in whole at the cursor, as in insert mode.
+TEST(TedBlocks, PasteInOverwriteMode)
+{
+    for (bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "insert" : "overwrite");
+        menu_struct* st = menu_Open();
+        menu_PutText(st, 0, 0, "XY", 2);
+        st->tb->flags &= (unsigned char)~(TED_STOREEMPTY | TED_STOREBOX);
+        menu_struct* m = text_form("abcdef\nghi");
+        Screen sc(m, 20, 6);
+        ASSERT_NE(sc.s, nullptr);
+        m->tb->flags = (unsigned char)(insert ? m->tb->flags | TB_INSERT : m->tb->flags & ~TB_INSERT);
+        ted_TBSeek(sc.s, 0, 1);
+        EXPECT_EQ(ted_PasteBlock(sc.s, st), 1);
+        EXPECT_EQ(text_of(m->tb), "aXYbcdef\nghi\n");
+        EXPECT_EQ((m->tb->flags & TB_INSERT) != 0, insert) << "the mode is kept";
+        std::string partial = sc.chars();
+        sed_Draw(sc.s, 15);
+        EXPECT_EQ(partial, sc.chars()) << "the window shows the text";
+        // A box block: row by row at the cursor's column.
+        menu_struct* box = menu_Open();
+        menu_PutText(box, 0, 0, "P\nQ", 3);
+        box->tb->flags = (unsigned char)((box->tb->flags & ~TED_STOREEMPTY) | TED_STOREBOX);
+        ted_TBSeek(sc.s, 0, 2);
+        EXPECT_EQ(ted_PasteBlock(sc.s, box), 1);
+        EXPECT_EQ(text_of(m->tb), "aXPYbcdef\nghQi\n");
+        menu_Destroy(box);
+        menu_Destroy(st);
+    }
+}
