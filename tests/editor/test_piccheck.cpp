@@ -7,7 +7,6 @@
 #include "tests/editor/facefix.h"
 #include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"
-#include "window/border/syscolor.h"
 #include "window/wm/focus.h"
 
 using namespace sedfix;
@@ -103,12 +102,7 @@ TEST_F(Radios, ColourFaceOrMissingIconGivesTheBevel)
         field_funcs_piccheck* k = kind(4);
         ASSERT_NE(k, nullptr);
         EXPECT_FALSE(k->IconsLoaded());
-        // The system colour sets of the window display (the test display has none of its own).
-        struct Sets {
-            _syssettings saved = syssettingsstruc;
-            Sets() { osys_InitSettings(def_SysWinColors, 1); }
-            ~Sets() { syssettingsstruc = saved; }
-        } sets;
+        SysColours sets;
         const _colorset* cs = osys_GetColorset(s, 6, false);
         ASSERT_NE(cs, nullptr);
         const uint32_t face = cs->color[0].pixval & 0xFFFFFF, light = cs->color[3].pixval & 0xFFFFFF,

@@ -6,7 +6,6 @@
 #include "kit/kit.h"
 #include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"
-#include "window/border/syscolor.h"
 
 using namespace sedfix;
 
@@ -253,11 +252,7 @@ TEST(SedFrame, ColourSetKinds)
 {
     Env env;
     paintdev::install(false);
-    struct Sets {
-        _syssettings saved = syssettingsstruc;
-        Sets() { osys_InitSettings(def_SysWinColors, 1); }
-        ~Sets() { syssettingsstruc = saved; }
-    } sets;
+    SysColours sets;
     menu_struct* m = menu_Open();
     menu_Printf(m, "@p[1,2]@f[abcd]\n\n\n", nullptr, &plain);
     menu_Flush(m);
