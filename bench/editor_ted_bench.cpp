@@ -1,8 +1,9 @@
 // Text editor on the real DirectDraw window: a 10,000-line text in an 80x40-cell editor, show bit on.
-// Per step, each with its paint batch presented: typing lines in insert mode at row 10 and at row 9,990
-// (wrap off), typing inside a wrapped paragraph (wrap 72), paging to the end and back, one-row scrolls at the
-// window's bottom; floors in the same run: one text row and the whole window drawn straight through
-// dPlotAttr (one call per row) with the same present. Run: scripts/bench editor
+// Per step, each with its paint batch presented and the message pump after it: typing lines in insert mode at
+// row 10 and at row 9,990 (wrap off), typing inside a wrapped paragraph (wrap 72), paging to the end and back,
+// one-row scrolls at the window's bottom. Floors, timed in the same runs through the same step loop: one text
+// row, or the whole window, drawn straight through dPlotAttr (one call per row) in a batch whose end presents
+// it, then the same pump. Medians and spreads of five runs, ratios run by run. Run: scripts/bench editor
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

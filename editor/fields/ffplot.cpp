@@ -17,7 +17,6 @@ void ffplot_Band(Sed* s, _ptd* ptd, bool trans, int x0, int y0, int x1, int y1, 
         ptd_FillBox(ptd, x0, y0, x1, y1, colour);
 }
 
-
 int field_funcs_struct::PlotGraphics(Sed* s, const field_struct* f, _ptd* ptd, unsigned bg, unsigned, bool draw,
                                      bool current, int hover)
 {

@@ -139,8 +139,8 @@ int ted_DeleteString(Sed* s, int row, int col, unsigned n)
     ted_HookTo(s, tb_GetRow(tb), tb->cursor_col);
     if (tb->flags & TED_SHOW) {
         tb_SeekLine(tb, row);
-        // A row's first cell also colours the end of a wrapped row above it.
-        // Only a deletion at the cursor that stays within its row repaints the row alone.
+        // Only a deletion at the cursor that stays within its row repaints the row alone; a row's first cell
+        // also colours the end of a wrapped row above it.
         if (at_cursor && s->tbRow == row && tb->row_len == old_len - (int)n && (from > 0 || row == 0))
             s->_paintbox(row, from, 1, old_width - from, -1);
         else {
