@@ -1,8 +1,9 @@
 // Text editor on the real DirectDraw window: a 10,000-line text in an 80x40-cell editor, show bit on.
-// Per step, each with its paint batch presented: typing lines in insert mode at row 10 and at row 9,990
-// (wrap off), typing inside a wrapped paragraph (wrap 72), paging to the end and back, one-row scrolls at the
-// window's bottom; floors in the same run: one text row and the whole window drawn straight through
-// dPlotAttr (one call per row) with the same present. Run: scripts/bench editor
+// Per step, each with its paint batch presented and the message pump after it: typing lines in insert mode at
+// row 10 and at row 9,990 (wrap off), typing inside a wrapped paragraph (wrap 72), paging to the end and back,
+// one-row scrolls at the window's bottom. Floors, timed in the same runs through the same step loop: one text
+// row, or the whole window, drawn straight through dPlotAttr (one call per row) in a batch whose end presents
+// it, then the same pump. Medians and spreads of five runs, ratios run by run. Run: scripts/bench editor
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -68,12 +69,25 @@ Sed* open_editor(const std::string& text, int wrap)
     return s;
 }
 
-// Rows [0, n) of the window drawn straight through the text slot, one call per row, and presented.
-double floor_rows(Sed* s, int n)
+// Seconds per step of `steps` calls of fn, each followed by the message pump: one sample.
+template <class F>
+double per_step(int steps, F fn)
+{
+    double t0 = bench_Now();
+    for (int i = 0; i < steps; i++) {
+        fn(i);
+        pump();
+    }
+    return (bench_Now() - t0) / steps;
+}
+
+// The floor of a step: rows [0, n) of the window drawn straight through the text slot, one call per row, in a
+// paint batch whose end presents them, then the same message pump as a step.
+double floor_rows(Sed* s, int n, int steps)
 {
     std::string row(COLS, 'x');
     int fh = s->GetFieldPixHeight();
-    return bench_Best(100, [&] {
+    return per_step(steps, [&](int) {
         tsk_Guard lock;
         wmgr_BeginBatch();
         _opbox box = {0, (int)s->GetPixWidth(), 0, n * fh};
@@ -83,29 +97,25 @@ double floor_rows(Sed* s, int n)
         _opbox screen = {s->GetXmin(), s->GetXmin() + (int)s->GetPixWidth(), s->GetYmin(), s->GetYmin() + n * fh};
         dig_Control(DIG_DC_DIRTYBOX, &screen, nullptr);
         wmgr_EndBatch();
-        pump();
     });
 }
 
-// Seconds per step of `steps` calls, each followed by the message pump: the best of five runs.
-template <class F>
-double per_step(int steps, F fn)
+// A path against a floor, run by run (at least five runs); prints both and their ratio with its target.
+template <class Fl, class Pa>
+void report(const char* label, const char* floor_label, Fl floor, Pa path, const char* target)
 {
-    return bench_Best([&] {
-        double t0 = bench_Now();
-        for (int i = 0; i < steps; i++) {
-            fn(i);
-            pump();
-        }
-        return (bench_Now() - t0) / steps;
-    });
+    bench_Pair r = bench_PairSeries(5, floor, path);
+    printf("%s (%s)\n", label, target);
+    bench_PrintSpread(floor_label, r.floor, 1e3, "ms");
+    bench_PrintSpread("path", r.path, 1e3, "ms");
+    bench_PrintSpread("ratio", r.ratio);
 }
 
-// 2,000 characters typed from (row, col) on, words of six letters; with `line` a newline ends every
+// 1,000 characters typed from (row, col) on, words of six letters; with `line` a newline ends every
 // `line` characters (lines of text), without it the row grows (scrolling sideways past the window).
 double typing(Sed* s, int row, int col, int line)
 {
-    return per_step(2000, [&](int i) {
+    return per_step(1000, [&](int i) {
         if (i == 0)
             ted_TBSeek(s, row, col);
         char c = line && i % line == line - 1 ? '\n' : i % 7 == 6 ? ' ' : (char)('a' + i % 26);
@@ -139,48 +149,47 @@ int main()
     }
     printf("editor %dx%d cells of %dx%d pixels, display %ux%u\n", sed_GetWidth(s), sed_GetHeight(s),
            s->GetFontWidth(), s->GetFieldPixHeight(), wmgr_Width(), wmgr_Height());
-    double row_floor = floor_rows(s, 1), win_floor = floor_rows(s, HEIGHT);
-    double t10 = typing(s, 10, 20, 61);
-    double t9990 = typing(s, 9990, 20, 61);
-    double tlong = typing(s, 20, 20, 0);
-    double down = per_step(ROWS / HEIGHT - 1, [&](int i) {
-        if (i == 0)
-            ted_TBSeek(s, 0, 0);
-        ted_PageDown(s);
-    });
-    double up = per_step(ROWS / HEIGHT - 1, [&](int i) {
-        if (i == 0)
-            ted_GotoTextEnd(s);
-        ted_PageUp(s);
-    });
-    double scroll = per_step(2000, [&](int i) {
-        if (i == 0) {
-            ted_TBSeek(s, 0, 0);
-            ted_TBSeek(s, HEIGHT - 1, 0);
-        }
-        ted_MoveChar(s, 1, 0, 0);
-    });
+    printf("medians and spreads of 5 runs; floor and path timed in the same run, the ratio run by run\n");
+    auto row_floor = [&] { return floor_rows(s, 1, 400); };
+    auto win_floor = [&] { return floor_rows(s, HEIGHT, 40); };
+    report("typing lines at row 10", "row floor (one row, batch, present, pump)", row_floor,
+           [&] { return typing(s, 10, 20, 61); }, "ratio at most 2");
+    bench_Pair deep = bench_PairSeries(5, [&] { return typing(s, 10, 20, 61); }, [&] { return typing(s, 9990, 20, 61); });
+    printf("typing lines at row 9,990 against row 10 (ratio at most 1.25)\n");
+    bench_PrintSpread("row 10", deep.floor, 1e3, "ms");
+    bench_PrintSpread("row 9,990", deep.path, 1e3, "ms");
+    bench_PrintSpread("ratio", deep.ratio);
+    report("typing along one row", "row floor (one row, batch, present, pump)", row_floor,
+           [&] { return typing(s, 20, 20, 0); }, "figure only: sideways scrolls");
+    report("page down", "window floor (40 rows)", win_floor, [&] {
+        return per_step(ROWS / HEIGHT - 1, [&](int i) {
+            if (i == 0)
+                ted_TBSeek(s, 0, 0);
+            ted_PageDown(s);
+        });
+    }, "ratio at most 1.5");
+    report("page up", "window floor (40 rows)", win_floor, [&] {
+        return per_step(ROWS / HEIGHT - 1, [&](int i) {
+            if (i == 0)
+                ted_GotoTextEnd(s);
+            ted_PageUp(s);
+        });
+    }, "ratio at most 1.5");
+    report("one-row scroll at the bottom", "window floor (40 rows)", win_floor, [&] {
+        return per_step(500, [&](int i) {
+            if (i == 0) {
+                ted_TBSeek(s, 0, 0);
+                ted_TBSeek(s, HEIGHT - 1, 0);
+            }
+            ted_MoveChar(s, 1, 0, 0);
+        });
+    }, "ratio at most 1");
     delete s;
 
     Sed* w = open_editor(make_text(20), 72);
-    double wrapped = w ? typing(w, 10, 30, 0) : 0;
+    if (w)
+        report("typing in a wrapped paragraph", "window floor (40 rows)", [&] { return floor_rows(w, HEIGHT, 40); },
+               [&] { return typing(w, 10, 30, 0); }, "ratio at most 1.5");
     delete w;
-
-    printf("row floor (one dPlotAttr row)   %8.3f ms\n", row_floor * 1e3);
-    printf("window floor (40 rows)          %8.3f ms\n", win_floor * 1e3);
-    printf("typing lines at row 10          %8.3f ms  %5.2f of the row floor (target at most 2)\n", t10 * 1e3,
-           t10 / row_floor);
-    printf("typing lines at row 9,990       %8.3f ms  %5.2f of row 10 (target at most 1.25)\n", t9990 * 1e3,
-           t9990 / t10);
-    printf("typing along one row            %8.3f ms  %5.2f of the row floor (figure only: sideways scrolls)\n",
-           tlong * 1e3, tlong / row_floor);
-    printf("typing in a wrapped paragraph   %8.3f ms  %5.2f of the window floor (target at most 1.5)\n",
-           wrapped * 1e3, wrapped / win_floor);
-    printf("page down                       %8.3f ms  %5.2f of the window floor (target at most 1.5)\n",
-           down * 1e3, down / win_floor);
-    printf("page up                         %8.3f ms  %5.2f of the window floor (target at most 1.5)\n", up * 1e3,
-           up / win_floor);
-    printf("one-row scroll at the bottom    %8.3f ms  %5.2f of the window floor (target at most 1)\n",
-           scroll * 1e3, scroll / win_floor);
     return 0;
 }

@@ -97,7 +97,7 @@ void button_fkey_ex(Sed* s, bool all_fields, bool left_right, bool wrap, bool ju
     int key = kb_Read();
     if (sed_DoSpecial(s, key) || special_key(s, key))
         return;
-    ButtonController* bc = s->currField ? dynamic_cast<ButtonController*>(s->currField->funcs) : nullptr;
+    ButtonController* bc = s->currField ? button_Controller(s->currField->funcs) : nullptr;
     if (key == key_Enter || (key == key_MouseClick && bc && bc->ProcessButtonScancode(key))) {
         s->result = menucommon_return(s);
         s->sedFlags |= SED_EXIT;

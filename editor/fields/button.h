@@ -71,9 +71,13 @@ public:
     int PlotGraphics(Sed* sed, const field_struct* field, _ptd* ptd, unsigned bg, unsigned fg, bool draw,
                      bool current, int hover) override;
     int GetTipDatano() const override { return 5; }
+    bool Who(int id) const override { return id == FFID_BUTTON || field_funcs_struct::Who(id); }
     bool HitTest(Win* w, int x, int y, int* subchild) override;
     void Toggle(Win* w, int subchild, btn_ms_action action) override;
 };
+
+// The press controller of a button kind (plain or picture button), null for other kinds.
+ButtonController* button_Controller(field_funcs_struct* funcs);
 
 extern field_funcs_button button_funcs;
 extern field_funcs_button button_tog_funcs;
@@ -90,5 +94,7 @@ void button_fkey_ex(Sed* s, bool all_fields, bool left_right, bool wrap, bool ju
 
 // The sound of a touch click, and of switching the click sound on.
 enum { btn_ClickTone = 751, btn_ClickDuration = 9, btn_SoundOnDuration = 8 };
+// The click tone for `duration` units through the device's sound slot, when there is one.
+void button_Sound(unsigned duration);
 
 #endif

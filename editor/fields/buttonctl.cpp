@@ -11,7 +11,7 @@ bool RepeatButtonController::_sound_on = false;
 
 static unsigned now() { return dig_table.hTimer ? dig_table.hTimer() : 0; }
 
-static void sound(unsigned duration)
+void button_Sound(unsigned duration)
 {
     if (dig_table.hSound)
         dig_table.hSound(btn_ClickTone, duration);
@@ -65,14 +65,14 @@ static bool start(C* c, int key, _mev* ev, int* sub)
 void ButtonController::SetSoundOn(bool on)
 {
     if (!_sound_on && on)
-        sound(btn_SoundOnDuration);
+        button_Sound(btn_SoundOnDuration);
     _sound_on = on;
 }
 
 void RepeatButtonController::SetSoundOn(bool on)
 {
     if (!_sound_on && on)
-        sound(btn_SoundOnDuration);
+        button_Sound(btn_SoundOnDuration);
     _sound_on = on;
 }
 
@@ -92,7 +92,7 @@ bool ButtonController::ProcessButtonScancode(int key)
     if (!pressed)
         return false;
     if (touch && _sound_on)
-        sound(btn_ClickDuration);
+        button_Sound(btn_ClickDuration);
     min_press(t0);
     Toggle(w, sub, release);
     return true;
@@ -116,7 +116,7 @@ bool RepeatButtonController::ProcessButtonScancode(int* key)
         redeliver();
         if (pressed) {
             if (touch && _sound_on)
-                sound(btn_ClickDuration);
+                button_Sound(btn_ClickDuration);
             min_press(t);
             Toggle(w, sub, ButtonController::release);
             RepeatAction(w, sub);
@@ -125,7 +125,7 @@ bool RepeatButtonController::ProcessButtonScancode(int* key)
     }
     RepeatAction(w, sub);
     if (touch && _sound_on)
-        sound(btn_ClickDuration);
+        button_Sound(btn_ClickDuration);
     for (;;) {
         // The device's wait answers key_None when the time ran out.
         bool ready = !dig_table.hCheckEvent || dig_table.hCheckEvent(delay) != key_None;

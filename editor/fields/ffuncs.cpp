@@ -98,11 +98,16 @@ int field_funcs_struct::GetProgressBarDatano() const
     return -1;
 }
 
+void* ffuncs_Slot(const field_struct* f, int slot)
+{
+    if (!f || slot < 0 || slot >= f->ndata)
+        return nullptr;
+    return f->data[slot];
+}
+
 static const char* ffuncs_slottext(const field_struct* f, int datano)
 {
-    if (!field_IsValid(f) || datano < 0 || datano >= f->ndata)
-        return nullptr;
-    return (const char*)f->data[datano];
+    return field_IsValid(f) ? (const char*)ffuncs_Slot(f, datano) : nullptr;
 }
 
 bool field_funcs_struct::_get_icon_id(const field_struct* f, int datano, int* id)

@@ -17,6 +17,9 @@ enum : unsigned {
     VAR_DYNBUF = 0xFFF4,   // held by the field's field_funcs_dynbuf
 };
 
+// Class ids of field kinds.
+enum { FFID_FUNCS = 800, FFID_BUTTON = 801, FFID_PICBUTTON = 802 };
+
 class field_funcs_struct {
 public:
     void (*fenter)(Sed*);
@@ -47,6 +50,8 @@ public:
     virtual void SetMouseShape(int subchild);
     virtual int GetTipDatano() const;
     virtual int GetProgressBarDatano() const;
+    // The kind's class ids, as the window classes' Who: a kind answers its own and its bases'.
+    virtual bool Who(int id) const { return id == FFID_FUNCS; }
 
     // The I-beam pointer when on, else the arrow.
     static void _SetTextEditCursor(bool on);
@@ -123,6 +128,21 @@ private:
 };
 
 extern field_funcs_dynbuf dynbuf256_funcs;
+
+// Data slot n of a field, null when the field has no such slot.
+void* ffuncs_Slot(const field_struct* field, int slot);
+
+// Fills a band of a field's spacing area with the colour: through the background picture for a transparent
+// field, else plainly; nothing for an empty band.
+void ffplot_Band(Sed* s, _ptd* ptd, bool trans, int x0, int y0, int x1, int y1, unsigned colour);
+
+// The key routing of the field kinds: special hooks, special keys, moves between fields and pages; true when
+// one of them took the key.
+bool ffuncs_RouteKey(Sed* s, int key, bool all_fields, bool left_right, bool wrap);
+
+// The device's dPlotW slot, when installed, with the fill character narrowed to a byte; 0 without the slot.
+int ffplot_dPlotW(_ptd* ptd, int x, int y, const wchar_t* text, wchar_t fill, unsigned bg, unsigned fg, int length,
+                  int pixelWidth, int hlStart, unsigned hlBg, unsigned hlFg, int hlLength, int align, int bgDrawn);
 
 // Replaces every character a in text by b; answers text.
 char* strrepchar(char* text, char a, char b);

@@ -89,12 +89,18 @@ void stdNoCur_fenter(Sed* s)
 
 int std_fexit(Sed*) { return 1; }
 
+bool ffuncs_RouteKey(Sed* s, int key, bool all_fields, bool left_right, bool wrap)
+{
+    return sed_DoSpecial(s, key) || special_key(s, key) || inter_field(s, key, all_fields, left_right, wrap) ||
+           inter_page(s, key);
+}
+
 // Applies field n's format (data slot 2) without repainting.
 void std_senter(Sed* s, int n)
 {
     field_struct* f = s->GetField(n);
-    if (f && f->ndata > 2)
-        valid_Format(s, n, (const char*)f->data[2]);
+    if (f)
+        valid_Format(s, n, (const char*)ffuncs_Slot(f, 2));
 }
 
 void string_senter(Sed* s, int n)

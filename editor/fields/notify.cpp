@@ -2,14 +2,16 @@
 #include <string.h>
 #include <wchar.h>
 #include "editor/form/menu.h"
+#include "editor/fields/ffuncs.h"
 #include "editor/fields/notify.h"
+#include "editor/fields/wtext.h"
 #include "editor/sed/sed.h"
 
 typedef void (*change_fn)(Sed*);
 
 static void call_back(Sed* s, field_struct* f)
 {
-    change_fn cb = f->ndata > 3 ? (change_fn)f->data[3] : nullptr;
+    change_fn cb = (change_fn)ffuncs_Slot(f, 3);
     if (cb)
         cb(s);
 }
@@ -36,38 +38,41 @@ void notify_fkey(Sed* s, void (*hook)(Sed*, int)) { notify_value<int32_t>(s, hoo
 
 void notify_fkey64(Sed* s, void (*hook)(Sed*, int)) { notify_value<int64_t>(s, hook); }
 
-// Narrow bytes widen unsigned where narrow and wide texts meet.
-static bool differs(const wchar_t* w, const char* n)
+// Whether storing the field would change its variable: its text, narrowed as the store narrows it, against the
+// variable over the field's length.
+static bool differs(const field_struct* f, const char* v)
 {
-    for (;; w++, n++) {
-        wchar_t a = *w, b = (wchar_t)(unsigned char)*n;
-        if (a != b)
+    const wchar_t* t = f->record;
+    for (int i = 0; i < f->rec_len; i++) {
+        char a = wtext_ToByte(t[i]);
+        if (a != v[i])
             return true;
         if (!a)
             return false;
     }
+    return false;
 }
 
-void notify_fkey_str(Sed* s, void (*hook)(Sed*))
+static bool differs(const field_struct* f, const wchar_t* v)
 {
+    return wtext_wcsncmp(f->record, v, f->rec_len > 0 ? (size_t)f->rec_len : 0) != 0;
+}
+
+// The key may move to another field: the field and its number are taken before the hook.
+template <class C>
+static void notify_text(Sed* s, void (*hook)(Sed*))
+{
+    int n = s->fieldNo;
     field_struct* f = s->currField;
     hook(s);
     if (!f || !f->var || !f->record)
         return;
-    if (differs(f->record, (const char*)f->var)) {
-        sed_DoFieldSexit(s, s->fieldNo);
+    if (differs(f, (const C*)f->var)) {
+        sed_DoFieldSexit(s, n);
         call_back(s, f);
     }
 }
 
-void notify_fkey_strw(Sed* s, void (*hook)(Sed*))
-{
-    field_struct* f = s->currField;
-    hook(s);
-    if (!f || !f->var || !f->record)
-        return;
-    if (wcscmp(f->record, (const wchar_t*)f->var) != 0) {
-        sed_DoFieldSexit(s, s->fieldNo);
-        call_back(s, f);
-    }
-}
+void notify_fkey_str(Sed* s, void (*hook)(Sed*)) { notify_text<char>(s, hook); }
+
+void notify_fkey_strw(Sed* s, void (*hook)(Sed*)) { notify_text<wchar_t>(s, hook); }

@@ -78,7 +78,7 @@ bool picbutton_ReloadIcons(const ic_btn_id* wanted, ic_btn_id* current, picbutto
 
 bool picbutton_GetJustify(const field_struct* f, int slot, unsigned char* hjust, unsigned char* vjust)
 {
-    const char* t = slot >= 0 && slot < f->ndata ? (const char*)f->data[slot] : nullptr;
+    const char* t = (const char*)ffuncs_Slot(f, slot);
     int h, v;
     if (!t || sscanf(t, "%d,%d", &h, &v) != 2)
         return false;
@@ -311,3 +311,12 @@ bool field_funcs_picbutton3::SetIcons3(field_struct* f)
 }
 
 bool field_funcs_picbutton3::_Init(field_struct* f) { return SetIcons3(f); }
+
+ButtonController* button_Controller(field_funcs_struct* funcs)
+{
+    if (funcs && funcs->Who(FFID_PICBUTTON))
+        return static_cast<field_funcs_picbutton*>(funcs);
+    if (funcs && funcs->Who(FFID_BUTTON))
+        return static_cast<field_funcs_button*>(funcs);
+    return nullptr;
+}

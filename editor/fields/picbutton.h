@@ -40,6 +40,7 @@ public:
     int GetSubchild(const Sed* sed, const field_struct* field, const _opoint* pt) const override;
     int GetTipDatano() const override { return 5; }
     int GetProgressBarDatano() const override { return 9; }
+    bool Who(int id) const override { return id == FFID_PICBUTTON || field_funcs_struct::Who(id); }
     bool HitTest(Win* w, int x, int y, int* subchild) override;
     void Toggle(Win* w, int subchild, btn_ms_action action) override;
     virtual const picbutton_set* _GetOver() const { return nullptr; }

@@ -105,6 +105,45 @@ bool sed_PlotButtonFace(_ptd* ptd, const picbutton_face* p)
     return true;
 }
 
+namespace {
+
+int scroll_x(const Sed* s) { return s->GetXoffset() * s->GetFontWidth(); }
+int scroll_y(const Sed* s) { return s->GetYoffset() * s->GetFieldPixHeight(); }
+
+// The composed background of the last transparent button that reached past an icon's edge, kept while the
+// editor, its picture and offsets, the box and the colour stay the same: a hover repaints it unchanged.
+struct clipped_bkg {
+    const Sed* sed = nullptr;
+    const pmap_struct* pic = nullptr;
+    int id = 0, sx = 0, sy = 0;  // the scroll in pixels
+    _opbox src = {}, box = {};
+    unsigned colour = 0;
+    pmap_struct* pm = nullptr;
+
+    bool same(const Sed* s, const _opbox& b, unsigned c) const
+    {
+        auto eq = [](const _opbox& x, const _opbox& y) {
+            return x.xmin == y.xmin && x.xmax == y.xmax && x.ymin == y.ymin && x.ymax == y.ymax;
+        };
+        return pm && sed == s && pic == s->GetBkgPmap() && id == s->GetBkgPmapId() && sx == scroll_x(s) &&
+               sy == scroll_y(s) && eq(src, s->bkgSource) && eq(box, b) && colour == c;
+    }
+    pmap_struct* get(const Sed* s, const _opbox& b, unsigned c)
+    {
+        if (same(s, b, c))
+            return pm;
+        pmap_struct* fresh = sedbkg_ClippedForDrawMgr(s, &b, c);
+        if (!fresh)
+            return nullptr;
+        if (pm)
+            pmap_Close(pm);
+        *this = {s, s->GetBkgPmap(), s->GetBkgPmapId(), scroll_x(s), scroll_y(s), s->bkgSource, b, c, fresh};
+        return pm;
+    }
+} clipped_cache;
+
+}  // namespace
+
 int sed_PlotButtonField(Sed* s, const field_struct* f, _ptd* ptd, unsigned bg, unsigned, bool current, int hover,
                         const picbutton_set* faces, bool checkbox, bool light, bool press_shift, bool smallpic,
                         unsigned char hjust, unsigned char vjust, const picbutton_set* over, int over_gap,
@@ -116,12 +155,11 @@ int sed_PlotButtonField(Sed* s, const field_struct* f, _ptd* ptd, unsigned bg, u
     s->GetFullFieldBox(f, &box);
     picbutton_face p = {};
     p.box = &box;
-    pmap_struct* clipped = nullptr;
     if ((f->flags2 & FLD2_TRANSPARENT) && sedbkg_ForDrawMgr(s, &box, &p.bkg_src, &p.bkg_mode)) {
         p.bkg = s->GetBkgPmap();
         p.bkg_zx = s->bkgZoomX;
         p.bkg_zy = s->bkgZoomY;
-        clipped = sedbkg_ClippedForDrawMgr(s, &box, bg);
+        pmap_struct* clipped = clipped_cache.get(s, box, bg);
         if (clipped) {
             p.bkg = clipped;
             p.bkg_src = {0, box.xmax - box.xmin, 0, box.ymax - box.ymin};
@@ -153,8 +191,5 @@ int sed_PlotButtonField(Sed* s, const field_struct* f, _ptd* ptd, unsigned bg, u
     p.over = over;
     p.over_gap = over_gap;
     p.right = right;
-    bool drawn = sed_PlotButtonFace(ptd, &p);
-    if (clipped)
-        pmap_Close(clipped);
-    return drawn ? 2 : 0;
+    return sed_PlotButtonFace(ptd, &p) ? 2 : 0;
 }

@@ -31,7 +31,7 @@ field_funcs_piccheck::~field_funcs_piccheck() { _CloseIcons(&ids); }
 
 bool field_funcs_piccheck::_get_chk_icon_ids(const field_struct* f, int slot, ic_chk_id* out)
 {
-    const char* t = slot >= 0 && slot < f->ndata ? (const char*)f->data[slot] : nullptr;
+    const char* t = (const char*)ffuncs_Slot(f, slot);
     int v[4];
     int n = t ? sscanf(t, "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]) : 0;
     switch (n) {
@@ -162,17 +162,10 @@ int field_funcs_piccheck::PlotGraphics(Sed* s, const field_struct* f, _ptd* ptd,
     return 0;
 }
 
-// The key routing every check box shares; true when it took the key.
-static bool routed(Sed* s, int key, bool all_fields, bool wrap)
-{
-    return sed_DoSpecial(s, key) || special_key(s, key) || inter_field(s, key, all_fields, false, wrap) ||
-           inter_page(s, key);
-}
-
 void piccheck_fkey(Sed* s, bool all_fields, bool wrap)
 {
     int key = kb_Read();
-    if (routed(s, key, all_fields, wrap))
+    if (ffuncs_RouteKey(s, key, all_fields, false, wrap))
         return;
     if ((key == key_MouseClick || ascii(key) == ' ') && s->currField) {
         s->currField->SetUserbit0(!s->currField->GetUserbit0());
@@ -198,7 +191,7 @@ static const char* name_of(const menu_struct* m, const field_struct* f)
 void picradio_fkey(Sed* s)
 {
     int key = kb_Read();
-    if (routed(s, key, false, false))
+    if (ffuncs_RouteKey(s, key, false, false, false))
         return;
     if (!(key == key_MouseClick || ascii(key) == ' ') || !s->currField) {
         s->result = -1;

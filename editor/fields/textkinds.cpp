@@ -1,27 +1,44 @@
 // Text field kinds: typing with a filter, validation on leaving, toggles and yes/no words.
 #include <string.h>
 #include <wchar.h>
+#include <vector>
 #include "display/dd/clipboard.h"
 #include "display/input/kb.h"
 #include "display/input/keys.h"
 #include "draw/dig.h"
 #include "draw/dmgr.h"
 #include "editor/form/menu.h"
+#include "editor/fields/button.h"
 #include "editor/fields/menukinds.h"
 #include "editor/fields/notify.h"
 #include "editor/sed/sed.h"
 #include "editor/sed/sednav.h"
 #include "editor/fields/textkinds.h"
 #include "editor/fields/valid.h"
+#include "editor/fields/wtext.h"
 #include "util/ocountry.h"
 #include "window/wm/mouse.h"
 
 
 static bool insert_on() { return dig_table.hGetShift && (dig_table.hGetShift() & 0x80); }
 
-static const char* data(const field_struct* f, int slot)
+static const char* data(const field_struct* f, int slot) { return (const char*)ffuncs_Slot(f, slot); }
+
+// Whether the field shows a word or item: its text equals the candidate over the field's length, as it stands
+// or as the field's format (data slot 2) turns it.
+static bool shows(const field_struct* f, const wchar_t* cand)
 {
-    return f && slot < f->ndata ? (const char*)f->data[slot] : nullptr;
+    const wchar_t* t = f->record ? f->record : L"";
+    size_t L = f->rec_len > 0 ? (size_t)f->rec_len : 0;
+    if (wtext_wcsncmp(cand, t, L) == 0)
+        return true;
+    const char* format = data(f, 2);
+    if (!format || !*format)
+        return false;
+    std::vector<wchar_t> w(L + 4, 0);
+    wcsncpy(w.data(), cand, L);
+    valid_FormatText(w.data(), (int)L, format);
+    return wtext_wcsncmp(w.data(), t, L) == 0;
 }
 
 void stdBigCur_fenter(Sed* s)
@@ -57,7 +74,7 @@ void string_sexit(Sed* s, int n)
     const wchar_t* t = f->record ? f->record : L"";
     int i = 0;
     for (; t[i] && i < f->rec_len; i++)
-        v[i] = t[i] > 255 ? '?' : (char)t[i];
+        v[i] = wtext_ToByte(t[i]);
     v[i] = 0;
 }
 
@@ -166,10 +183,8 @@ int fspc_StrCommon(Sed* s, int key, int (*filter)(Sed*, int))
 void StrCommon_fkey(Sed* s, int (*filter)(Sed*, int))
 {
     int key = kb_Read();
-    if (sed_DoSpecial(s, key) || special_key(s, key) || inter_field(s, key, false, false, false) ||
-        inter_page(s, key))
-        return;
-    fspc_StrCommon(s, key, filter);
+    if (!ffuncs_RouteKey(s, key, false, false, false))
+        fspc_StrCommon(s, key, filter);
 }
 
 void string_fkey(Sed* s) { StrCommon_fkey(s, printable); }
@@ -180,6 +195,17 @@ void xstringw_newline_fkey(Sed* s) { StrCommon_fkey(s, printable_nl); }
 
 // Toggles.
 
+// Character i of an item list, narrow or wide after the mark.
+struct list_reader {
+    const char* list;
+    bool wide;
+    explicit list_reader(const char* l) : list(l), wide(wtext_HasWideMark(l)) {}
+    wchar_t operator()(int i) const
+    {
+        return wide ? ((const wchar_t*)(list + 2))[i] : (wchar_t)(unsigned char)list[i];
+    }
+};
+
 const wchar_t* toggle_Item(menu_struct* m, const char* list, int k, int len, bool wrap)
 {
     if (!list)
@@ -187,9 +213,7 @@ const wchar_t* toggle_Item(menu_struct* m, const char* list, int k, int len, boo
     wchar_t* out = menu_WorkBuffer(m, len);
     if (!out)
         return nullptr;
-    bool wide = (unsigned char)list[0] == 0xFF && (unsigned char)list[1] == 0xFE;
-    const wchar_t* wl = wide ? (const wchar_t*)(list + 2) : nullptr;
-    auto at = [&](int i) -> wchar_t { return wide ? wl[i] : (wchar_t)(unsigned char)list[i]; };
+    list_reader at(list);
     int i = 0;
     while (at(i) == L',')
         i++;
@@ -223,9 +247,7 @@ const wchar_t* toggle_Item(menu_struct* m, const char* list, int k, int len, boo
 // The number of items of a list.
 static int item_count(const char* list)
 {
-    bool wide = (unsigned char)list[0] == 0xFF && (unsigned char)list[1] == 0xFE;
-    const wchar_t* wl = wide ? (const wchar_t*)(list + 2) : nullptr;
-    auto at = [&](int i) -> wchar_t { return wide ? wl[i] : (wchar_t)(unsigned char)list[i]; };
+    list_reader at(list);
     int i = 0, n = 1;
     while (at(i) == L',')
         i++;
@@ -237,12 +259,11 @@ static int item_count(const char* list)
 // The index of the item equal to the field's text (wrap extraction), -1 when none.
 static int current_item(Sed* s, field_struct* f, const char* list)
 {
-    const wchar_t* t = f->record ? f->record : L"";
     for (int k = 0; k < 256; k++) {
         const wchar_t* it = toggle_Item(s->GetMenu(), list, k, f->rec_len, true);
         if (!it)
             return -1;
-        if (wcsncmp(it, t, (size_t)f->rec_len) == 0)
+        if (shows(f, it))
             return k;
     }
     return -1;
@@ -301,8 +322,7 @@ void togint_fkey_aux(Sed* s, int step, int key, bool wrap)
 void togint_fkey(Sed* s)
 {
     int key = kb_Read();
-    if (sed_DoSpecial(s, key) || special_key(s, key) || inter_field(s, key, false, false, false) ||
-        inter_page(s, key))
+    if (ffuncs_RouteKey(s, key, false, false, false))
         return;
     bool advance = key == key_MouseClick || ascii(key) == ' ';
     s->result = -1;
@@ -313,8 +333,8 @@ void togint_fkey(Sed* s)
         else
             togint_fkey_aux(s, 0, key, true);
     }
-    if (key == key_MouseClick && win_MouseCurrEventIsPointer() && dig_table.hSound)
-        dig_table.hSound(751, 9);
+    if (key == key_MouseClick && win_MouseCurrEventIsPointer())
+        button_Sound(btn_ClickDuration);
 }
 
 void togintn_fkey(Sed* s)
@@ -329,16 +349,14 @@ static const char* no_word() { return ocountry.no ? ocountry.no : "No"; }
 
 static bool is_yes(const field_struct* f)
 {
-    const wchar_t* t = f->record ? f->record : L"";
     const char* y = yes_word();
-    for (int i = 0; i < f->rec_len; i++) {
-        wchar_t a = t[i], b = (wchar_t)(unsigned char)y[i];
-        if (a != b)
-            return false;
-        if (!a)
-            return true;
+    std::vector<wchar_t> w;
+    for (const char* p = y;; p++) {
+        w.push_back((wchar_t)(unsigned char)*p);
+        if (!*p)
+            break;
     }
-    return true;
+    return shows(f, w.data());
 }
 
 static void set_word(field_struct* f, bool yes) { field_SetString(f, yes ? yes_word() : no_word()); }
@@ -375,8 +393,7 @@ int yesno_fexit(Sed* s)
 void yesno_fkey(Sed* s)
 {
     int key = kb_Read();
-    if (sed_DoSpecial(s, key) || special_key(s, key) || inter_field(s, key, false, false, false) ||
-        inter_page(s, key))
+    if (ffuncs_RouteKey(s, key, false, false, false))
         return;
     field_struct* f = s->currField;
     s->result = -1;

@@ -1,9 +1,11 @@
 // Validation lists and format commands of text fields.
 #include <ctype.h>
 #include <string.h>
+#include <string>
 #include "editor/form/menu.h"
 #include "editor/sed/sed.h"
 #include "editor/fields/valid.h"
+#include "util/ocountry.h"
 #include "util/omalloc.h"
 #include "util/strnum.h"
 #include "util/strtext.h"
@@ -34,7 +36,7 @@ static int valid(const C* text, const char* list)
     if (!list || !*list)
         return 1;
     bool nocase = false, skip = false;
-    int need = 0;
+    int need = -1;  // unset: only a whole match counts
     const char* p = list;
     if (*p == '{') {
         const char* end = strchr(p, '}');
@@ -62,7 +64,7 @@ static int valid(const C* text, const char* list)
                 while (*item == ' ')
                     item++;
             }
-            if (need && matched == need) {
+            if (need >= 0 && matched == need) {
                 ok = true;
                 break;
             }
@@ -111,20 +113,26 @@ static void trim(wchar_t* s)
     strpreclip(s);
 }
 
-int valid_Format(Sed* s, int n, const char* format)
+// Whether the text's integer part has room in front for the separators strcomma puts in it: leading blanks
+// plus the separators it has already.
+static bool comma_fits(const wchar_t* w)
+{
+    const wchar_t dp = (wchar_t)(unsigned char)ocountry.decimal, sep = (wchar_t)(unsigned char)ocountry.thousands;
+    int blanks = 0, digits = 0, seps = 0;
+    while (w[blanks] == L' ')
+        blanks++;
+    for (const wchar_t* p = w; *p && *p != dp; p++) {
+        digits += *p >= L'0' && *p <= L'9';
+        seps += *p == sep;
+    }
+    int need = digits > 0 ? (digits - 1) / 3 : 0;
+    return blanks + seps >= need;
+}
+
+int valid_FormatText(wchar_t* w, int L, const char* format)
 {
     if (!format || !*format)
         return 0;
-    field_struct* f = s->GetField(n);
-    if (!f)
-        return 0;
-    int L = f->rec_len;
-    wchar_t* w = menu_WorkBuffer(s->GetMenu(), L);
-    if (!w)
-        return 0;
-    const wchar_t* rec = f->record ? f->record : L"";
-    wcsncpy(w, rec, (size_t)L);
-    w[L] = 0;
     bool compact = false, comma = false, nocomma = false;
     int decimals = -1;
     char cas = 0, just = 0, pad = 0;  // 'U' 'l' 'P' 'p'; '<' '>' '^'; '_' 'c'
@@ -177,8 +185,13 @@ int valid_Format(Sed* s, int n, const char* format)
         strright(w, L);
     }
     if (comma) {
+        // Without room for the separators strcomma would push digits out of the field: the text stays.
+        std::wstring before(w);
         strright(w, L);
-        strcomma(w);
+        if (comma_fits(w))
+            strcomma(w);
+        else
+            wcscpy(w, before.c_str());
     } else if (nocomma) {
         strnocomma(w);
     }
@@ -208,6 +221,24 @@ int valid_Format(Sed* s, int n, const char* format)
         strpad(w, L);
     else if (pad == 'c')
         strclip(w);
+    return 1;
+}
+
+int valid_Format(Sed* s, int n, const char* format)
+{
+    if (!format || !*format)
+        return 0;
+    field_struct* f = s->GetField(n);
+    if (!f)
+        return 0;
+    int L = f->rec_len;
+    wchar_t* w = menu_WorkBuffer(s->GetMenu(), L);
+    if (!w)
+        return 0;
+    const wchar_t* rec = f->record ? f->record : L"";
+    wcsncpy(w, rec, (size_t)L);
+    w[L] = 0;
+    valid_FormatText(w, L, format);
     if (wcscmp(w, rec) == 0)
         return 0;
     field_SetString(f, w);

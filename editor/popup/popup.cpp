@@ -1,12 +1,26 @@
 // Message pop-ups: a form's text with an OK field below it, dressed by a settings record.
 #include <string.h>
+#include "display/disp.h"
 #include "editor/fields/menukinds.h"
 #include "editor/form/menutb.h"
 #include "editor/form/mprintf.h"
 #include "editor/popup/opc.h"
 #include "editor/sed/sed.h"
+#include "window/win/winmove.h"
 #include "window/wm/focus.h"
 #include "window/wm/wmstate.h"
+
+enum { OK_WIDTH = 4 };  // " Ok "
+
+// A text narrower than the OK field: the window grows to the field's width, centred again or kept on the display.
+static void widen(Sed* s, bool centre)
+{
+    sed_SetWidth(s, OK_WIDTH);
+    int W = disp_GetRestrictedPixWidth(), bw = (int)s->BordGetPixWidth();
+    const _opbox* b = s->pixboxp();
+    int x = centre ? (W - bw) / 2 : b->xmin + bw > W ? W - bw : b->xmin;
+    bord_SetPixPosition(s, x > 0 ? x : 0, b->ymin);
+}
 
 void opc_Prompt(opcstruct_tag* p, char* title, int help, char* text)
 {
@@ -26,9 +40,16 @@ void opc_Prompt(opcstruct_tag* p, char* title, int help, char* text)
     }
     opc_SetParms(p, title, help, s, OPC_WRAP);
     int extent = m->rows > m->field_rows ? m->rows : m->field_rows;
-    int col = (sed_GetWidth(s) - 4) / 2;
+    if (sed_GetWidth(s) < OK_WIDTH)
+        widen(s, p->left < 0);
+    int col = (sed_GetWidth(s) - OK_WIDTH) / 2;
     menu_Printf(m, "@p[%d,%d]@f[ Ok ]", extent + 1, col > 0 ? col : 0, nullptr, &menu_funcs);
     extent = m->rows > m->field_rows ? m->rows : m->field_rows;
+    // Raised towards the OK row as far as the display's height allows.
+    int frame = (int)s->BordGetPixHeight() - (int)s->GetPixHeight();
+    int most = (disp_GetRestrictedPixHeight() - frame) / s->GetVtScrollStep();
+    if (extent > most)
+        extent = most;
     if (sed_GetHeight(s) < extent) {
         sed_SetHeight(s, extent);
         if (p->top < 0)

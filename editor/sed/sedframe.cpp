@@ -119,7 +119,7 @@ void Sed::DrawFieldSeparator(const field_struct* f, _ptd* ptd, unsigned char kin
     case 24:
     case 25: {
         int slot = f->funcs ? f->funcs->GetProgressBarDatano() : -1;
-        const ProgressBarDataptr* p = slot >= 0 && slot < f->ndata ? (const ProgressBarDataptr*)f->data[slot] : nullptr;
+        const ProgressBarDataptr* p = (const ProgressBarDataptr*)ffuncs_Slot(f, slot);
         if (!p)
             return;
         int pc = p->percent > 100 ? 100 : p->percent;
@@ -139,14 +139,15 @@ void Sed::DrawFieldSeparator(const field_struct* f, _ptd* ptd, unsigned char kin
         if (!dm)
             return;
         _box_trans(&b, GetXmin(), GetYmin());
-        int start = kind == 24 ? b.xmin : b.ymin, len = kind == 24 ? b.xmax - b.xmin : b.ymax - b.ymin;
-        int split = start + 1 + pc * (len - 2) / 100;
+        // The split counts from the left of a horizontal bar and from the bottom of a vertical one: the done
+        // colour lies left of it (below it) and grows rightward (upward).
+        bool hz = kind == 24;
+        int len = hz ? b.xmax - b.xmin : b.ymax - b.ymin, done = 1 + pc * (len - 2) / 100;
+        int split = hz ? b.xmin + done : b.ymax - done;
         if (p->alpha)
-            dm->DrawProgressBarAlpha(&b, p->frame_colour, p->frame_width, p->done_colour, p->rest_colour, split,
-                                     kind == 24);
+            dm->DrawProgressBarAlpha(&b, p->frame_colour, p->frame_width, p->done_colour, p->rest_colour, split, hz);
         else
-            dm->DrawProgressBar(&b, p->frame_colour, p->frame_width, p->done_colour, p->rest_colour, split,
-                                kind == 24);
+            dm->DrawProgressBar(&b, p->frame_colour, p->frame_width, p->done_colour, p->rest_colour, split, hz);
         dm->Flush();
         return;
     }
@@ -163,8 +164,8 @@ void menu_SetFieldProgressBar(menu_struct* m, int n, ProgressBarDataptr* p, bool
         return;
     field_struct* f = menu_GetField(m, n);
     int slot = f && f->funcs ? f->funcs->GetProgressBarDatano() : -1;
-    if (slot < 0)
-        return;
+    if (slot < 0 || slot >= f->ndata)
+        return;  // no slot to hold the record: neither the record nor the bar
     f->separator = p ? (horizontal ? 24 : 25) : 0;
     field_SetData(f, slot, p);
 }
@@ -183,7 +184,7 @@ void Sed::SetFieldProgressBar(const char* name, ProgressBarDataptr* p, bool hori
 void Sed::PlotFieldSpacings(const field_struct* f, _ptd* ptd, _opbox* reduced, _opbox* text)
 {
     cellbox c = box_of(this, f);
-    unsigned bg = disp_GetAttrBgColor(IsCurrPaintFlagShadow() ? GetShadowAttr() : GetRowAttr(f->row));
+    unsigned bg = GetCurrBgColor(f->row);
     if (space[0])
         _ClearBox(ptd, c.x0, c.y0, c.x1, c.y0 + space[0], bg);
     if (space[3])
@@ -192,17 +193,6 @@ void Sed::PlotFieldSpacings(const field_struct* f, _ptd* ptd, _opbox* reduced, _
     if (text)
         *text = {reduced->xmin + space[4], reduced->xmax - space[5], reduced->ymin + space[1],
                  reduced->ymax - space[2]};
-}
-
-// Paints a band of the frame: through the background picture for a transparent field, else plainly.
-static void band(Sed* s, _ptd* ptd, bool trans, int x0, int y0, int x1, int y1, unsigned colour)
-{
-    if (x1 <= x0 || y1 <= y0)
-        return;
-    if (trans)
-        s->_ClearBox(ptd, x0, y0, x1, y1, colour);
-    else
-        ptd_FillBox(ptd, x0, y0, x1, y1, colour);
 }
 
 void Sed::PlotFieldFrame(const field_struct* f, _ptd* ptd, unsigned frame, unsigned bg, bool current)
@@ -215,15 +205,15 @@ void Sed::PlotFieldFrame(const field_struct* f, _ptd* ptd, unsigned frame, unsig
     int ch = GetFontHeight();
     int gtop = c.y0 + space[0] + a, gbot = gtop + ch;  // the glyph line
     if (f->LineMode() == 0) {
-        band(this, ptd, trans, c.x0, c.y0, c.x1, gtop, bg);
-        band(this, ptd, trans, c.x0, gtop, c.x0 + space[4], gbot, bg);
-        band(this, ptd, trans, c.x1 - space[5], gtop, c.x1, gbot, bg);
-        band(this, ptd, trans, c.x0, gbot, c.x1, gbot + space[2] + space[3] - f->vshift, bg);
+        ffplot_Band(this, ptd, trans, c.x0, c.y0, c.x1, gtop, bg);
+        ffplot_Band(this, ptd, trans, c.x0, gtop, c.x0 + space[4], gbot, bg);
+        ffplot_Band(this, ptd, trans, c.x1 - space[5], gtop, c.x1, gbot, bg);
+        ffplot_Band(this, ptd, trans, c.x0, gbot, c.x1, gbot + space[2] + space[3] - f->vshift, bg);
         return;
     }
-    unsigned rowbg = trans ? bg : disp_GetAttrBgColor(IsCurrPaintFlagShadow() ? GetShadowAttr() : GetRowAttr(f->row));
-    band(this, ptd, trans, c.x0, c.y0, c.x1, c.y0 + space[0], rowbg);
-    band(this, ptd, trans, c.x0, gbot + b, c.x1, gbot + b + space[3], rowbg);
+    unsigned rowbg = trans ? bg : GetCurrBgColor(f->row);
+    ffplot_Band(this, ptd, trans, c.x0, c.y0, c.x1, c.y0 + space[0], rowbg);
+    ffplot_Band(this, ptd, trans, c.x0, gbot + b, c.x1, gbot + b + space[3], rowbg);
     int rx0 = c.x0, rx1 = c.x1, ry0 = gtop - a, ry1 = gbot + b;
     if (f->LineMode() == 1) {
         const _opbox r = {rx0, rx1, ry0, ry1};
@@ -234,8 +224,8 @@ void Sed::PlotFieldFrame(const field_struct* f, _ptd* ptd, unsigned frame, unsig
         ry0++;
         ry1--;
     }
-    band(this, ptd, trans, rx0, ry0, rx1, gtop, bg);
-    band(this, ptd, trans, rx0, gbot, rx1, ry1, bg);
-    band(this, ptd, trans, rx0, gtop, c.x0 + space[4], gbot, bg);
-    band(this, ptd, trans, c.x1 - space[5], gtop, rx1, gbot, bg);
+    ffplot_Band(this, ptd, trans, rx0, ry0, rx1, gtop, bg);
+    ffplot_Band(this, ptd, trans, rx0, gbot, rx1, ry1, bg);
+    ffplot_Band(this, ptd, trans, rx0, gtop, c.x0 + space[4], gbot, bg);
+    ffplot_Band(this, ptd, trans, c.x1 - space[5], gtop, rx1, gbot, bg);
 }

@@ -34,6 +34,9 @@ static int add_text(Sed* s, const C* text, unsigned n)
         breaks = text[i] == (C)' ' || text[i] == (C)'\t' || text[i] == (C)(unsigned char)tb->break_char;
     if (breaks && wrapping && first >= row)
         first = ted_max(0, first - 1);
+    // A row's first cell also colours the end of a wrapped row above it.
+    if (wrapping && col == 0 && row > 0)
+        first = ted_min(first, row - 1);
     // A column inside a tab: blanks up to it first, so that the text lands there.
     std::basic_string<C> put;
     int at = col;
@@ -113,14 +116,20 @@ int ted_DeleteString(Sed* s, int row, int col, unsigned n)
     if (tb_SeekLine(tb, row) != 1)
         return 0;
     int old_len = tb->row_len, old_width = tb->row_width, rows = m->rows;
+    bool at_cursor = s->tbRow == row && s->tbCol == col;
     // The repaint starts at the cell's first column (the column may lie inside a tab).
     int from = tb_SeekLineCol(tb, row, col) == 1 ? tb->cursor_col : col;
     char at[2];
     ted_ReadCells(s, at, 1);
     int result = (unsigned char)at[0];
     tb_SeekLine(tb, row);
-    // Past the row's end: blanks up to the column first, so that the row's end cell lies there.
+    // Past the row's end: blanks up to the column first, so that the row's end cell lies there. Only a row
+    // ending with a newline has room; a wrapped row's last cell is text.
     if (col > tb->row_width - 1) {
+        if (ted_LastCellOfRow(tb) != '\n') {
+            tb_SeekLineCol(tb, s->tbRow, s->tbCol);
+            return 0;
+        }
         menu_PutFill(m, row, tb->row_width - 1, ' ', col - (tb->row_width - 1));
         tb_SeekLine(tb, row);
         old_len = tb->row_len, old_width = tb->row_width;
@@ -130,8 +139,9 @@ int ted_DeleteString(Sed* s, int row, int col, unsigned n)
     ted_HookTo(s, tb_GetRow(tb), tb->cursor_col);
     if (tb->flags & TED_SHOW) {
         tb_SeekLine(tb, row);
-        // A row's first cell also colours the end of a wrapped row above it.
-        if (s->tbRow == row && tb->row_len == old_len - (int)n && (from > 0 || row == 0))
+        // Only a deletion at the cursor that stays within its row repaints the row alone; a row's first cell
+        // also colours the end of a wrapped row above it.
+        if (at_cursor && s->tbRow == row && tb->row_len == old_len - (int)n && (from > 0 || row == 0))
             s->_paintbox(row, from, 1, old_width - from, -1);
         else {
             ted_PaintRows(s, ted_max(0, row - 1), ted_max(s->yoffset + sed_GetHeight(s) - 1, row));

@@ -206,6 +206,9 @@ int ted_PasteBlock(Sed* s, menu_struct* store)
     tb_struct* st = store->tb;
     int st_row = tb_GetRow(st), st_cursor = st->cursor;
     int row = s->tbRow, col = s->tbCol, result = 1;
+    // A block goes in whole, in overwrite mode too.
+    unsigned char mode = tb->flags & TB_INSERT;
+    tb->flags |= TB_INSERT;
     if (st->flags & TED_STOREBOX) {
         for (int i = 0; tb_SeekLine(st, i) == 1; i++) {
             int len = st->row_len - (ted_LastCellOfRow(st) == '\n' ? 1 : 0);
@@ -215,6 +218,7 @@ int ted_PasteBlock(Sed* s, menu_struct* store)
     } else if (!ted_CopyCells(m, row, col, st, 0, 0, 0, 0)) {
         result = 0;
     }
+    tb->flags = (unsigned char)((tb->flags & ~TB_INSERT) | mode);
     tb_SeekLine(st, st_row);
     st->cursor = st_cursor;
     int now = tb_GetRow(tb);

@@ -73,6 +73,18 @@ int main(int argc, char** argv)
         f->flags |= (unsigned)(k % 3) << FLD_LINE_SHIFT;
     }
     sed_Draw(s, 15);
+    // Key pixels for the check against the rules: a point of each face above its label, window-relative, and
+    // the face the state shows by the family's ids (up 0, current 1, hovered 2, down 3, protected 4).
+    const struct {
+        int field, id;
+    } faces[] = {{0, 5}, {1, 14}, {2, 90}, {3, 26}, {4, 37}, {5, 138}, {6, 259}};
+    for (const auto& k : faces) {
+        _opbox b;
+        s->GetFieldBox(k.field, &b);
+        printf("key %d %d %06x face of field %d\n", (b.xmin + b.xmax) / 2 - s->GetXmin(), b.ymin + 3 - s->GetYmin(),
+               facesheet::colour(k.id) & 0xFFFFFF, k.field);
+    }
+    fflush(stdout);
     bool ok = write_ppm(out + "\\gallery.ppm", s);
     _opbox all = {0, (int)s->GetPixWidth(), 0, (int)s->GetPixHeight()};
     _ptd ptd = {s, &all, nullptr};

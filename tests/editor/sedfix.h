@@ -16,6 +16,7 @@
 #include "tests/editor/celldev.h"
 #include "tests/editor/menudump.h"
 #include "tests/window/winfix.h"
+#include "window/border/syscolor.h"
 
 namespace sedfix {
 
@@ -170,6 +171,13 @@ inline std::string Log()
 }
 
 // The display (320x240, cells 8x16), the input script and a fresh log.
+// The window display's system colour sets installed for one test (the test display has none of its own).
+struct SysColours {
+    _syssettings saved = syssettingsstruc;
+    SysColours() { osys_InitSettings(def_SysWinColors, 1); }
+    ~SysColours() { syssettingsstruc = saved; }
+};
+
 struct Env {
     ScriptedInput in;
     menudump::Catcher catcher;

@@ -9,6 +9,7 @@
 #include "editor/fields/textkinds.h"
 #include "tests/draw/fonttest.h"
 #include "tests/editor/sedfix.h"
+#include "util/omalloc.h"
 #include "window/border/bdcua.h"
 #include "window/border/bdcuag.h"
 #include "window/wm/focus.h"
@@ -433,3 +434,42 @@ TEST(BoxEditor, TheBoxReproducesItsField)
 }
 
 }  // namespace
+
+// A pointer click ends the box only when the field's data slot 4 is set; the click is pushed back for the form.
+TEST(BoxEditor, ClickEndsTheBoxWithDataSlotFour)
+{
+    for (bool slot4 : {true, false}) {
+        SCOPED_TRACE(slot4 ? "slot 4 set" : "slot 4 empty");
+        BoxEnv env;
+        menu_struct* m = menu_Open();
+        menu_Printf(m, "@p[1,1]@fd5[######]", nullptr, &list_kind, nullptr, nullptr, nullptr, nullptr,
+                    slot4 ? (void*)"click" : nullptr);
+        TestSed* s = open_form(m);
+        ASSERT_NE(s, nullptr);
+        field_SetString(s->currField, L"ab");
+        type(env.in, "1");
+        env.in.key(key_MouseClick);
+        if (!slot4)
+            env.in.key(key_Enter);  // the click did nothing: Enter ends the box
+        int answer = bedit_doedit(s, 5, ' ', nullptr);
+        EXPECT_EQ(answer, 6) << "changed either way";
+        EXPECT_EQ(text(s->GetField(0)), L"ab1");
+        EXPECT_EQ(curr_dmgrstruc.pushkey, slot4 ? key_MouseClick : key_Continue);
+        curr_dmgrstruc.pushkey = key_Continue;
+        delete s;
+    }
+}
+
+// No box when its form cannot be made: 0, and the field is left as it was.
+TEST(BoxEditor, NoBoxAnswersZero)
+{
+    BoxEnv env;
+    TestSed* s = one_field(L"ab");
+    ASSERT_NE(s, nullptr);
+    omalloc_FailNth(1001, 1);  // the box's form (the forms' allocation tag)
+    int answer = bedit_doedit(s, 5, ' ', nullptr);
+    omalloc_FailNth(1001, 0);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(text(s->GetField(0)), L"ab");
+    delete s;
+}

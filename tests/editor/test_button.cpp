@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "editor/fields/button.h"
+#include "editor/fields/picbuttonkinds.h"
 #include "tests/editor/paintdev.h"
 #include "window/wm/focus.h"
 #include "window/wm/mouse.h"
@@ -232,4 +233,22 @@ TEST_F(Clicks, PressSoundsForTouchWithTheSoundOn)
         }
     ButtonController::_sound_on = false;
     RepeatButtonController::_sound_on = false;
+}
+
+// Button kinds are told by their class ids: each answers its own controller, other kinds none.
+TEST(ButtonIdentity, ControllerByClassId)
+{
+    field_funcs_struct plain(nullptr, nullptr, button_fkey, nullptr, nullptr, 0);
+    field_funcs_struct_text text(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(button_Controller(nullptr), nullptr);
+    EXPECT_EQ(button_Controller(&plain), nullptr) << "the button key hook alone makes no button";
+    EXPECT_EQ(button_Controller(&text), nullptr);
+    EXPECT_EQ(button_Controller(&button_funcs), static_cast<ButtonController*>(&button_funcs));
+    EXPECT_EQ(button_Controller(&button_tog_funcs), static_cast<ButtonController*>(&button_tog_funcs));
+    for (field_funcs_picbutton* k : {&picbutton_funcs, static_cast<field_funcs_picbutton*>(&picbutton2_blue3d_funcs)})
+        EXPECT_EQ(button_Controller(k), static_cast<ButtonController*>(k));
+    EXPECT_TRUE(button_funcs.Who(FFID_FUNCS));
+    EXPECT_FALSE(button_funcs.Who(FFID_PICBUTTON));
+    EXPECT_TRUE(picbutton_funcs.Who(FFID_FUNCS));
+    EXPECT_FALSE(plain.Who(FFID_BUTTON));
 }

@@ -4,6 +4,8 @@
 #include <limits.h>
 #include <string.h>
 
+#include "draw/dig.h"
+#include "editor/fields/ffuncs.h"
 #include "editor/form/fieldvar.h"
 #include "editor/form/mprintf.h"
 #include "util/omalloc.h"
@@ -179,3 +181,36 @@ TEST(FieldVar, CopyByKind)
 }
 
 }  // namespace
+
+namespace {
+wchar_t plotted_fill;
+int plotted_len, plotted_drawn;
+int record_plot(_ptd*, int, int, const wchar_t*, wchar_t fill, unsigned, unsigned, int count, int, int, unsigned,
+                unsigned, int, int, int drawn)
+{
+    plotted_fill = fill;
+    plotted_len = count;
+    plotted_drawn = drawn;
+    return 7;
+}
+}  // namespace
+
+// The painter's plain forwarder: the device's wide text slot with the fill as a byte; nothing without the slot.
+TEST(Ffuncs, PlotWForwarderNarrowsTheFill)
+{
+    auto saved = dig_table.dPlotW;
+    dig_table.dPlotW = record_plot;
+    struct Case {
+        wchar_t fill, want;
+    };
+    for (Case c : {Case{L' ', L' '}, Case{0xE9, 0xE9}, Case{0x20AC, L'?'}, Case{0x100, L'?'}}) {
+        plotted_fill = 0;
+        EXPECT_EQ(ffplot_dPlotW(nullptr, 1, 2, L"ab", c.fill, 0, 0, 2, 16, -1, 0, 0, 1, 0, 1), 7);
+        EXPECT_EQ(plotted_fill, c.want);
+        EXPECT_EQ(plotted_len, 2);
+        EXPECT_EQ(plotted_drawn, 1);
+    }
+    dig_table.dPlotW = nullptr;
+    EXPECT_EQ(ffplot_dPlotW(nullptr, 1, 2, L"ab", L' ', 0, 0, 2, 16, -1, 0, 0, 1, 0, 1), 0);
+    dig_table.dPlotW = saved;
+}

@@ -1,6 +1,8 @@
 // Picture buttons on the window test display: faces by state read from one pixel, light kinds, colour faces,
 // mixed sets, hit tests, margins, the kinds' table against their names, and the background under them.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <vector>
 #include <string.h>
 #include <array>
 #include "editor/fields/picbuttonkinds.h"
@@ -246,8 +248,18 @@ TEST_F(Buttons, ColourFacesFillTheButton)
     uint32_t c = face();
     for (int id : facesheet::face_ids())
         EXPECT_NE(c, facesheet::colour(id));
-    if (r.box.ymax == 255) {
-        EXPECT_EQ(c, (uint32_t)(r.box.xmin << 16 | r.box.xmax << 8 | r.box.ymin)) << "an opaque colour face";
+    // The face's colour and opacity are in its box: the button's background, then the colour blended over it
+    // (id 291: 80, 120, 180 at 128 of 255).
+    ASSERT_EQ((std::vector<int>{r.box.xmin, r.box.xmax, r.box.ymin, r.box.ymax}),
+              (std::vector<int>{80, 120, 180, 128}));
+    unsigned char n, cur;
+    sed_GetFieldColors(s, 0, &n, &cur);
+    const uint32_t bg = disp_GetAttrBgColor(n) & 0xFFFFFF;
+    const int rgb[3] = {r.box.xmin, r.box.xmax, r.box.ymin}, alpha = r.box.ymax;
+    for (int i = 0; i < 3; i++) {
+        int under = (int)(bg >> (16 - 8 * i)) & 255, got = (int)(c >> (16 - 8 * i)) & 255;
+        int want = under + (rgb[i] - under) * alpha / 255;
+        EXPECT_LE(std::abs(got - want), 1) << "channel " << i << " over the background " << std::hex << bg;
     }
 }
 

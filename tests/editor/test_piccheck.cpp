@@ -102,7 +102,27 @@ TEST_F(Radios, ColourFaceOrMissingIconGivesTheBevel)
         field_funcs_piccheck* k = kind(4);
         ASSERT_NE(k, nullptr);
         EXPECT_FALSE(k->IconsLoaded());
-        sed_Draw(s, 15);  // paints the bevel without reading a picture
+        SysColours sets;
+        const _colorset* cs = osys_GetColorset(s, 6, false);
+        ASSERT_NE(cs, nullptr);
+        const uint32_t face = cs->color[0].pixval & 0xFFFFFF, light = cs->color[3].pixval & 0xFFFFFF,
+                       dark = cs->color[4].pixval & 0xFFFFFF;
+        ASSERT_NE(light, dark);
+        s->ChangeSpacings(2, 2, 2, 2, 2, 2, false);  // the graphic painter, which draws the kinds' graphics
+        for (bool on : {false, true}) {
+            SCOPED_TRACE(on ? "on: sunk" : "off: raised");
+            v[3] = on;  // the drawing loads the box from its variable
+            sed_Draw(s, 15);  // paints the bevel without reading a picture
+            ASSERT_EQ(s->GetField(4)->GetUserbit0(), on);
+            _opbox b;
+            k->_GetBox(s, s->GetField(4), &b);
+            auto at = [&](int x, int y) { return facesheet::screen(s->GetXmin() + x, s->GetYmin() + y); };
+            EXPECT_EQ(at(b.xmin, b.ymin + 2), on ? dark : light) << "the outer left edge";
+            EXPECT_EQ(at(b.xmin + 2, b.ymin), on ? dark : light) << "the outer top edge";
+            EXPECT_EQ(at(b.xmax - 1, b.ymax - 3), on ? light : dark) << "the outer right edge";
+            EXPECT_EQ(at(b.xmin + 2, b.ymax - 1), on ? light : dark) << "the outer bottom edge";
+            EXPECT_EQ(at((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2), face) << "the face inside";
+        }
         delete s;
         s = nullptr;
     }

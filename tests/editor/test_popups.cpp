@@ -1,5 +1,6 @@
 // Pop-up settings records, the sizing rule against a model of its steps, and the cell forms of the prompts.
 #include <string.h>
+#include <stdlib.h>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -455,3 +456,57 @@ TEST(PopupPrompt, KeepOpenLeavesTheEditorInTheRecord)
 }
 
 }  // namespace
+
+namespace {
+
+// A kept-open prompt of the text on the 8 x 16 display of 320 x 240 pixels.
+struct KeptPrompt {
+    Display d{8, 16};
+    opcstruct_tag* p = opc_Open();
+    Sed* s = nullptr;
+    explicit KeptPrompt(const char* text)
+    {
+        p->keepOpen = 1;
+        opc_Prompt(p, nullptr, 0, const_cast<char*>(text));
+        s = p->opened;
+    }
+    ~KeptPrompt()
+    {
+        delete s;
+        opc_Close(p);
+    }
+};
+
+}  // namespace
+
+// A text narrower than " Ok ": the window is as wide as the field, which lies wholly inside it.
+TEST(PopupPrompt, NarrowTextWidensToTheOkField)
+{
+    for (const char* text : {"Hi", "", "x", "abcd"}) {
+        SCOPED_TRACE(text);
+        KeptPrompt k(text);
+        ASSERT_NE(k.s, nullptr);
+        field_struct* ok = k.s->GetField(0);
+        EXPECT_GE(sed_GetWidth(k.s), 4);
+        EXPECT_GE(ok->col, 0);
+        EXPECT_LE(ok->col + ok->width, sed_GetWidth(k.s)) << "the OK field is not clipped";
+        const _opbox* b = k.s->pixboxp();
+        EXPECT_GE(b->xmin, 0);
+        EXPECT_LE(b->xmax, 320) << "on the display";
+        int centre2 = b->xmin + b->xmax;
+        EXPECT_LE(std::abs(centre2 - 320), 16) << "centred, each edge within a cell";
+    }
+}
+
+// A text taller than the display: the height raised for the OK row stays within the display.
+TEST(PopupPrompt, RaisedHeightFitsTheDisplay)
+{
+    std::string text;
+    for (int i = 0; i < 30; i++)
+        text += "line " + std::to_string(i) + "\n";
+    KeptPrompt k(text.c_str());
+    ASSERT_NE(k.s, nullptr);
+    EXPECT_GT(k.s->GetField(0)->row, 15) << "the OK row lies below the display's rows";
+    EXPECT_LE((int)k.s->GetPixHeight(), 240) << "no more rows than the display has";
+    EXPECT_GE(k.s->pixboxp()->ymin, 0);
+}

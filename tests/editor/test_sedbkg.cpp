@@ -2,8 +2,11 @@
 // under a transparent picture button matching the form.
 #include <gtest/gtest.h>
 #include <array>
+#include <vector>
 #include "editor/fields/picbuttonkinds.h"
+#include "draw/pmap/pmap.h"
 #include "kit/kit.h"
+#include "util/omalloc.h"
 #include "editor/sed/sed.h"
 #include "tests/editor/facefix.h"
 #include "tests/editor/facesheet.h"
@@ -13,7 +16,33 @@ using namespace sedfix;
 
 namespace {
 
+// The composed picture is drawn with the drawing manager on a map: it starts from the kit's current port,
+// which the test display does not set.
+struct ScreenPort {
+    ScreenPort() { kit_SetPort(winfix::disp.screen->port); }
+    ~ScreenPort() { kit_SetPort(nullptr); }
+};
+
 struct Bkg : FaceFixture {
+    // The button made transparent over icon 20 at natural size; answers the form's clear colour.
+    uint32_t OverIcon()
+    {
+        s->ChangeSpacings(2, 2, 2, 2, 2, 2, false);
+        EXPECT_TRUE(s->SetBkgPmapId(20));
+        field_struct* f = s->GetField(0);
+        f->flags2 |= FLD2_TRANSPARENT;
+        uint32_t clear = disp_GetAttrBgColor(s->GetRowAttr(f->row)) & 0xFFFFFF;
+        EXPECT_NE(clear, facesheet::colour(21) & 0xFFFFFF);
+        return clear;
+    }
+    // What the form shows at a point of the picture's grid.
+    static uint32_t IconForm(int px, int py, uint32_t clear)
+    {
+        if (px < 0 || py < 0 || px >= facesheet::W || py >= facesheet::H)
+            return clear;
+        bool edge = px == 0 || px == facesheet::W - 1 || py == 0 || py == facesheet::H - 1;
+        return edge ? facesheet::frame_colour() : facesheet::colour(20);
+    }
     void SetUp() override
     {
         FaceFixture::SetUp();
@@ -133,25 +162,9 @@ TEST_F(Bkg, TransparentButtonShowsTheFormsBackground)
 // transparent button reaching past it (not the icon's neighbours in the sheet).
 TEST_F(Bkg, TransparentButtonPastTheIconsEdgeShowsTheClearColour)
 {
-    // The composed picture is drawn with the drawing manager on a map: it starts from the kit's current port,
-    // which the test display does not set.
-    struct Port {
-        Port() { kit_SetPort(winfix::disp.screen->port); }
-        ~Port() { kit_SetPort(nullptr); }
-    } port;
-    s->ChangeSpacings(2, 2, 2, 2, 2, 2, false);
-    ASSERT_TRUE(s->SetBkgPmapId(20));
-    field_struct* f = s->GetField(0);
-    f->flags2 |= FLD2_TRANSPARENT;
-    const uint32_t clear = disp_GetAttrBgColor(s->GetRowAttr(f->row)) & 0xFFFFFF;
-    ASSERT_NE(clear, facesheet::colour(21) & 0xFFFFFF);
-    // What the form shows at a point of the picture's grid.
-    auto form = [&](int px, int py) -> uint32_t {
-        if (px < 0 || py < 0 || px >= facesheet::W || py >= facesheet::H)
-            return clear;
-        bool edge = px == 0 || px == facesheet::W - 1 || py == 0 || py == facesheet::H - 1;
-        return edge ? facesheet::frame_colour() : facesheet::colour(20);
-    };
+    ScreenPort port;
+    const uint32_t clear = OverIcon();
+    auto form = [&](int px, int py) { return IconForm(px, py, clear); };
     for (int yoff : {0, 1}) {
         SCOPED_TRACE(yoff);
         int beyond = 0;
@@ -161,4 +174,36 @@ TEST_F(Bkg, TransparentButtonPastTheIconsEdgeShowsTheClearColour)
         // A gap of the form past the icon.
         EXPECT_EQ(facesheet::screen(s->GetXmin() + 60, s->GetYmin() + 2), clear);
     }
+}
+
+// The composed background of such a button is made once: repaints of the same form, hover included, open no
+// further pixel map (a failing one would bring the sheet's neighbours back).
+TEST_F(Bkg, TransparentButtonPastTheIconsEdgeKeepsItsComposedBackground)
+{
+    ScreenPort port;
+    const uint32_t clear = OverIcon();
+    auto form = [&](int px, int py) { return IconForm(px, py, clear); };
+    ASSERT_EQ(ButtonMismatches(0, form), 0);
+    // The button's box as the screen shows it.
+    auto shot = [&] {
+        sed_Draw(s, 15);
+        _opbox b;
+        s->GetFieldBox(0, &b);
+        std::vector<uint32_t> px;
+        for (int y = b.ymin; y < b.ymax; y++)
+            for (int x = b.xmin; x < b.xmax; x++)
+                px.push_back(facesheet::screen(x, y));
+        return px;
+    };
+    for (int hover : {-1, 0, -1}) {
+        SCOPED_TRACE(hover);
+        s->currHovered = hover;
+        std::vector<uint32_t> want = shot();
+        omalloc_FailNth(PMAP_TAG, 1);
+        std::vector<uint32_t> got = shot();
+        omalloc_FailNth(PMAP_TAG, 0);
+        EXPECT_TRUE(got == want) << "the repaint needed no new pixel map";
+    }
+    s->currHovered = -1;
+    EXPECT_EQ(ButtonMismatches(1, form), 0) << "scrolled: composed again";
 }

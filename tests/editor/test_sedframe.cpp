@@ -3,6 +3,8 @@
 #include <set>
 #include "editor/fields/progressbar.h"
 #include "editor/sed/sed.h"
+#include "kit/kit.h"
+#include "tests/editor/facesheet.h"
 #include "tests/editor/paintdev.h"
 
 using namespace sedfix;
@@ -152,5 +154,158 @@ TEST(SedFrame, ProgressBarSetters)
     EXPECT_EQ(d.inset, 3);
     EXPECT_EQ(d.thickness, 8);
     EXPECT_EQ(d.frame_colour, 0xFF8B98BBu);
+    delete s;
+}
+
+// The bars on the display against the rule: the box from the spacings, inset and thickness; the split at
+// 1 + p x (length - 2) / 100 from the left of a horizontal bar and from the bottom of a vertical one; the done
+// colour left of it (below it), the rest colour beyond, inside a one-pixel frame.
+TEST(SedFrame, ProgressBarsFillFromTheLeftAndFromTheBottom)
+{
+    Env env;
+    paintdev::install(false);
+    // The bar is drawn with the drawing manager, whose picture goes to the test display.
+    struct Mgr {
+        Mgr()
+        {
+            kit_SetPort(winfix::disp.screen->port);
+            facesheet::use_drawmgr();
+        }
+        ~Mgr()
+        {
+            mgr_CloseDrawMgr();
+            mgr_FreeScratchPmap();
+            kit_SetPort(nullptr);
+        }
+    } mgr;
+    field_funcs_struct_text_nr kind(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "\n@p[1,2]@fd10[######]\n\n", nullptr, &kind, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                nullptr, nullptr, nullptr, nullptr);
+    menu_Flush(m);
+    Sed* s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 12);
+    ASSERT_NE(s, nullptr);
+    s->ChangeSpacings(3, 2, 2, 4, 3, 1, false);
+    const unsigned frame = 0xFF102030u, done = 0xFF00C000u, rest = 0xFF0000C0u;
+    ProgressBarDataptr rec(0, 1, false, 2, 6, frame, done, rest);
+    const int cw = s->GetFontWidth(), P = s->GetFieldPixHeight();
+    const int x0 = 2 * cw, x1 = 8 * cw, y0 = P, y1 = 2 * P;
+    for (bool horizontal : {true, false})
+        for (int percent : {0, 1, 37, 50, 99, 100, 250}) {
+            SCOPED_TRACE(std::string(horizontal ? "horizontal " : "vertical ") + std::to_string(percent));
+            rec.percent = (unsigned char)percent;
+            s->SetFieldProgressBar(0, &rec, horizontal);
+            sed_Draw(s, 15);
+            int bx0, bx1, by0, by1;
+            if (horizontal) {
+                bx0 = x0 + 3, bx1 = x1 - 1, by1 = y1 - 4 - 2, by0 = by1 - 6;
+            } else {
+                by0 = y0 + 3, by1 = y1 - 4, bx1 = x1 - 2, bx0 = bx1 - 6;
+            }
+            int p = percent > 100 ? 100 : percent;
+            int len = horizontal ? bx1 - bx0 : by1 - by0, part = 1 + p * (len - 2) / 100;
+            int split = horizontal ? bx0 + part : by1 - part;
+            int wrong = 0, done_px = 0;
+            for (int y = by0; y < by1; y++)
+                for (int x = bx0; x < bx1; x++) {
+                    bool edge = x == bx0 || x == bx1 - 1 || y == by0 || y == by1 - 1;
+                    bool is_done = horizontal ? x < split : y >= split;
+                    unsigned want = (edge ? frame : is_done ? done : rest) & 0xFFFFFF;
+                    unsigned got = winfix::disp.px(s->GetXmin() + x, s->GetYmin() + y) & 0xFFFFFF;
+                    wrong += got != want;
+                    done_px += got == (done & 0xFFFFFF);
+                }
+            EXPECT_EQ(wrong, 0);
+            int inner = (bx1 - bx0 - 2) * (by1 - by0 - 2);
+            if (p == 0) {
+                EXPECT_EQ(done_px, 0) << "nothing done";
+            }
+            if (p == 100) {
+                EXPECT_EQ(done_px, inner) << "all done";
+            }
+        }
+    delete s;
+}
+
+// A kind whose progress slot lies beyond the field's data slots: no bar, no separator.
+TEST(SedFrame, ProgressBarRefusedWithoutTheDataSlot)
+{
+    Env env;
+    paintdev::install(false);
+    field_funcs_struct_text_nr kind(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@fd2[####]\n", nullptr, &kind, nullptr, nullptr);
+    menu_Flush(m);
+    ASSERT_LT(menu_GetField(m, 0)->ndata, kind.GetProgressBarDatano() + 1);
+    ProgressBarDataptr rec;
+    menu_SetFieldProgressBar(m, 0, &rec, true);
+    EXPECT_EQ(menu_GetField(m, 0)->separator, 0);
+    Sed* s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 10);
+    ASSERT_NE(s, nullptr);
+    s->SetFieldProgressBar(0, &rec, false);
+    EXPECT_EQ(s->GetField(0)->separator, 0);
+    delete s;
+}
+
+// The kinds in the system colour set's fourth and fifth colours (kinds 1, 19-23), pixel by pixel at the lines.
+TEST(SedFrame, ColourSetKinds)
+{
+    Env env;
+    paintdev::install(false);
+    SysColours sets;
+    menu_struct* m = menu_Open();
+    menu_Printf(m, "@p[1,2]@f[abcd]\n\n\n", nullptr, &plain);
+    menu_Flush(m);
+    Sed* s = Sed::ReallyOpen(m, &Sed::Factory, nullptr, 10);
+    ASSERT_NE(s, nullptr);
+    const _colorset* cs = osys_GetColorset(s, 6, false);
+    ASSERT_NE(cs, nullptr);
+    const uint32_t c3 = cs->color[3].pixval & 0xFFFFFF, c4 = cs->color[4].pixval & 0xFFFFFF;
+    ASSERT_NE(c3, c4);
+    field_struct* f = s->GetField(0);
+    auto at = [&](int x, int y) { return winfix::disp.px(s->GetXmin() + x, s->GetYmin() + y) & 0xFFFFFF; };
+    for (int sp : {5, 1}) {
+        s->ChangeSpacings(sp, sp, sp, sp, sp, sp, false);
+        const int cw = s->GetFontWidth(), P = s->GetFieldPixHeight();
+        const int x0 = 2 * cw, x1 = 6 * cw, y0 = P, y1 = 2 * P, xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+        auto draw = [&](int kind) {
+            f->separator = (unsigned char)kind;
+            sed_Draw(s, 15);
+        };
+        SCOPED_TRACE(sp);
+        draw(0);
+        const uint32_t none = at(x0, y0);  // what the kinds draw over
+        ASSERT_NE(none, c3);
+        ASSERT_NE(none, c4);
+        draw(1);
+        if (sp + sp >= 4) {
+            for (int y = 0; y < 3; y++)
+                EXPECT_EQ(at(xm, y0 + y), c4) << "the band, row " << y;
+            EXPECT_EQ(at(xm, y0 + 3), c3) << "the line below it";
+            EXPECT_EQ(at(x0, y0 + 1), c4);
+            EXPECT_EQ(at(x1 - 1, y0 + 1), c4);
+        } else {
+            EXPECT_EQ(at(xm, y0), none) << "not room enough";
+        }
+        draw(19);
+        EXPECT_EQ(at(x0, ym), c4) << "19: left";
+        EXPECT_EQ(at(x1 - 1, ym), c3) << "19: right";
+        draw(20);
+        EXPECT_EQ(at(x0, ym), c3) << "20: left";
+        EXPECT_NE(at(x1 - 1, ym), c3);
+        draw(21);
+        EXPECT_EQ(at(x1 - 1, ym), c4) << "21: right";
+        EXPECT_NE(at(x0, ym), c4);
+        draw(22);
+        EXPECT_EQ(at(x0, ym), c3) << "22 raised: light left";
+        EXPECT_EQ(at(xm, y0), c3) << "22 raised: light top";
+        EXPECT_EQ(at(x1 - 1, ym), c4) << "22 raised: dark right";
+        EXPECT_EQ(at(xm, y1 - 1), c4) << "22 raised: dark bottom";
+        draw(23);
+        EXPECT_EQ(at(x0, ym), c4) << "23 sunk: dark left";
+        EXPECT_EQ(at(xm, y0), c4) << "23 sunk: dark top";
+        EXPECT_EQ(at(x1 - 1, ym), c3) << "23 sunk: light right";
+        EXPECT_EQ(at(xm, y1 - 1), c3) << "23 sunk: light bottom";
+    }
     delete s;
 }

@@ -222,6 +222,44 @@ void run(unsigned seed, int ops, int wrap)
             if (flat)
                 md.place(insert ? pos + (int)full.size()
                                 : pos + (int)full.size());
+        } else if (kind < 55 && !flat && pick(3) == 0) {
+            // Wrapped text: deletion at another place than the cursor, past a wrapped row's end too; the answer is
+            // the cell at the cursor when anything was deleted. It stops before the next newline, and the unwrapped
+            // runs keep their sequence: an overwrite that types a newline leaves the form's row count behind the
+            // text, and joins could take it below 0.
+            int n = 1 + pick(big ? 40 : 4);
+            int r = pick(m->rows > 0 ? m->rows : 1);
+            if (tb_SeekLine(tb, r) != 1)  // a stale row count
+                r = s->tbRow;
+            ASSERT_EQ(tb_SeekLine(tb, r), 1);
+            int width = tb->row_width, start = tb->row_start, len = tb->row_len;
+            bool nl = md.text[(size_t)(start + len - 1)] == '\n';
+            int col = pick(width + 3);
+            if (nl && col > width - 1)
+                col = pick(width);
+            int c0 = (unsigned char)md.text[(size_t)pos];
+            bool past = col > width - 1;
+            int at_pos = start + len - 1;
+            if (!past) {
+                tb_SeekLineCol(tb, r, col);
+                at_pos = tb->cursor;
+                n = std::min(n, (int)md.text.find('\n', (size_t)at_pos) - at_pos);
+            }
+            what = "delete " + std::to_string(n) + " at " + std::to_string(r) + "," + std::to_string(col);
+            if (n > 0) {
+                int got = ted_DeleteString(s, r, col, (unsigned)n);
+                int k = 0;
+                if (!past) {
+                    k = erase(md.text, at_pos, n, false);
+                    at.erase((size_t)at_pos, (size_t)k);
+                }
+                EXPECT_EQ(got, k ? c0 : 0) << what;
+                if (past) {
+                    EXPECT_EQ(text_of(tb), before) << what << ": a wrapped row's end is left alone";
+                }
+                // Where the cursor goes after a deletion elsewhere is the buffer's: the model follows it.
+                md.row = s->tbRow, md.col = s->tbCol, md.goal = tb->goal_col;
+            }
         } else if (kind < 55) {
             int n = 1 + pick(big ? 40 : 4);
             what = "delete " + std::to_string(n);

@@ -380,3 +380,70 @@ TEST(SedSlideUp, RemovesTheFieldAndItsTextRow)
     EXPECT_EQ(sed_GetHeight(s), 4);
     delete s;
 }
+
+// Deleting past a row's end: a row ending with a newline is filled with blanks up to the column first; a
+// wrapped row has no room there: nothing changes and the answer is 0, in insert and overwrite mode alike.
+TEST(TedDelete, PastTheEndOfARow)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int wrap, row, col;
+        unsigned n;
+        const char* want;
+        int answer;
+    };
+    const Case cases[] = {
+        {"wrapped row", "abcdefgh", 5, 0, 7, 1, "abcdefgh\n", 0},
+        {"wrapped row, far past", "abcdefgh", 5, 0, 12, 3, "abcdefgh\n", 0},
+        {"newline row", "abc\ndef", TB_NOWRAP, 0, 5, 1, "abc  def\n", 'a'},
+        {"newline row, two cells", "abc\ndef", TB_NOWRAP, 0, 4, 2, "abc ef\n", 'a'},
+        {"newline row of wrapped text", "ab\ncdefgh", 8, 0, 4, 1, "ab  cdefgh\n", 'a'},
+        {"inside a wrapped row", "abcdefgh", 5, 0, 3, 2, "abcfgh\n", 'a'},
+    };
+    for (bool insert : {false, true})
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (insert ? " insert" : " overwrite"));
+            menu_struct* m = text_form(k.text);
+            m->tb->wrap_width = k.wrap;
+            tb_SeekLine(m->tb, 0);
+            Screen sc(m, 20, 6);
+            ASSERT_NE(sc.s, nullptr);
+            if (k.wrap < TB_NOWRAP)
+                ted_reset(sc.s, k.wrap, 0);
+            m->tb->flags = (unsigned char)(insert ? m->tb->flags | TB_INSERT : m->tb->flags & ~TB_INSERT);
+            EXPECT_EQ(ted_DeleteString(sc.s, k.row, k.col, k.n), k.answer);
+            EXPECT_EQ(text_of(m->tb), k.want);
+        }
+}
+
+// Pasting with the buffer in overwrite mode: a stream block goes in whole at the cursor, as in insert mode.
+TEST(TedBlocks, PasteInOverwriteMode)
+{
+    for (bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "insert" : "overwrite");
+        menu_struct* st = menu_Open();
+        menu_PutText(st, 0, 0, "XY", 2);
+        st->tb->flags &= (unsigned char)~(TED_STOREEMPTY | TED_STOREBOX);
+        menu_struct* m = text_form("abcdef\nghi");
+        Screen sc(m, 20, 6);
+        ASSERT_NE(sc.s, nullptr);
+        m->tb->flags = (unsigned char)(insert ? m->tb->flags | TB_INSERT : m->tb->flags & ~TB_INSERT);
+        ted_TBSeek(sc.s, 0, 1);
+        EXPECT_EQ(ted_PasteBlock(sc.s, st), 1);
+        EXPECT_EQ(text_of(m->tb), "aXYbcdef\nghi\n");
+        EXPECT_EQ((m->tb->flags & TB_INSERT) != 0, insert) << "the mode is kept";
+        std::string partial = sc.chars();
+        sed_Draw(sc.s, 15);
+        EXPECT_EQ(partial, sc.chars()) << "the window shows the text";
+        // A box block: row by row at the cursor's column.
+        menu_struct* box = menu_Open();
+        menu_PutText(box, 0, 0, "P\nQ", 3);
+        box->tb->flags = (unsigned char)((box->tb->flags & ~TED_STOREEMPTY) | TED_STOREBOX);
+        ted_TBSeek(sc.s, 0, 2);
+        EXPECT_EQ(ted_PasteBlock(sc.s, box), 1);
+        EXPECT_EQ(text_of(m->tb), "aXPYbcdef\nghQi\n");
+        menu_Destroy(box);
+        menu_Destroy(st);
+    }
+}
