@@ -464,3 +464,48 @@ TEST_F(Unicode, NegativeCountDrawsToTheNul)
     EXPECT_EQ(pixels(), blank);
     ufm_CloseFont(&f);
 }
+
+// Rotated text: in quadrants 1 and 3 each character steps the pen by -ascent or +ascent along y and
+// centring moves the start by half of count steps; in quadrant 2 centring moves the pen forward by half
+// the measured advance. A centred draw is the plain draw from the moved start.
+TEST_F(Unicode, RotationQuadrantsAndCentring)
+{
+    _fontdesc d = uniDesc(780, 14);
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    UnicodeFont* uf = ufm_GetFont(&f);
+    const wchar_t* text = L"AbW";
+    const int k = 3, asc = uf->tmAscent;
+    int w = 0, h = 0;
+    ofont_GetStringSize(&f, text, -1, &w, &h);
+    struct Case {
+        int rotation, dx, dy;
+    } cases[] = {
+        {0, -w / 2, 0},
+        {900, 0, -(-asc * k / 2)},
+        {1800, w / 2, 0},
+        {2700, 0, -(asc * k / 2)},
+    };
+    for (const Case& c : cases) {
+        kit_SetTextRotation(c.rotation);
+        kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+        std::vector<uint32_t> plain = draw(&f, text, 200 + c.dx, 60 + c.dy);
+        int lit = 0;
+        for (uint32_t p : plain)
+            lit += p != kBack;
+        EXPECT_GT(lit, 20) << c.rotation;
+        kit_SetTextAlign(KIT_ALIGN_CENTER, KIT_ALIGN_BASELINE);
+        EXPECT_EQ(draw(&f, text, 200, 60), plain) << c.rotation;
+    }
+    // In quadrant 1 the characters stand one ascent apart along y: the first alone is the top of the run.
+    kit_SetTextRotation(900);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    std::vector<uint32_t> run = draw(&f, L"AA", 200, 60), one = draw(&f, L"A", 200, 60),
+                          second = draw(&f, L"A", 200, 60 - asc);
+    for (size_t i = 0; i < run.size(); i++)
+        if (one[i] == kBack && second[i] == kBack)
+            ASSERT_EQ(run[i], kBack) << i;
+    EXPECT_NE(one, second);
+    kit_SetTextRotation(0);
+    ufm_CloseFont(&f);
+}
