@@ -509,3 +509,26 @@ TEST_F(Unicode, RotationQuadrantsAndCentring)
     kit_SetTextRotation(0);
     ufm_CloseFont(&f);
 }
+
+// A new font and a destroyed one hold the record's 262,863 bytes; each glyph adds 12 bytes and its
+// coverage, and dropping it gives them back.
+TEST_F(Unicode, BytesUsedStartFromTheRecord)
+{
+    UnicodeFont* f = ufont_New(ufm_Instance());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->bytesUsed, 262863);
+    ufont_Free(f);
+    _fontdesc d = uniDesc(780, 16);
+    ofont_struct of;
+    ASSERT_TRUE(ufm_OpenFont(&d, &of));
+    UnicodeFont* uf = ufm_GetFont(&of);
+    int before = uf->bytesUsed;
+    ufont_DropGlyph(uf, 'Q');
+    int without = uf->bytesUsed;
+    ASSERT_TRUE(ufont_GetGlyph(uf, 'Q', false));
+    const UnicodeGlyph* g = uf->glyphs['Q'];
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(uf->bytesUsed - without, 12 + g->width * g->height);
+    EXPECT_GE(before, without);
+    ufm_CloseFont(&of);
+}
