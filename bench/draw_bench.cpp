@@ -1,6 +1,7 @@
 // Drawing-base hot paths at 32 bits on a 1024x768 map: alpha blend through the table and bilinear zoom x1.5,
 // each against memcpy of the same bytes in the same run; then the drawing manager on its scratch map:
-// sheet icons tiled with BlitPixmap, image-over-mask icons, faces fitted to a wider box.
+// sheet icons tiled with BlitPixmap, image-over-mask icons, faces fitted to a wider box. The zoom and the
+// drawing-manager figures are medians of seven runs with their spread, each run timing memcpy beside the path.
 // Run: scripts/wine-run build/<dir>/bench/bench_draw.exe
 #include <stdio.h>
 #include <string.h>
@@ -14,17 +15,32 @@
 #include "draw/pmap/pmap.h"
 #include "draw/pmap/zoom.h"
 
-// Destination bytes of n draws of w x h pixels, and the memcpy time of that many bytes (from one pass's time).
-static void report(const char* what, double t, int n, int w, int h, double t_copy, size_t copy_bytes,
-                   double* mbs)
+enum { RUNS = 7 };
+
+// Seconds per call of fn over reps calls.
+template <class F>
+static double per_call(int reps, F fn)
 {
-    double bytes = (double)n * w * h * 4, mb = bytes / (1024.0 * 1024.0);
-    double t_mem = t_copy * bytes / (double)copy_bytes;
-    *mbs = mb / t;
-    printf("%-26s %8.3f ms  %8.1f MB/s  %5.2f of memcpy throughput\n", what, t * 1e3, mb / t, t_mem / t);
+    return bench_Timed([&] {
+               for (int i = 0; i < reps; i++)
+                   fn();
+           }) / reps;
 }
 
-static int bench_DrawMgr(double t_copy, size_t copy_bytes)
+// n draws of w x h pixels against memcpy of the same bytes, run by run: the
+// path's time and its share of memcpy's throughput (memcpy time / path time).
+template <class F>
+static void report(const char* what, int n, int w, int h, const uint8_t* a, uint8_t* b, F fn)
+{
+    size_t bytes = (size_t)n * w * h * 4;
+    bench_Pair p = bench_PairSeries(
+        RUNS, [&] { return per_call(10, fn); }, [&] { return per_call(20, [&] { memcpy(b, a, bytes); }); });
+    printf("%s (%d draws of %dx%d)\n", what, n, w, h);
+    bench_PrintSpread("time", p.floor, 1e3, "ms");
+    bench_PrintSpread("share of memcpy throughput", p.ratio);
+}
+
+static int bench_DrawMgr(const uint8_t* a, uint8_t* b)
 {
     pmap_struct* scr = pmap_OpenBitsPlanes(64, 64, 32, 1);
     dig_screen.pmap = scr;
@@ -45,7 +61,8 @@ static int bench_DrawMgr(double t_copy, size_t copy_bytes)
     }
     dm->SetRasterOp(0);
     const int cols = 1024 / 72, rows = 768 / 24;
-    double t_icons = bench_Best(10, [&] {
+    printf("drawing manager on a 1024x768 scratch map at 32 bits\n");
+    report("72x24 icons, BlitPixmap", rows * cols, 72, 24, a, b, [&] {
         for (int r = 0; r < rows; r++)
             for (int c = 0; c < cols; c++)
                 dm->BlitPixmap(icon.pmap, &icon.box, c * 72, r * 24);
@@ -53,25 +70,19 @@ static int bench_DrawMgr(double t_copy, size_t copy_bytes)
     _opbox lower, upper;
     DrawMgr::SplitBox(&tall.box, &lower, &upper);
     const int mcols = 1024 / 16, mrows = 768 / 15;
-    double t_masked = bench_Best(10, [&] {
+    report("16x15 image over mask", mrows * mcols, 16, 15, a, b, [&] {
         for (int r = 0; r < mrows; r++)
             for (int c = 0; c < mcols; c++)
                 dm->DrawPixmapMaskedBox(tall.pmap, &lower, tall.pmap, &upper, c * 16, r * 15);
     });
     const int fcols = 1024 / 300;
-    double t_fitted = bench_Best(10, [&] {
+    report("104x24 faces into 300x24", rows * fcols, 300, 24, a, b, [&] {
         for (int r = 0; r < rows; r++)
             for (int c = 0; c < fcols; c++) {
                 _opbox d = {c * 300, c * 300 + 300, r * 24, r * 24 + 24};
                 dm->DrawPixmapBoxFitted(face.pmap, &face.box, &d);
             }
     });
-    printf("drawing manager on a 1024x768 scratch map at 32 bits\n");
-    double icons_mbs, masked_mbs, fitted_mbs;
-    report("72x24 icons, BlitPixmap", t_icons, rows * cols, 72, 24, t_copy, copy_bytes, &icons_mbs);
-    report("16x15 image over mask", t_masked, mrows * mcols, 16, 15, t_copy, copy_bytes, &masked_mbs);
-    report("104x24 faces into 300x24", t_fitted, rows * fcols, 300, 24, t_copy, copy_bytes, &fitted_mbs);
-    printf("masked draws / plain blits: %.2f of the byte rate\n", masked_mbs / icons_mbs);
     dm->Flush();
     IconMgr::Destroy();
     mgr_CloseDrawMgr();
@@ -131,16 +142,22 @@ int main()
     }
     double t_noise = bench_Best(3, [&] { mgr_PmapCtl(PMC_BLEND, &bl, nullptr); });
 
-    // Bilinear zoom x1.5 of a 682x512 picture into 1024x768 (mode 0).
+    // Bilinear zoom x1.5 of a 682x512 picture into 1024x768 (mode 0 plain, mode 2 over the destination),
+    // against memcpy of the frame in the same run.
     _pmapreq_blit z = {};
     z.src = small;
     z.dst = dst;
     z.src_box = {0, (int)small->width, 0, (int)small->height};
     z.dst_box = {0, W, 0, H};
     z.rasop = 32;
-    double t_zoom = bench_Best(5, [&] { mgr_DrawPixmapZoomed(&z, nullptr, false, 0, nullptr, nullptr); });
+    auto copy = [&] { return per_call(20, [&] { memcpy(b.data(), a.data(), bytes); }); };
+    bench_Pair zoom0 = bench_PairSeries(RUNS, copy, [&] {
+        return per_call(3, [&] { mgr_DrawPixmapZoomed(&z, nullptr, false, 0, nullptr, nullptr); });
+    });
     z.mode = 2;
-    double t_zoom2 = bench_Best(5, [&] { mgr_DrawPixmapZoomed(&z, nullptr, false, 0, nullptr, nullptr); });
+    bench_Pair zoom2 = bench_PairSeries(RUNS, copy, [&] {
+        return per_call(3, [&] { mgr_DrawPixmapZoomed(&z, nullptr, false, 0, nullptr, nullptr); });
+    });
 
     double mb = (double)bytes / (1024.0 * 1024.0);
     printf("1024x768 at 32 bits (%.1f MB per pass)\n", mb);
@@ -149,12 +166,15 @@ int main()
            t_blend / t_copy);
     printf("alpha blend, noise %8.3f ms  %8.1f MB/s  %6.1fx memcpy time\n", t_noise * 1e3, mb / t_noise,
            t_noise / t_copy);
-    printf("zoom x1.5 mode 0   %8.3f ms  %8.1f MB/s  %6.1fx memcpy time\n", t_zoom * 1e3, mb / t_zoom,
-           t_zoom / t_copy);
-    printf("zoom x1.5 mode 2   %8.3f ms  %8.1f MB/s  %6.1fx memcpy time\n", t_zoom2 * 1e3, mb / t_zoom2,
-           t_zoom2 / t_copy);
+    printf("zoom x1.5 mode 0\n");
+    bench_PrintSpread("memcpy of the frame", zoom0.floor, 1e3, "ms");
+    bench_PrintSpread("zoom", zoom0.path, 1e3, "ms");
+    bench_PrintSpread("zoom / memcpy time", zoom0.ratio, 1, "x");
+    printf("zoom x1.5 mode 2\n");
+    bench_PrintSpread("zoom", zoom2.path, 1e3, "ms");
+    bench_PrintSpread("zoom / memcpy time", zoom2.ratio, 1, "x");
     pmap_Close(src);
     pmap_Close(dst);
     pmap_Close(small);
-    return bench_DrawMgr(t_copy, bytes);
+    return bench_DrawMgr(a.data(), b.data());
 }

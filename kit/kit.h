@@ -448,6 +448,10 @@ void  kit_SetTextPath(int path);
 // drawn text + its width). n < 0 draws up to the NUL, and no count reads past
 // it (a start beyond the NUL draws nothing). Returns the width drawn.
 int kit_DrawText(const char* text, int start, int n);
+// The characters such a run covers: n (n < 0: all) before the NUL, 0 for a
+// null text, a negative start or a start beyond the NUL.
+int kit_TextCount(const char* text, int start, int n);
+int kit_TextCountW(const wchar_t* text, int start, int n);
 int kit_DrawTextW(const wchar_t* text, int start, int n);
 // Widths in pixels (bold adds one pixel per character).
 int kit_CharWidth(unsigned code);

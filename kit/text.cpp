@@ -589,6 +589,9 @@ static int text_Draw(const Ch* text, int start, int n)
     return width;
 }
 
+int kit_TextCount(const char* text, int start, int n) { return text_Count(text, start, n); }
+int kit_TextCountW(const wchar_t* text, int start, int n) { return text_Count(text, start, n); }
+
 int kit_DrawText(const char* text, int start, int n) { return text_Draw(text, start, n); }
 int kit_DrawTextW(const wchar_t* text, int start, int n) { return text_Draw(text, start, n); }
 

@@ -1,8 +1,7 @@
 // DrawMgr: pictures justified in frames, fitted without scaling, fitted by height zoom, and masked.
 #include "draw/drawmgr/drawmgr.h"
+#include "draw/pmap/edgepieces.h"
 #include "draw/pmap/pmap.h"
-
-static inline int imin(int a, int b) { return a < b ? a : b; }
 
 void DrawMgr::CalcPixmapBoxFramed(const _opbox* src, const _opbox* frame, hjust h, vjust v, _opbox* outSrc,
                                   _opbox* outDst)
@@ -38,91 +37,28 @@ void DrawMgr::CalcPixmapBoxFramed(const _opbox* src, const _opbox* frame, hjust 
     *outDst = d;
 }
 
-// Pieces are at least one pixel, so a one-pixel source repeats and every loop ends.
 void DrawMgr::_DrawPixmapBoxVFitted(pmap_struct* pm, const _opbox* src, int x, int y0, int y1)
 {
-    int L = src->ymax - src->ymin, T = y1 - y0;
-    if (L <= 0 || T <= 0 || src->xmax <= src->xmin)
+    if (src->xmax <= src->xmin || src->ymax <= src->ymin)
         return;
-    _opbox piece = *src;
-    if (T == L) {
-        BlitPixmap(pm, src, x, y0);
-        return;
-    }
-    if (T < L) {
-        int top = T >> 1, bottom = T - top;
-        if (top > 0) {
-            piece.ymax = src->ymin + top;
-            BlitPixmap(pm, &piece, x, y0);
-        }
-        piece.ymin = src->ymax - bottom;
-        piece.ymax = src->ymax;
-        BlitPixmap(pm, &piece, x, y1 - bottom);
-        return;
-    }
-    int half = L >> 1 > 0 ? L >> 1 : 1;
-    int q = L >> 2, head = 3 * q;
-    if (head > 0) {
-        piece.ymin = src->ymin;
-        piece.ymax = src->ymin + head;
-        BlitPixmap(pm, &piece, x, y0);
-    }
-    int tail = imin(T - head, head);
-    if (tail > 0) {
-        piece.ymin = src->ymax - tail;
-        piece.ymax = src->ymax;
-        BlitPixmap(pm, &piece, x, y1 - tail);
-    }
-    int m = T - head - tail, y = y0 + head;
-    while (m > 0) {
-        int p = imin(m, half);
-        piece.ymin = src->ymin + q;
-        piece.ymax = src->ymin + q + p;
-        BlitPixmap(pm, &piece, x, y);
-        y += p;
-        m -= p;
-    }
+    edge_Pieces(src->ymax - src->ymin, y1 - y0, [&](int a, int n, int d, edge_kind) {
+        _opbox piece = {src->xmin, src->xmax, src->ymin + a, src->ymin + a + n};
+        BlitPixmap(pm, &piece, x, y0 + d);
+    });
 }
 
 void DrawMgr::DrawPixmapBoxFitted(pmap_struct* pm, const _opbox* src, const _opbox* dst)
 {
-    int L = src->xmax - src->xmin, T = dst->xmax - dst->xmin;
-    if (L <= 0 || T <= 0 || src->ymax <= src->ymin)
+    if (src->xmax <= src->xmin || src->ymax <= src->ymin)
         return;
-    _opbox piece = *src;
-    auto column = [&](int sx0, int sx1, int x) {
-        piece.xmin = sx0;
-        piece.xmax = sx1;
-        _DrawPixmapBoxVFitted(pm, &piece, x, dst->ymin, dst->ymax);
-    };
-    if (T == L) {
-        column(src->xmin, src->xmax, dst->xmin);
-        return;
-    }
-    if (T < L) {
-        int left = T >> 1, right = T - left;
-        if (left > 0)
-            column(src->xmin, src->xmin + left, dst->xmin);
-        column(src->xmax - right, src->xmax, dst->xmax - right);
-        return;
-    }
-    int half = L >> 1 > 0 ? L >> 1 : 1;
-    int q = L >> 2, head = 3 * q;
-    if (head > 0)
-        column(src->xmin, src->xmin + head, dst->xmin);
-    int tail = imin(T - head, head);
-    if (tail > 0)
-        column(src->xmax - tail, src->xmax, dst->xmax - tail);
-    int m = T - head - tail, x = dst->xmin + head;
-    while (m > 0) {
-        int p = imin(m, half);
-        column(src->xmin + q, src->xmin + q + p, x);
-        x += p;
-        m -= p;
-    }
+    edge_Pieces(src->xmax - src->xmin, dst->xmax - dst->xmin, [&](int a, int n, int d, edge_kind) {
+        _opbox piece = {src->xmin + a, src->xmin + a + n, src->ymin, src->ymax};
+        _DrawPixmapBoxVFitted(pm, &piece, dst->xmin + d, dst->ymin, dst->ymax);
+    });
 }
 
-// An empty source, or one of zero height, draws nothing.
+// An empty source, or one of zero height, draws nothing. The pieces are
+// counted in target pixels: the source width scaled to the target height.
 void DrawMgr::DrawPixmapBoxFittedVzoom(pmap_struct* pm, const _opbox* S, const _opbox* D)
 {
     int Sw = S->xmax - S->xmin, Sh = S->ymax - S->ymin;
@@ -130,40 +66,20 @@ void DrawMgr::DrawPixmapBoxFittedVzoom(pmap_struct* pm, const _opbox* S, const _
     if (Sw <= 0 || Sh <= 0 || Dw <= 0 || Dh <= 0)
         return;
     double s = (double)Dh / Sh;
-    int sw = (int)(Sw * s);
-    auto draw = [&](double sx0, double sx1, int dx0, int dx1) {
+    edge_Pieces((int)(Sw * s), Dw, [&](int a, int n, int d, edge_kind kind) {
+        if (kind == EDGE_WHOLE) {
+            ZoomRequest(pm, S, D, ROP_ZOOM, ZOOM_PLAIN);
+            return;
+        }
+        // Stored to doubles on the way: the x87 unit's extra precision would truncate otherwise.
+        volatile double sx0 = kind == EDGE_TO_END ? S->xmax - n / s : S->xmin + a / s;
+        volatile double sx1 = kind == EDGE_TO_END ? S->xmax : sx0 + n / s;
         _opbox src = {(int)sx0, (int)sx1, S->ymin, S->ymax};
         if (src.xmax <= src.xmin)
             src.xmax = src.xmin + 1;
-        _opbox dst = {dx0, dx1, D->ymin, D->ymax};
+        _opbox dst = {D->xmin + d, D->xmin + d + n, D->ymin, D->ymax};
         ZoomRequest(pm, &src, &dst, ROP_ZOOM, ZOOM_PLAIN);
-    };
-    if (sw == Dw) {
-        ZoomRequest(pm, S, D, ROP_ZOOM, ZOOM_PLAIN);
-        return;
-    }
-    if (sw > Dw) {
-        int halfW = Dw >> 1, r = Dw - halfW;
-        if (halfW > 0)
-            draw(S->xmin, S->xmin + halfW / s, D->xmin, D->xmin + halfW);
-        draw(S->xmax - r / s, S->xmax, D->xmax - r, D->xmax);
-        return;
-    }
-    int half = sw >> 1 > 0 ? sw >> 1 : 1;
-    int q = sw >> 2, head = 3 * q;
-    if (head > 0)
-        draw(S->xmin, S->xmin + head / s, D->xmin, D->xmin + head);
-    int tail = imin(Dw - head, head);
-    if (tail > 0)
-        draw(S->xmax - tail / s, S->xmax, D->xmax - tail, D->xmax);
-    int m = Dw - head - tail, x = D->xmin + head;
-    double t = S->xmin + q / s;
-    while (m > 0) {
-        int p = imin(m, half);
-        draw(t, t + p / s, x, x + p);
-        x += p;
-        m -= p;
-    }
+    });
 }
 
 // The margins of frame around d: top, bottom, left, right, each only when not empty.

@@ -5,13 +5,19 @@
 #include "draw/font/ofont.h"
 #include "draw/font/ofontmeas.h"
 
+// A null text is empty.
+static const char* text_or_empty(const char* t) { return t ? t : ""; }
+static const wchar_t* text_or_empty(const wchar_t* t) { return t ? t : L""; }
+
 void DrawMgr::DrawTextBlock(const char* text)
 {
+    text = text_or_empty(text);
     DrawChars(text, 0, (int)strlen(text));
 }
 
 void DrawMgr::DrawTextBlock(const wchar_t* text)
 {
+    text = text_or_empty(text);
     DrawCharsW(text, 0, (int)wcslen(text));
 }
 
@@ -25,6 +31,7 @@ void DrawMgr::DrawText(ofont_struct* font, int colour, int x, int y, const char*
     SetTextAlign((uint8_t)h, (uint8_t)v);
     SetTextPath(path);
     SetTextRotation(rotation);
+    text = text_or_empty(text);
     DrawChars(text, 0, (int)strlen(text));
 }
 
@@ -38,6 +45,7 @@ void DrawMgr::DrawText(ofont_struct* font, int colour, int x, int y, const wchar
     SetTextAlign((uint8_t)h, (uint8_t)v);
     SetTextPath(path);
     SetTextRotation(rotation);
+    text = text_or_empty(text);
     DrawCharsW(text, 0, (int)wcslen(text));
 }
 
@@ -54,6 +62,14 @@ static int fit_line(ofont_struct* f, const wchar_t* p, int n, int w, int mc, int
 static void draw_run(DrawMgr* dm, const char* p, int n) { dm->DrawChars(p, 0, n); }
 static void draw_run(DrawMgr* dm, const wchar_t* p, int n) { dm->DrawCharsW(p, 0, n); }
 
+// A blank or the break character (compared in the character's own width, as the fitting does).
+template <class C>
+static bool is_gap(C c, int breakChar)
+{
+    const unsigned mask = sizeof(C) == 1 ? 0xFFu : 0xFFFFu;
+    return c == ' ' || ((unsigned)c & mask) == ((unsigned)breakChar & mask);
+}
+
 template <class C>
 static int paragraph(DrawMgr* dm, int x, int y, const C* p, ofont_struct* font, int width, int maxLines,
                      int breakChar, int maxChars)
@@ -62,7 +78,7 @@ static int paragraph(DrawMgr* dm, int x, int y, const C* p, ofont_struct* font, 
     if (!p || !font)
         return 0;  // nothing to measure the lines with
     for (;;) {
-        while (*p && (*p == ' ' || (int)*p == breakChar))
+        while (*p && is_gap(*p, breakChar))
             p++;
         const C* bar = p;
         while (*bar && *bar != '|')

@@ -56,8 +56,9 @@ void DrawMgr::PlotButton(const _opbox* box, int, int y_mid, unsigned icon_align,
     } else {
         DrawPixmapBoxFramed(face->pmap, &face->box, box, bkg_color, hj, vj);
     }
+    // The clear-only face replaces the face alone: the icons keep their state.
     if (state == STATE_CLEAR)
-        state = 0;
+        state = f4 ? 1 : 0;
     if (icons && icons[0].pmap) {
         const IconMgr::iconres* ic = &icons[state];
         int w = ic->box.xmax - ic->box.xmin;

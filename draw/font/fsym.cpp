@@ -7,6 +7,7 @@
 #include "draw/ufont/ufont.h"
 
 #include <string.h>
+#include <vector>
 
 static fsym_switch_fn g_switchHook = nullptr;
 
@@ -16,6 +17,32 @@ void fsym_SetSwitchHook(fsym_switch_fn hook) { g_switchHook = hook; }
 static bool fsym_IsDefaultFont(const ofont_struct* f)
 {
     return f == dig_screen.font || (curr_dmgrstruc.dispinfo && f == &curr_dmgrstruc.dispinfo->font);
+}
+
+// Old fonts a window still held at their switch, with their rows: closed once
+// the hook no longer keeps them (asked at each later switch), at the latest by
+// fsym_CloseAll.
+struct fsym_kept {
+    fsym_font_spec* row;
+    ofont_struct* font;
+};
+static std::vector<fsym_kept> g_kept;
+
+// Closes the kept fonts that no window holds any more; true when one closed.
+static bool fsym_ReleaseKept()
+{
+    bool closed = false;
+    for (size_t i = 0; i < g_kept.size();) {
+        fsym_kept k = g_kept[i];
+        if (g_switchHook && (g_switchHook(k.row, k.font) & FSYM_SWITCH_KEEP)) {
+            i++;
+            continue;
+        }
+        g_kept.erase(g_kept.begin() + static_cast<long>(i));
+        disp_CloseFont(k.font);
+        closed = true;
+    }
+    return closed;
 }
 
 static bool fsym_Installed() { return curr_dmgrstruc.fonttable != nullptr; }
@@ -153,7 +180,7 @@ bool fsym_SwitchFontSet(const char* which, double xscale, double yscale, const f
     bool all = which == nullptr, wide = which && strcmp(which, "win32") == 0;
     if (all)
         base = nullptr;
-    bool ok = true, closedAny = false;
+    bool ok = true, closedAny = fsym_ReleaseKept();
     for (; t->name; t++) {
         if (!all && (wide ? !(t->desc.flags & OFONT_UNICODE) : strcmp(t->name, which) != 0))
             continue;
@@ -187,6 +214,8 @@ bool fsym_SwitchFontSet(const char* which, double xscale, double yscale, const f
                 if (!fsym_IsDefaultFont(old) && !(r & FSYM_SWITCH_KEEP)) {
                     disp_CloseFont(old);
                     closedAny = true;
+                } else if (!fsym_IsDefaultFont(old)) {
+                    g_kept.push_back({t, old});
                 }
             }
         }
@@ -200,6 +229,9 @@ bool fsym_SwitchFontSet(const char* which, double xscale, double yscale, const f
 
 void fsym_CloseAll()
 {
+    for (const fsym_kept& k : g_kept)
+        disp_CloseFont(k.font);
+    g_kept.clear();
     fsym_font_spec* t = static_cast<fsym_font_spec*>(curr_dmgrstruc.fonttable);
     if (!t)
         return;

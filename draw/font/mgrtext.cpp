@@ -15,31 +15,32 @@ static bool mgr_PortFontPaged()
     return r && fontrec_U16(r, FONTREC_PAGED) != 0;
 }
 
-// One kit call of at most MGR_KIT_RUN characters.
-static int mgr_KitRun(const char* text, int start, int n) { return kit_DrawText(text, start, n); }
+static int mgr_Count(const char* text, int start, int n) { return kit_TextCount(text, start, n); }
+static int mgr_Count(const wchar_t* text, int start, int n) { return kit_TextCountW(text, start, n); }
 
-static int mgr_KitRun(const wchar_t* text, int start, int n)
+// One kit call of k (at most MGR_KIT_RUN) characters, all before the NUL.
+static int mgr_KitRun(const char* text, int start, int k) { return kit_DrawText(text, start, k); }
+
+static int mgr_KitRun(const wchar_t* text, int start, int k)
 {
     if (!mgr_PortFontPaged())
-        return kit_DrawTextW(text, start, n);
+        return kit_DrawTextW(text, start, k);
     unsigned short run[MGR_KIT_RUN + 1];
-    int k = 0;
-    for (; k < n && k < MGR_KIT_RUN && text[start + k]; k++)
-        run[k] = static_cast<unsigned short>(text[start + k]);
+    for (int i = 0; i < k; i++)
+        run[i] = static_cast<unsigned short>(text[start + i]);
     run[k] = 0;
     return fontpage_PortDrawStringW(run, k);
 }
 
+// n < 0: up to the NUL; nothing when the text ends before start.
 template <typename Ch>
 static int mgr_KitString(const Ch* text, int start, int n)
 {
     if (!text || start < 0)
         return 0;
-    if (n <= MGR_KIT_RUN)
-        return mgr_KitRun(text, start, n);
-    int len = 0;
-    while (len < n && text[start + len])
-        len++;
+    int len = mgr_Count(text, start, n);
+    if (len <= MGR_KIT_RUN)
+        return mgr_KitRun(text, start, len);
     int r = 0;
     for (int done = 0; done < len; done += MGR_KIT_RUN) {
         int k = len - done < MGR_KIT_RUN ? len - done : MGR_KIT_RUN;

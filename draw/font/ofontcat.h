@@ -7,7 +7,7 @@
 enum {
     FONTENTRY_RESIDENT = 0x1,   // never read from a file
     FONTENTRY_UNUSABLE = 0x2,   // failed; skipped until the next mgr_InitFonts
-    FONTENTRY_MERGED = 0x2,     // in a scan block: copied over a table entry
+    FONTENTRY_MERGED = 0x4,     // in a scan block: copied over a table entry
 };
 
 // A catalogue entry (also the record the folder scan fills).

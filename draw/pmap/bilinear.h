@@ -72,13 +72,17 @@ public:
     // The n samples between rows r0 and r1 (r1 == r0: one row) at weight fy,
     // as bl_sample gives them.
     const uint32_t* sample(const uint32_t* r0, const uint32_t* r1, int fy);
+    // The same samples of the inside columns, ANDed with keep, straight into
+    // dst[first()..end()) (the other places of dst are not touched).
+    void sample_into(const uint32_t* r0, const uint32_t* r1, int fy, uint32_t* dst, uint32_t keep);
 
 private:
     const int32_t* filtered(const uint32_t* row, const uint32_t* keep);
     int n_;
     bool simd_;
-    std::vector<int32_t> x0_, x1_, fx_;
+    std::vector<int32_t> x0_, x1_, fx_, wfx_;  // wfx: (-fx, fx) as two 16-bit halves
     int lo_ = 0, hi_ = 0;
+    int plo_ = 0, phi_ = 0;  // the columns whose right neighbour is the next pixel
     std::vector<int32_t> h_[2];  // four channels per column, B G R A
     const uint32_t* key_[2] = {nullptr, nullptr};
     std::vector<uint32_t> out_;

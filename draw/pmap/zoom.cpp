@@ -144,17 +144,15 @@ static void zoom_Own(const _pmapreq_blit* req, const _opbox* clip, bool fill, ui
         int fy;
         if (!zoom_RowSource(sbm, r, Y, drow, n, &r0, &r1, &fy))
             continue;
-        const uint32_t* v = cols.sample(r0, r1, fy);
         int lo = cols.first(), hi = cols.end();
         if (mode == 2) {
+            const uint32_t* v = cols.sample(r0, r1, fy);
             alpha_BlendRowOver(v + lo, v + hi, drow + lo, table);
             continue;
         }
-        uint32_t keep = mode == 1 ? 0xFFFFFFFFu : 0x00FFFFFFu;
         for (int i = 0; i < lo; i++)
             drow[i] = 0;
-        for (int i = lo; i < hi; i++)
-            drow[i] = v[i] & keep;
+        cols.sample_into(r0, r1, fy, drow, mode == 1 ? 0xFFFFFFFFu : 0x00FFFFFFu);
         for (int i = hi; i < n; i++)
             drow[i] = 0;
     }

@@ -8,7 +8,6 @@
 
 const double UFONT_KEEP = -12345.0;
 
-static const int32_t kBaseBytes = static_cast<int32_t>(sizeof(UnicodeFont) + sizeof(ufont_gdi));
 
 void ufont_ResetCharMap(UnicodeFont* f)
 {
@@ -36,7 +35,7 @@ UnicodeFont* ufont_New(UnicodeFontMgr* m)
     }
     f->mgr = m;
     f->defaultGlyph = UFONT_NOGLYPH;
-    f->bytesUsed = kBaseBytes;
+    f->bytesUsed = UFONT_RECORD_BYTES;
     f->xscale = f->yscale = 1.0;
     f->noArabicFallback = m ? m->noArabicFallback : 0;
     ufont_ResetCharMap(f);
@@ -100,7 +99,7 @@ void ufont_Destroy(UnicodeFont* f)
     f->useCount = use;
     f->noArabicFallback = noArabic;
     f->glyphCount = 0;
-    f->bytesUsed = kBaseBytes;
+    f->bytesUsed = UFONT_RECORD_BYTES;
     f->xscale = f->yscale = 1.0;
     ufont_ResetCharMap(f);
     ufont_ResetMatrix(f);

@@ -1,22 +1,12 @@
 // Unicode glyph drawing and measuring: pen steps by rotation and alignment, blending coverage into pixels.
 #include "draw/ufont/ufont.h"
 #include "draw/pmap/alpha.h"
+#include "kit/kit.h"
 #include "util/omalloc.h"
 
-// Characters of [from, from + count) before the first NUL (none when a NUL comes before from).
-template <typename Ch>
-static int udraw_Count(const Ch* text, int from, int count)
-{
-    if (!text || from < 0 || count < 1)
-        return 0;
-    for (int i = 0; i < from; i++)
-        if (!text[i])
-            return 0;
-    int k = 0;
-    while (k < count && text[from + k])
-        k++;
-    return k;
-}
+// Characters of [from, from + count) before the first NUL (count < 0: up to the NUL).
+static int udraw_Count(const char* text, int from, int count) { return kit_TextCount(text, from, count); }
+static int udraw_Count(const wchar_t* text, int from, int count) { return kit_TextCountW(text, from, count); }
 
 template <typename Ch>
 static unsigned udraw_Code(const UnicodeFont* f, Ch ch)
@@ -107,9 +97,9 @@ static bool udraw_String(UnicodeFont* f, const Ch* text, int from, int count, uf
 {
     if (!f || !f->valid)
         return false;
-    if (count < 1)
-        return true;
     int k = udraw_Count(text, from, count);
+    if (k < 1)
+        return true;
     int quadrant = (c->rotation / 900) & 3;
     double ys = f->yscale;
     bool scaled = ys != 1.0;

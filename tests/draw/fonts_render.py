@@ -39,6 +39,27 @@ def render(font, text, bold):
     return out
 
 
+# Frame glyphs that must join their neighbours in a character-cell frame:
+# (code, ink on every glyph row, ink in every column of the advance).
+JOINS = [(0xB3, True, False), (0xBA, True, False), (0xC4, False, True), (0xCD, False, True),
+         (0xC5, True, True), (0xDB, True, True)]
+
+
+def join_faults(name, font):
+    out = []
+    for code, rows, cols in JOINS:
+        grid = font.render(bytes([code]), font.proportional)
+        if rows:
+            empty = [y for y, r in enumerate(grid) if not any(r)]
+            if empty:
+                out.append("%s: 0x%02X has no ink in rows %s" % (name, code, empty))
+        if cols and grid:
+            empty = [x for x in range(len(grid[0])) if not any(r[x] for r in grid)]
+            if empty:
+                out.append("%s: 0x%02X has no ink in columns %s" % (name, code, empty))
+    return out
+
+
 def write_specimen(path, rows):
     """Black ink on white, an 8-bit grey PNG."""
     h, w = len(rows), max(len(r) for r in rows)
@@ -75,6 +96,9 @@ def main():
     failures = 0
     for n in names:
         font = fnt_reader.load(os.path.join(progdir, n))
+        for fault in join_faults(n, font):
+            print(fault)
+            failures += 1
         got = open(os.path.join(out, n + ".txt")).read().splitlines()
         pos = 0
         specimen = []

@@ -32,6 +32,7 @@ struct RecDrawMgr : DrawMgr {
     rasop op = 0;
     _opbox clip = {0, 1000, 0, 1000};
     bool clipped = false;
+    bool states = false;  // also record the colour, raster-op, font and text settings
 
     void add(const char* fmt, ...) __attribute__((format(printf, 2, 3)))
     {
@@ -58,11 +59,21 @@ struct RecDrawMgr : DrawMgr {
     void FrameOvalBox(const _opbox*) override { add("oval"); }
     void DrawChars(const char* t, int s, int n) override { add("chars %.*s", n, t + s); }
     void DrawCharsW(const wchar_t*, int s, int n) override { add("charsw %d %d", s, n); }
-    void SetColor(unsigned c) override { colour = c; }
+    void SetColor(unsigned c) override
+    {
+        colour = c;
+        if (states)
+            add("colour %x", c);
+    }
     void SetBackColor(unsigned) override {}
     void SetPenSize(const unsigned*) override {}
     void SetPenSizeSquare(int) override {}
-    void SetRasterOp(rasop r) override { op = r; }
+    void SetRasterOp(rasop r) override
+    {
+        op = r;
+        if (states)
+            add("rop %d", r);
+    }
     void SetFillPattern(int) override {}
     void SetPatternOrigin(int, int, int) override {}
     void SetDrawFlag(bool) override {}
@@ -79,10 +90,26 @@ struct RecDrawMgr : DrawMgr {
         add("clip %s", rec_box(b).c_str());
     }
     void SetClipSize(const unsigned*) override {}
-    void SetFont(ofont_struct*) override {}
-    void SetTextAlign(uint8_t, uint8_t) override {}
-    void SetTextRotation(int) override {}
-    void SetTextPath(int) override {}
+    void SetFont(ofont_struct* f) override
+    {
+        if (states)
+            add("font %s", f ? "set" : "null");
+    }
+    void SetTextAlign(uint8_t h, uint8_t v) override
+    {
+        if (states)
+            add("align %d %d", h, v);
+    }
+    void SetTextRotation(int r) override
+    {
+        if (states)
+            add("rotation %d", r);
+    }
+    void SetTextPath(int p) override
+    {
+        if (states)
+            add("path %d", p);
+    }
     void SetPlaneMask(unsigned) override {}
     void MoveTo(int x, int y) override { add("move %d %d", x, y); }
     void MoveToPoint(const _opoint*) override {}

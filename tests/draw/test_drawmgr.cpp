@@ -1,6 +1,7 @@
 // DrawMgr's own operations as call sequences through a recording manager.
 #include <gtest/gtest.h>
 #include "draw/font/ofont.h"
+#include "draw/font/ofontmeas.h"
 #include "tests/draw/recdraw.h"
 
 typedef std::vector<std::string> Lines;
@@ -306,4 +307,82 @@ TEST_F(DrawMgrSeq, PlotButtonFaces)
     dm.PlotButton(&box, 0, 10, 1, 0x77, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 2, nullptr, icons, 0, nullptr);
     EXPECT_EQ(dm.log, Lines({"fill 0 0 40 20 c77 r0", "blit {0,16,115,130} at 12 2 r7",
                              "blit {0,16,100,115} at 12 2 r1"}));
+}
+
+// The clear-only face replaces the face alone: with the fourth flag the icons stay at state 1.
+TEST_F(DrawMgrSeq, ClearOnlyFaceKeepsTheIconState)
+{
+    IconMgr::iconres icons[8] = {};
+    pm.state = 1;
+    for (int i = 0; i < 8; i++)
+        icons[i] = {&pm, {0, 16, 30 * i, 30 * i + 30}};
+    _opbox box = {0, 40, 0, 20};
+    struct Case {
+        bool f4;
+        const char* mask;
+        const char* image;
+    } cases[] = {
+        {true, "blit {0,16,45,60} at 12 2 r7", "blit {0,16,30,45} at 12 2 r1"},
+        {false, "blit {0,16,15,30} at 12 2 r7", "blit {0,16,0,15} at 12 2 r1"},
+    };
+    for (const Case& c : cases) {
+        dm.log.clear();
+        dm.PlotButton(&box, 0, 10, 1, 0x77, 0, 0, 1, c.f4, 0, 0, 0, 0, 0, 0, 1, 2, nullptr, icons, 0, icons);
+        ASSERT_EQ(dm.log.size(), 5u) << c.f4;
+        EXPECT_EQ(dm.log[0], "fill 0 0 40 20 c77 r0");
+        EXPECT_EQ(dm.log[1], c.mask) << c.f4;
+        EXPECT_EQ(dm.log[2], c.image) << c.f4;
+        // The second icon from the same state, at the right edge.
+        EXPECT_EQ(dm.log[3].substr(0, 20), std::string(c.mask).substr(0, 20)) << c.f4;
+    }
+}
+
+// Break characters above 0x7F: as many lines drawn as the fitting counts, none starting with the break.
+TEST_F(DrawMgrSeq, ParagraphBreaksAbove0x7F)
+{
+    ofont_struct f = {};
+    f.index = -1;
+    f.desc.width = f.desc.height = 1;
+    struct Case {
+        const char* text;
+        int width, brk;
+        Lines want;
+    } cases[] = {
+        {"abc\xAD" "def\xAD" "ghi", 3, 0xAD, {"chars abc", "chars def", "chars ghi"}},
+        {"ab\xAD" "cd\xAD\xAD" "ef", 2, 0xAD, {"chars ab", "chars cd", "chars ef"}},
+        {"abc\xAD" "def", 3, -83, {"chars abc", "chars def"}},  // the same break as a signed char
+        {"abc\xFF" "def", 3, 0xFF, {"chars abc", "chars def"}},
+    };
+    for (const Case& c : cases) {
+        dm.log.clear();
+        int last = 0;
+        int want = ofont_CalcParagraph(c.text, &f, c.width, 9, c.brk, 99, last);
+        EXPECT_EQ(want, (int)c.want.size()) << c.text;
+        EXPECT_EQ(dm.DrawParagraph(0, 0, c.text, &f, c.width, 9, c.brk, 99), want) << c.text;
+        Lines chars;
+        for (const std::string& l : dm.log)
+            if (l.compare(0, 6, "chars ") == 0)
+                chars.push_back(l);
+        EXPECT_EQ(chars, c.want) << c.text;
+    }
+    // The wide twin compares 16 bits.
+    dm.log.clear();
+    const wchar_t wide[] = {'a', 'b', 0xAD, 'c', 'd', 0};
+    EXPECT_EQ(dm.DrawParagraph(0, 0, wide, &f, 2, 9, 0xAD, 99), 2);
+    EXPECT_EQ(dm.log, Lines({"move 0 0", "charsw 0 2", "move 0 1", "charsw 0 2"}));
+}
+
+// A null text is an empty one: the state is set, nothing drawn, no crash.
+TEST_F(DrawMgrSeq, NullTextsDrawNothing)
+{
+    dm.DrawTextBlock((const char*)nullptr);
+    dm.DrawTextBlock((const wchar_t*)nullptr);
+    EXPECT_EQ(dm.log, Lines({"chars ", "charsw 0 0"}));
+    dm.log.clear();
+    dm.DrawText(nullptr, 0x12, 3, 4, (const char*)nullptr, 1, 2, 0, 0, 5);
+    dm.DrawText(nullptr, 0x12, 3, 4, (const wchar_t*)nullptr, 1, 2, 0, 0, 5);
+    EXPECT_EQ(dm.colour, 0x12u);
+    EXPECT_EQ(dm.op, 5);
+    ASSERT_FALSE(dm.log.empty());
+    EXPECT_EQ(dm.log.back(), "charsw 0 0");
 }

@@ -490,3 +490,50 @@ TEST(FontScan, HeaderSlantAtTheEndsOfItsRange)
         EXPECT_EQ(e.desc.slant, static_cast<uint32_t>(turn) << 16);
     }
 }
+
+// Preparing the catalogue sets the kit's text alignment (left, bottom) and raster operation (replace), and
+// defines the user line styles 5, 6 and 7 as on/off runs (2, 5), (2, 2) and (1, 10): a one-pixel line
+// shows those runs.
+TEST(FontcatInit, AlignmentAndLineStyles)
+{
+    KitBitmap bm;
+    ASSERT_TRUE(fonttest_Bitmap(&bm, 64, 4));
+    KitPort port;
+    kit_InitPort(&port, &bm);
+    kit_SetTextAlign(KIT_ALIGN_RIGHT, KIT_ALIGN_TOP);
+    kit_SetRasterOp(KIT_OP_XOR);
+    static const uint8_t solid[2] = {8, 0};
+    static const KitDash other = {2, 0, solid};
+    for (int n = 5; n <= 7; n++)
+        kit_DefineLineStyle(n, &other);
+    mgr_CloseFonts();
+    SetEnvironmentVariableA("FONTPATH", "T:\\nofonts");
+    _putenv_s("FONTPATH", "T:\\nofonts");
+    ASSERT_EQ(mgr_InitFonts(false), 1);
+    EXPECT_EQ(port.textAlignH, KIT_ALIGN_LEFT);
+    EXPECT_EQ(port.textAlignV, KIT_ALIGN_BOTTOM);
+    EXPECT_EQ(port.rasterOp, KIT_OP_REPLACE);
+    struct Case {
+        int style;
+        const char* runs;
+    } cases[] = {
+        {5, "##.....##.....##.....##....."},
+        {6, "##..##..##..##..##..##..##.."},
+        {7, "#..........#..........#....."},
+    };
+    for (const Case& c : cases) {
+        for (int y = 0; y < bm.height; y++)
+            memset(bm.rows[y], 0, bm.bytesPerRow);
+        kit_SetPenColor(0xFFFFFF);
+        kit_SetLineStyle(c.style);
+        kit_MoveTo(0, 1);
+        kit_LineTo(40, 1);
+        std::string got;
+        for (int x = 0; x < 28; x++)
+            got += reinterpret_cast<uint32_t*>(bm.rows[1])[x] ? '#' : '.';
+        EXPECT_EQ(got, c.runs) << c.style;
+    }
+    kit_SetLineStyle(0);
+    kit_BitmapClose(&bm);
+    mgr_CloseFonts();
+}

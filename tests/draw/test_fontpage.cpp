@@ -267,3 +267,42 @@ TEST_F(Paged, KitRunsOf127EqualOneDraw)
     mgr_DrawTextBlockW(nullptr, &port, wide.c_str(), 0, 300);
     EXPECT_EQ(pixels(), one);
 }
+
+// A run whose text ends before its start draws nothing, whatever follows the NUL in memory: the kit
+// font in runs over 127 characters and the paged font in one run; a count of -1 draws up to the NUL.
+TEST_F(Paged, RunsStopAtTheNulBeforeTheirStart)
+{
+    std::string text = "ab";
+    text += '\0';
+    text += std::string(200, 'W');  // not part of the string
+    std::wstring wide(text.begin(), text.end());
+    clear();
+    std::vector<uint32_t> blank = pixels();
+    struct Case {
+        bool paged, wideText;
+        int start, n;
+    } cases[] = {{false, false, 3, 150}, {false, true, 3, 150}, {true, true, 3, 20}, {true, true, 5, 150},
+                 {true, true, 3, -1}, {false, false, 4, -1}};
+    for (const Case& c : cases) {
+        kit_SetFont(c.paged ? rec.data() : nullptr);
+        clear();
+        kit_MoveTo(3, 0);
+        if (c.wideText)
+            mgr_KitDrawStringW(wide.c_str(), c.start, c.n);
+        else
+            mgr_KitDrawString(text.c_str(), c.start, c.n);
+        EXPECT_EQ(pixels(), blank) << c.paged << c.wideText << " " << c.start << " " << c.n;
+        EXPECT_EQ(port.penPos.X, 3) << c.paged << c.wideText << " " << c.start << " " << c.n;
+    }
+    // -1 from the start draws "ab" as its length does, in the paged font too.
+    kit_SetFont(rec.data());
+    clear();
+    kit_MoveTo(3, 0);
+    mgr_KitDrawStringW(wide.c_str(), 0, 2);
+    std::vector<uint32_t> ab = pixels();
+    EXPECT_NE(ab, blank);
+    clear();
+    kit_MoveTo(3, 0);
+    mgr_KitDrawStringW(wide.c_str(), 0, -1);
+    EXPECT_EQ(pixels(), ab);
+}

@@ -324,9 +324,10 @@ TEST_F(Fsym, SwitchReopensThroughTheHook)
             EXPECT_EQ(fontcat.entries[idx]->useCount, uses);      // new in, old out
         } else {
             EXPECT_EQ(fontcat.entries[idx]->useCount, uses + 1);  // both open
-            disp_CloseFont(old);
         }
+        // Closing the table closes a kept font too: the entry's uses as before the load.
         fsym_CloseAll();
+        EXPECT_EQ(fontcat.entries[idx]->useCount, uses - 1);
     }
     // Without a hook no window is visited and the old font closes.
     fsym_SetSwitchHook(nullptr);
@@ -335,6 +336,43 @@ TEST_F(Fsym, SwitchReopensThroughTheHook)
     int closes = fonttest_log.closes;
     EXPECT_TRUE(fsym_SwitchFontSet("HiFont", 1.0, 1.0, nullptr, true));
     EXPECT_EQ(fonttest_log.closes, closes + 1);
+}
+
+// A kept font closes at the first later switch whose hook no longer keeps it,
+// and at the latest with the table: every record opened is closed once.
+TEST_F(Fsym, KeptFontClosesOnceNoWindowHoldsIt)
+{
+    fsym_SetSwitchHook(recordSwitch);
+    for (bool laterSwitch : {true, false}) {
+        SCOPED_TRACE(laterSwitch ? "released by a later switch" : "released by closing the table");
+        memcpy(fsym_rows, g_pristine, sizeof fsym_rows);
+        int opens = fonttest_log.opens, closes = fonttest_log.closes;
+        ofont_struct* old = fsym_LoadFont("HiFont");
+        ASSERT_NE(old, nullptr);
+        int idx = old->index;
+        g_answer = FSYM_SWITCH_KEEP;
+        EXPECT_TRUE(fsym_SwitchFontSet("HiFont", 2.0, 2.0, nullptr, true));
+        EXPECT_EQ(fonttest_log.closes, closes);  // a window still holds it
+        if (laterSwitch) {
+            g_calls.clear();
+            g_answer = FSYM_SWITCH_KEEP;
+            EXPECT_TRUE(fsym_SwitchFontSet("Normal", 1.0, 1.0, nullptr, true));
+            EXPECT_EQ(fonttest_log.closes, closes);  // still held
+            ASSERT_GE(g_calls.size(), 1u);
+            EXPECT_EQ(g_calls[0].old, old);  // asked again
+            g_calls.clear();
+            g_answer = 0;
+            EXPECT_TRUE(fsym_SwitchFontSet("Normal", 1.0, 1.0, nullptr, true));
+            EXPECT_EQ(fonttest_log.closes, closes + 1);  // released now
+            ASSERT_FALSE(g_calls.empty());
+            EXPECT_EQ(g_calls.back().old, nullptr);  // and the display repainted
+        }
+        fsym_CloseAll();
+        EXPECT_EQ(fonttest_log.closes - closes, fonttest_log.opens - opens);
+        EXPECT_EQ(fontcat.entries[idx]->useCount, 0u);
+        EXPECT_EQ(fsym_Find("HiFont")->font, nullptr);
+    }
+    fsym_SetSwitchHook(nullptr);
 }
 
 TEST_F(Fsym, FailedReopenRestoresTheRow)

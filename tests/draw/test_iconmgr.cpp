@@ -159,3 +159,28 @@ TEST(IconsFatal, FailedManagerAllocation)
         },
         ::testing::ExitedWithCode(1), "VESK: Error Number 1025\\.");
 }
+
+// A list registers row by row up to its end, and stops at the first row that fails: the rows before it
+// stay registered, the rows after it are not.
+TEST_F(Icons, RegisterIconsStopsAtAFailingRow)
+{
+    IconMgr* m = IconMgr::Instance();
+    ASSERT_TRUE(m);
+    const IconMgr::iconlist good[] = {
+        {600, "logovarn_online.icn", {0, 10, 0, 10}},
+        {601, "logovarn_online.icn", {10, 20, 0, 10}},
+        {0, nullptr, {0, 0, 0, 0}},
+    };
+    EXPECT_TRUE(m->RegisterIcons(good));
+    EXPECT_TRUE(m->IsRegistered(600));
+    EXPECT_TRUE(m->IsRegistered(601));
+    const IconMgr::iconlist broken[] = {
+        {610, "logovarn_online.icn", {0, 10, 0, 10}},
+        {-1, "logovarn_online.icn", {0, 10, 0, 10}},
+        {612, "logovarn_online.icn", {0, 10, 0, 10}},
+        {0, nullptr, {0, 0, 0, 0}},
+    };
+    EXPECT_FALSE(m->RegisterIcons(broken));
+    EXPECT_TRUE(m->IsRegistered(610));
+    EXPECT_FALSE(m->IsRegistered(612));
+}

@@ -111,7 +111,7 @@ protected:
     {
         fill();
         kit_MoveTo(x, y);
-        mgr_DrawTextBlockW(f, &port, text, 0, n < 0 ? static_cast<int>(wcslen(text)) : n);
+        mgr_DrawTextBlockW(f, &port, text, 0, n);  // -1: up to the NUL
         return pixels();
     }
 };
@@ -409,4 +409,126 @@ TEST_F(Unicode, TextBlockInAMovedPortLandsOnTheSamePixels)
     kit_BitmapClose(&b16);
     kit_SetPort(&port);
     ufm_CloseFont(&f);
+}
+
+// A font of code page 437: 8-bit text is drawn and measured as the code page's characters, the same
+// pixels as the wide text of those characters, and wide codes below 256 map the same way; a font
+// without a code page draws the 8-bit codes as Latin-1 characters.
+TEST_F(Unicode, CodePage437MapsTheEightBitCodes)
+{
+    _fontdesc d = {0, 16, 780 | OFONT_PROPORTIONAL, 0, ofont_MakeFlags(0, 437)};
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    ASSERT_EQ(ufm_GetFont(&f)->codePage, 437);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    const wchar_t wide[] = {0x2502, 0x2500, 0x2591, 0x0398, 0};
+    std::vector<uint32_t> want = draw(&f, wide, 20, 40);
+    fill();
+    kit_MoveTo(20, 40);
+    mgr_DrawTextBlock(&f, &port, "\xB3\xC4\xB0\xE9", 0, -1);
+    EXPECT_EQ(pixels(), want);
+    EXPECT_EQ(ofont_GetStringSize(&f, "\xB3\xC4\xB0\xE9", -1, nullptr, nullptr),
+              ofont_GetStringSize(&f, wide, -1, nullptr, nullptr));
+    const wchar_t low[] = {0x00B3, 0x00C4, 0x00B0, 0x00E9, 0};
+    EXPECT_EQ(draw(&f, low, 20, 40), want);
+    ufm_CloseFont(&f);
+    _fontdesc latin = uniDesc(780, 16, OFONT_PROPORTIONAL);
+    ASSERT_TRUE(ufm_OpenFont(&latin, &f));
+    const wchar_t latin1[] = {0x00E9, 0};
+    want = draw(&f, latin1, 20, 40);
+    fill();
+    kit_MoveTo(20, 40);
+    mgr_DrawTextBlock(&f, &port, "\xE9", 0, 1);
+    EXPECT_EQ(pixels(), want);
+    ufm_CloseFont(&f);
+}
+
+// A count of -1 draws up to the NUL in both widths, as the length does; a start past the NUL draws nothing.
+TEST_F(Unicode, NegativeCountDrawsToTheNul)
+{
+    _fontdesc d = uniDesc(780, 16);
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    std::vector<uint32_t> want = draw(&f, L"Wg4", 10, 40, 3);
+    EXPECT_EQ(draw(&f, L"Wg4", 10, 40, -1), want);
+    fill();
+    kit_MoveTo(10, 40);
+    mgr_DrawTextBlock(&f, &port, "Wg4", 0, -1);
+    EXPECT_EQ(pixels(), want);
+    fill();
+    std::vector<uint32_t> blank = pixels();
+    const wchar_t shortText[] = {'a', 0, 'b', 'c', 0};
+    kit_MoveTo(10, 40);
+    mgr_DrawTextBlockW(&f, &port, shortText, 2, 2);
+    EXPECT_EQ(pixels(), blank);
+    ufm_CloseFont(&f);
+}
+
+// Rotated text: in quadrants 1 and 3 each character steps the pen by -ascent or +ascent along y and
+// centring moves the start by half of count steps; in quadrant 2 centring moves the pen forward by half
+// the measured advance. A centred draw is the plain draw from the moved start.
+TEST_F(Unicode, RotationQuadrantsAndCentring)
+{
+    _fontdesc d = uniDesc(780, 14);
+    ofont_struct f;
+    ASSERT_TRUE(ufm_OpenFont(&d, &f));
+    UnicodeFont* uf = ufm_GetFont(&f);
+    const wchar_t* text = L"AbW";
+    const int k = 3, asc = uf->tmAscent;
+    int w = 0, h = 0;
+    ofont_GetStringSize(&f, text, -1, &w, &h);
+    struct Case {
+        int rotation, dx, dy;
+    } cases[] = {
+        {0, -w / 2, 0},
+        {900, 0, -(-asc * k / 2)},
+        {1800, w / 2, 0},
+        {2700, 0, -(asc * k / 2)},
+    };
+    for (const Case& c : cases) {
+        kit_SetTextRotation(c.rotation);
+        kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+        std::vector<uint32_t> plain = draw(&f, text, 200 + c.dx, 60 + c.dy);
+        int lit = 0;
+        for (uint32_t p : plain)
+            lit += p != kBack;
+        EXPECT_GT(lit, 20) << c.rotation;
+        kit_SetTextAlign(KIT_ALIGN_CENTER, KIT_ALIGN_BASELINE);
+        EXPECT_EQ(draw(&f, text, 200, 60), plain) << c.rotation;
+    }
+    // In quadrant 1 the characters stand one ascent apart along y: the first alone is the top of the run.
+    kit_SetTextRotation(900);
+    kit_SetTextAlign(KIT_ALIGN_LEFT, KIT_ALIGN_BASELINE);
+    std::vector<uint32_t> run = draw(&f, L"AA", 200, 60), one = draw(&f, L"A", 200, 60),
+                          second = draw(&f, L"A", 200, 60 - asc);
+    for (size_t i = 0; i < run.size(); i++)
+        if (one[i] == kBack && second[i] == kBack)
+            ASSERT_EQ(run[i], kBack) << i;
+    EXPECT_NE(one, second);
+    kit_SetTextRotation(0);
+    ufm_CloseFont(&f);
+}
+
+// A new font and a destroyed one hold the record's 262,863 bytes; each glyph adds 12 bytes and its
+// coverage, and dropping it gives them back.
+TEST_F(Unicode, BytesUsedStartFromTheRecord)
+{
+    UnicodeFont* f = ufont_New(ufm_Instance());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->bytesUsed, 262863);
+    ufont_Free(f);
+    _fontdesc d = uniDesc(780, 16);
+    ofont_struct of;
+    ASSERT_TRUE(ufm_OpenFont(&d, &of));
+    UnicodeFont* uf = ufm_GetFont(&of);
+    int before = uf->bytesUsed;
+    ufont_DropGlyph(uf, 'Q');
+    int without = uf->bytesUsed;
+    ASSERT_TRUE(ufont_GetGlyph(uf, 'Q', false));
+    const UnicodeGlyph* g = uf->glyphs['Q'];
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(uf->bytesUsed - without, 12 + g->width * g->height);
+    EXPECT_GE(before, without);
+    ufm_CloseFont(&of);
 }

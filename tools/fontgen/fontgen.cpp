@@ -5,6 +5,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -127,6 +128,65 @@ bool glyph_Render(Face* f, unsigned ch, int fixedAdvance, Glyph* g)
     return true;
 }
 
+// Outline box of a character in font units; false when the face lacks it.
+bool glyph_Box(Face* f, unsigned ch, FT_BBox* box)
+{
+    FT_UInt gi = FT_Get_Char_Index(f->face, ch);
+    if (gi == 0 || FT_Load_Glyph(f->face, gi, FT_LOAD_NO_SCALE) || f->face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+    FT_Outline_Get_CBox(&f->face->glyph->outline, box);
+    return true;
+}
+
+// Box-drawing and block glyphs (codes 0xB0-0xDF) join their neighbours: an
+// edge the outline takes to the full block's edge gets its ink extended to the
+// cell's edge (every glyph row; the whole advance), by repeating the ink's
+// outermost row or column. Rounding the outline to pixels leaves gaps there.
+void glyph_Join(Face* f, unsigned ch, Glyph* g)
+{
+    FT_BBox full, box;
+    if (!g->present || !glyph_Box(f, 0x2588, &full) || !glyph_Box(f, ch, &box))
+        return;
+    const FT_Pos tol = f->face->units_per_EM / 50;
+    bool top = box.yMax >= full.yMax - tol, bottom = box.yMin <= full.yMin + tol;
+    bool left = box.xMin <= full.xMin + tol, right = box.xMax >= full.xMax - tol;
+    int rows = f->ascent + f->descent, adv = g->advance;
+    // Lay the ink over the whole advance first.
+    std::vector<uint8_t> px(static_cast<size_t>(rows) * adv, 0);
+    for (int y = 0; y < rows; y++)
+        for (int x = 0; x < g->cols; x++)
+            px[static_cast<size_t>(y) * adv + g->bearing + x] = g->px[static_cast<size_t>(y) * g->cols + x];
+    auto at = [&](int x, int y) -> uint8_t& { return px[static_cast<size_t>(y) * adv + x]; };
+    auto rowInk = [&](int y) { for (int x = 0; x < adv; x++) if (at(x, y)) return true; return false; };
+    auto colInk = [&](int x) { for (int y = 0; y < rows; y++) if (at(x, y)) return true; return false; };
+    int y0 = 0, y1 = rows - 1, x0 = 0, x1 = adv - 1;
+    while (y0 < rows && !rowInk(y0))
+        y0++;
+    if (y0 == rows)
+        return;  // no ink at all
+    while (!rowInk(y1))
+        y1--;
+    while (!colInk(x0))
+        x0++;
+    while (!colInk(x1))
+        x1--;
+    for (int y = 0; top && y < y0; y++)
+        for (int x = 0; x < adv; x++)
+            at(x, y) = at(x, y0);
+    for (int y = y1 + 1; bottom && y < rows; y++)
+        for (int x = 0; x < adv; x++)
+            at(x, y) = at(x, y1);
+    for (int x = 0; left && x < x0; x++)
+        for (int y = 0; y < rows; y++)
+            at(x, y) = at(x0, y);
+    for (int x = x1 + 1; right && x < adv; x++)
+        for (int y = 0; y < rows; y++)
+            at(x, y) = at(x1, y);
+    g->px.swap(px);
+    g->bearing = 0;
+    g->cols = adv;
+}
+
 bool write_File(const std::string& path, const FntFont& font)
 {
     std::vector<uint8_t> img;
@@ -195,8 +255,11 @@ bool make_Set(const char* list, const char* sans, const char* mono, const std::s
         font.descent = f.descent;
         font.proportional = !fixed;
         std::vector<Glyph> glyphs(0xE0);
-        for (unsigned b = 0x20; b <= 0xFF && ok; b++)
+        for (unsigned b = 0x20; b <= 0xFF && ok; b++) {
             ok = glyph_Render(&f, cp437(b), fixed ? width : 0, &glyphs[b - 0x20]);
+            if (ok && b >= 0xB0 && b <= 0xDF)
+                glyph_Join(&f, cp437(b), &glyphs[b - 0x20]);
+        }
         if (ok && !glyphs['?' - 0x20].present) {
             fprintf(stderr, "fontgen: no default character in %dx%d\n", width, height);
             ok = false;
