@@ -40,7 +40,10 @@ protected:
         memset(&curr_dmgrstruc, 0, sizeof curr_dmgrstruc);
         starts = stops = repaints = measures = 0;
         start_answer = 1;
-        disp_wmhooks h = {hook_start, hook_stop, hook_repaint, nullptr, nullptr, nullptr};
+        disp_wmhooks h = {};
+        h.rootstart = hook_start;
+        h.rootstop = hook_stop;
+        h.repaint = hook_repaint;
         disp_SetWmHooks(&h);
         disp_SetRateMeasure(fake_rate);
     }

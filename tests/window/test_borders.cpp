@@ -350,7 +350,7 @@ TEST_F(Borders, ResizableFrameCorners)
         const char* what;
     };
     // Corner boxes: '1' {X0+1, X0+21, Y0+1, Y0+21}, '2' {X1-21, X1-1, ..}, '3' and '4' at the bottom.
-    int a0 = X0 + 1, a1 = X0 + 21, b0 = X1 - 21, b1 = X1 - 1, t0 = Y0 + 1, t1 = Y0 + 21, u0 = Y1 - 21, u1 = Y1 - 1;
+    int a0 = X0 + 1, b0 = X1 - 21, b1 = X1 - 1, t0 = Y0 + 1, u0 = Y1 - 21, u1 = Y1 - 1;
     const Px want[] = {
         {a0, t0, L, "1 top edge"},         {a0, t0 + 10, L, "1 left edge"},     {a0 + 9, t0 + 3, D, "1 inner row"},
         {a0 + 3, t0 + 9, D, "1 inner column"}, {a0 + 9, t0 + 1, FACE, "1 top arm"}, {a0 + 1, t0 + 9, FACE, "1 left arm"},
@@ -415,10 +415,12 @@ TEST_F(Borders, MonochromePatternFace)
             ASSERT_TRUE(v == 0xFFFFFF || v == 0) << x << "," << y;
             white += v == 0xFFFFFF;
             black += v == 0;
-            if (x < 28)
+            if (x < 28) {
                 EXPECT_NE(v, right) << x << "," << y;
-            if (y < 28)
+            }
+            if (y < 28) {
                 EXPECT_NE(v, below) << x << "," << y;
+            }
         }
     EXPECT_EQ(white, 18 * 18 / 2);
     EXPECT_EQ(black, 18 * 18 / 2);

@@ -408,8 +408,9 @@ TEST_F(ChildwinTest, ARunThatClosesItsChildEndsTheLoop)
         EXPECT_EQ(result, 5);
         EXPECT_EQ(other->runs, 0);
         EXPECT_EQ(StubWin::deaths, mode == 0 ? 1 : 0);
-        if (mode == 1)
+        if (mode == 1) {
             EXPECT_EQ(s->runs, 1);
+        }
         delete cw;
     }
 }

@@ -241,8 +241,9 @@ TEST_F(Stack, PaintRequestsPaintWhatTheirFlagsSay)
         EXPECT_EQ(a->IsEmployed(), c.wantshown) << c.shown << " " << c.flags;
         EXPECT_EQ(dirty_cover(), c.want ? box_cover(*c.want) : std::vector<int>(disp.w * disp.h, 0))
             << c.shown << " " << c.noflags << " " << c.flags;
-        if (c.wantshown)
+        if (c.wantshown) {
             EXPECT_EQ(curr_dmgrstruc.winhead->next, a);
+        }
     }
     delete a;
     delete low;
