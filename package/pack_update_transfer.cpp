@@ -1,6 +1,7 @@
 // Online update, rebuild steps: ranged HTTPS downloads, local block copies, the temp package.
 #include "package/md5.h"
 #include "package/pack_update.h"
+#include "util/pcdir_link.h"
 
 #include <windows.h>
 #include <cctype>
@@ -62,7 +63,7 @@ bool PackEngine::CreateTempPackage(const char* packagePath) {
     }
     memcpy(tempPath, packagePath, n + 1);
     tempPath[n - 1] = 't';
-    tempFile = fopen(tempPath, "wb");
+    tempFile = pcdir_OpenPlainFile(tempPath);   // never through a link
     if (!tempFile) {
         ReportError("Error creating temp package for %.200s", packagePath);
         return false;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include "util/pcdir_link.h"
 
 bool setup_ScanSwitches(int argc, char** argv, SetupSwitches* sw)
 {
@@ -52,4 +53,17 @@ std::string setup_NormaliseFolder(const std::string& folder)
     }
     while (out.size() > root && switch_IsSeparator(out.back())) out.pop_back();
     return out;
+}
+
+bool setup_WriteCountryFile(const std::string& folder, int code)
+{
+    std::string path = folder + "\\qzb_country.dat";
+    if (code == 0) return DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    FILE* f = pcdir_OpenPlainFile(path.c_str());
+    if (!f) return false;
+    const uint32_t c = (uint32_t)code;
+    const unsigned char bytes[4] = {(unsigned char)c, (unsigned char)(c >> 8), (unsigned char)(c >> 16),
+                                    (unsigned char)(c >> 24)};
+    bool ok = fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
+    return fclose(f) == 0 && ok;
 }
