@@ -7,6 +7,23 @@
 #include <cstring>
 #include "util/pcdir_link.h"
 
+namespace {
+
+// The leading digits of a country code, as atoi reads them ("5abc" is 5, "07" is 7), read with a
+// bound: 0 when there are none or they make no code of 1 to 999.
+int CountryCode(const char* s)
+{
+    if (!isdigit((unsigned char)*s)) return 0;
+    int code = 0;
+    for (; isdigit((unsigned char)*s); s++) {
+        code = code * 10 + (*s - '0');
+        if (code > 999) return 0;
+    }
+    return code;
+}
+
+}  // namespace
+
 bool setup_ScanSwitches(int argc, char** argv, SetupSwitches* sw)
 {
     for (int i = 2; i < argc; i++) {
@@ -19,8 +36,8 @@ bool setup_ScanSwitches(int argc, char** argv, SetupSwitches* sw)
         } else if (!strcmp(a, "-a") || !strcmp(a, "-as")) {
             sw->quiet = sw->launchProduct = true;
             if (a[2] == 's') sw->noSystemFiles = true;
-        } else if (isdigit((unsigned char)a[1]) && atoi(a + 1) >= 1 && atoi(a + 1) <= 999) {
-            sw->countryCode = atoi(a + 1);
+        } else if (int code = CountryCode(a + 1)) {
+            sw->countryCode = code;
         } else if (!strcmp(a, "-p")) {
             if (i + 1 >= argc) return false;
             const char* folder = argv[i + 1];
