@@ -9,6 +9,7 @@
 #include "setup/setup_varn.h"
 #include "setup/sys/sys_admin.h"
 #include "setup/sys/sys_folder.h"
+#include "setup/sys/sys_link.h"
 #include "setup/sys/sys_lsa.h"
 #include "setup/sys/sys_mutex.h"
 #include "setup/sys/sys_osver.h"
@@ -136,12 +137,17 @@ void SetupVARN::InstallAction(bool withSystemFiles)
     lsa_GrantUsersPriorityRight();
     CheckMemoryAndSpeed();
     if (!MakeDirectories(folder, 0)) return ShowFirstError();
+    // The desktop and Quick Launch folders are made when missing: their packages write there.
     if (!desktop.empty()) {
+        sys_CreateDirectoryTree(desktop.c_str());
         SetDestination(DEST_DESKTOP, desktop.c_str(), 2);
         deltree((desktop + "\\Tessaly").c_str(), 1, 1);
         deltree((desktop + "\\Tessal*.pif").c_str(), 0, 0);
     }
-    if (!quickLaunch.empty()) SetDestination(DEST_QUICK_LAUNCH, quickLaunch.c_str(), 2);
+    if (!quickLaunch.empty()) {
+        sys_CreateDirectoryTree(quickLaunch.c_str());
+        SetDestination(DEST_QUICK_LAUNCH, quickLaunch.c_str(), 2);
+    }
     if (HasError()) return ShowFirstError();
     SetProgress(0);
     BackupConfiguration(folder);

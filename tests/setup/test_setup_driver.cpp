@@ -44,8 +44,6 @@ protected:
     void SetUp() override
     {
         sys_SetBindHook(AdminHook);
-        // Windows has the Quick Launch folder; a fresh Wine prefix does not.
-        SHCreateDirectoryExA(nullptr, sys_GetQuickLaunchFolder().c_str(), nullptr);
     }
     void TearDown() override
     {
@@ -267,6 +265,87 @@ TEST_F(Driver, QuietInstallWithoutSystemFilesThenVerify)
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_NE(notes[0].find("\"title\":\"Compare Error\""), std::string::npos) << notes[0];
         EXPECT_NE(notes[0].find("qzb.exe"), std::string::npos) << notes[0];
+    }
+}
+
+// Removes a folder tree (files and folders, no links in it).
+void RemoveTree(const std::string& dir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string n = fd.cFileName, p = dir + "\\" + n;
+            if (n == "." || n == "..") continue;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(p);
+            else DeleteFileA(p.c_str());
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+// The Quick Launch folder (51): an install makes it when missing (a fresh prefix has none); a
+// verify with it missing shows its error and goes on. The install removes the earlier
+// generation's desktop items (50). Escape before "Quit." keeps the last action's exit code.
+// (A missing desktop folder is not looked up at all: the shell gives no path for it.)
+TEST_F(Driver, ShellFoldersMadeByTheInstallAndCheckedByTheVerify)
+{
+    const std::string folder = "c:\\shell";
+    const std::string desktop = sys_GetCommonDesktopFolder(), quickLaunch = sys_GetQuickLaunchFolder();
+    ASSERT_FALSE(desktop.empty());
+    ASSERT_FALSE(quickLaunch.empty());
+    PackageInPlace(folder);
+    RemoveTree(quickLaunch);
+    {
+        RecordingSetup s(kNoServer);
+        ASSERT_EQ(Run(s, {"-qs", "-p", folder.c_str()}), 0) << s.FirstError();
+        EXPECT_TRUE(test_Exists(desktop + "\\Halcyra VARN.url"));
+        EXPECT_TRUE(test_Exists(quickLaunch + "\\Media.url"));
+    }
+    sys_ReleaseMainProgram();
+    {
+        // The earlier generation's folder and its .pif files go; other items stay.
+        ASSERT_TRUE(CreateDirectoryA((desktop + "\\Tessaly").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((desktop + "\\Tessaly\\sub").c_str(), nullptr));
+        WriteFile(desktop + "\\Tessaly\\sub\\a.txt", "a");
+        WriteFile(desktop + "\\Tessaly 2.pif", "p");
+        WriteFile(desktop + "\\TESSALY.PIF", "p");
+        WriteFile(desktop + "\\Tessaly.txt", "t");
+        WriteFile(desktop + "\\Other.pif", "o");
+        RecordingSetup s(kNoServer);
+        ASSERT_EQ(Run(s, {"-qs", "-p", folder.c_str()}), 0) << s.FirstError();
+        EXPECT_FALSE(test_Exists(desktop + "\\Tessaly"));
+        EXPECT_FALSE(test_Exists(desktop + "\\Tessaly 2.pif"));
+        EXPECT_FALSE(test_Exists(desktop + "\\TESSALY.PIF"));
+        EXPECT_TRUE(test_Exists(desktop + "\\Tessaly.txt"));
+        EXPECT_TRUE(test_Exists(desktop + "\\Other.pif"));
+    }
+    for (const std::string* missing : {&quickLaunch}) {
+        sys_ReleaseMainProgram();
+        RemoveTree(*missing);
+        WriteFile(folder + "\\qzb.exe", "changed");
+        RecordingSetup s(kNoServer);
+        s.answers = {4, -1, 6};   // verify, Escape, then Quit
+        EXPECT_EQ(Run(s, {"-p", folder.c_str()}), 1);
+        std::vector<std::string> notes = Calls(s, "Notify");
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes[0], Notify(("Error verifying directory " + *missing).c_str(), "Setup Error"));
+        // The verify went on: the changed file is a compare error.
+        EXPECT_NE(notes[1].find("\"title\":\"Compare Error\""), std::string::npos) << notes[1];
+        EXPECT_NE(notes[1].find("qzb.exe"), std::string::npos) << notes[1];
+        ASSERT_TRUE(CreateDirectoryA(missing->c_str(), nullptr));
+    }
+    sys_ReleaseMainProgram();
+    {
+        // The install again, then a clean verify, Escape and Quit: 0.
+        RecordingSetup install(kNoServer);
+        ASSERT_EQ(Run(install, {"-qs", "-p", folder.c_str()}), 0) << install.FirstError();
+        sys_ReleaseMainProgram();
+        RecordingSetup s(kNoServer);
+        s.answers = {4, -1, 6};
+        EXPECT_EQ(Run(s, {"-p", folder.c_str()}), 0) << s.FirstError();
+        EXPECT_TRUE(Calls(s, "Notify").empty());
     }
 }
 
