@@ -22,7 +22,6 @@
 
 enum { MENU_INSTALL, MENU_INSTALL_NO_SYS, MENU_README, MENU_RESET, MENU_VERIFY, MENU_UNINSTALL, MENU_QUIT };
 enum { DEST_DESKTOP = 50, DEST_QUICK_LAUNCH = 51 };
-enum { FIRST_PRODUCT_PACKAGE = 0, LAST_CORE_PACKAGE = 5, LAST_PRODUCT_PACKAGE = 17 };
 
 static const char ERROR_TITLE[] = "Setup Error";
 static const char VERIFY_TEXT[] =
@@ -166,20 +165,37 @@ void SetupVARN::InstallAction(bool withSystemFiles)
     if (!withSystemFiles) return;
 
     MakeShortcuts(folder, desktop, quickLaunch, false, true);
+    // The code run elevated comes from the install folder: each file is compared with its package
+    // entry and held against writes and deletion until it has been used.
     static const char* const components[][2] = {
-        {"\\mryrend.ax", "Error registering component 1"},
-        {"\\qzbdump.ax", "Error registering component 2"},
-        {"\\qzxlat.ax", "Error registering component 3"},
+        {"mryrend.ax", "Error registering component 1"},
+        {"qzbdump.ax", "Error registering component 2"},
+        {"qzxlat.ax", "Error registering component 3"},
     };
+    bool hasEntry = false;
     for (const auto& c : components) {
-        if (!com_RegisterServer((folder + c[0]).c_str())) {
+        HANDLE held = HoldInstalledFile(folder, c[0], &hasEntry);
+        if (held == INVALID_HANDLE_VALUE || !com_RegisterServer((folder + "\\" + c[0]).c_str())) {
             Prompt(c[1], ERROR_TITLE);
             completed = false;
         }
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     }
-    codec_RunRegCodec(folder.c_str());
-    fw_AllowProgram((folder + "\\svrappipc.exe").c_str(), "Halcyra VARN DICOM Server");
-    fw_AllowProgram((folder + "\\varn_link_http.exe").c_str(), "Halcyra VARN HTTP Server");
+    HANDLE held = HoldInstalledFile(folder, "regcodec.exe", &hasEntry);
+    if (held != INVALID_HANDLE_VALUE) {
+        codec_RunRegCodec(folder.c_str());
+        CloseHandle(held);
+    }
+    // The rules name programs; one the packages hold must match its entry, one they do not is named as it is.
+    static const char* const programs[][2] = {
+        {"svrappipc.exe", "Halcyra VARN DICOM Server"},
+        {"varn_link_http.exe", "Halcyra VARN HTTP Server"},
+    };
+    for (const auto& p : programs) {
+        HANDLE program = HoldInstalledFile(folder, p[0], &hasEntry);
+        if (program != INVALID_HANDLE_VALUE || !hasEntry) fw_AllowProgram((folder + "\\" + p[0]).c_str(), p[1]);
+        if (program != INVALID_HANDLE_VALUE) CloseHandle(program);
+    }
     if (switches.quiet) return;
     if (sys_IsWindows7() && sys_IsWow64())
         Prompt2("Windows 7 64-bit detected", "Verify that 'Control Panel', 'Programs and Features',",

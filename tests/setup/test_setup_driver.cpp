@@ -10,6 +10,7 @@
 #include "prompt_recorder.h"
 #include "sys_testutil.h"
 #include <shlobj.h>
+#include "setup/setup_varn.h"
 #include "setup/sys/sys_bind.h"
 #include "setup/sys/sys_folder.h"
 #include "setup/sys/sys_mutex.h"
@@ -591,6 +592,68 @@ TEST_F(Driver, MissingDriverFileLeavesNoTrace)
     EXPECT_STREQ(s.FirstError(), "");
     EXPECT_FALSE(test_Exists(folder + "\\qzdrvhlp.sys"));
     EXPECT_TRUE(test_Exists(folder + "\\qzb.exe"));
+}
+
+// Files of the elevated step swapped after they were installed: a component of another class in
+// place of component 2, a program of ours in place of regcodec.exe. Neither is used: component 2
+// gets its error prompt, the stand-in program never runs; the rest goes on.
+struct SwappedFilesSetup : RecordingSetup {
+    using RecordingSetup::RecordingSetup;
+    std::string folder;
+    bool swapped = false;
+    void SetProgress(int percent) override
+    {
+        if (!swapped && test_Exists(folder + "\\regcodec.exe") && test_Exists(folder + "\\mryrend.ax")) {
+            char system[MAX_PATH];
+            GetSystemDirectoryA(system, sizeof system);
+            swapped = ::CopyFileA((folder + "\\mryrend.ax").c_str(), (folder + "\\qzbdump.ax").c_str(), FALSE) &&
+                      ::CopyFileA((std::string(system) + "\\netsh.exe").c_str(), (folder + "\\regcodec.exe").c_str(),
+                                FALSE);
+        }
+        RecordingSetup::SetProgress(percent);
+    }
+};
+
+TEST_F(SystemInstall, SwappedFilesAreNotRunElevated)
+{
+    const std::string folder = "c:\\swapped";
+    PackageInPlace(folder);
+    SwappedFilesSetup s(kNoServer);
+    s.folder = folder;
+    s.answers = {0, 6};
+    Run(s, {"-p", folder.c_str()});
+    ASSERT_TRUE(s.swapped);
+    EXPECT_EQ(Calls(s, "Notify"), std::vector<std::string>{Notify("Error registering component 2", "Setup Error")});
+    ExpectRegistered(folder, kDemoFilters[0], true);
+    ExpectRegistered(folder, kDemoFilters[1], false);
+    ExpectRegistered(folder, kDemoFilters[2], true);
+    for (const std::string& l : test_ReadLines(NetshLog())) EXPECT_EQ(l.find("-blind"), std::string::npos) << l;
+    EXPECT_EQ(AddedRules(), (std::vector<std::string>{"Halcyra VARN DICOM Server", "Halcyra VARN HTTP Server"}));
+}
+
+// A held file takes readers only: no writer, no rename, no deletion until it is let go.
+TEST(HeldFile, DeniesWritesAndDeletionWhileHeld)
+{
+    const std::string dir = "c:\\held", path = dir + "\\tool.exe";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fputs("MZ", f);
+    fclose(f);
+    HANDLE held = setup_HoldFile(path);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE w = CreateFileA(path.c_str(), GENERIC_WRITE, all, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(w, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(DeleteFileA(path.c_str()));
+    EXPECT_FALSE(MoveFileA(path.c_str(), (dir + "\\moved.exe").c_str()));
+    HANDLE r = CreateFileA(path.c_str(), GENERIC_READ, all, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(r, INVALID_HANDLE_VALUE) << "readers (the loader, a copy) still open it";
+    if (r != INVALID_HANDLE_VALUE) CloseHandle(r);
+    CloseHandle(held);
+    EXPECT_TRUE(MoveFileA(path.c_str(), (dir + "\\moved.exe").c_str()));
+    EXPECT_TRUE(DeleteFileA((dir + "\\moved.exe").c_str()));
 }
 
 // A backup that fails, then an update that fails: the backup's text is shown.
