@@ -6,6 +6,7 @@
 #include <cstring>
 #include "display/dd/ddemu.h"
 #include "package/pack_table.h"
+#include "setup/install_folders.h"
 #include "setup/setup_varn.h"
 #include "setup/sys/sys_admin.h"
 #include "setup/sys/sys_folder.h"
@@ -21,7 +22,6 @@
 #include "util/pcdir.h"
 
 enum { MENU_INSTALL, MENU_INSTALL_NO_SYS, MENU_README, MENU_RESET, MENU_VERIFY, MENU_UNINSTALL, MENU_QUIT };
-enum { DEST_DESKTOP = 50, DEST_QUICK_LAUNCH = 51 };
 
 static const char ERROR_TITLE[] = "Setup Error";
 static const char VERIFY_TEXT[] =
@@ -155,7 +155,7 @@ void SetupVARN::InstallAction(bool withSystemFiles)
     for (int n = FIRST_PRODUCT_PACKAGE; n <= LAST_CORE_PACKAGE; n++)
         if (!InstallPackage(&PackDescriptorTable[n], false, false, false, false)) return ShowFirstError();
     // The auxiliary driver file is optional: a missing one leaves no trace.
-    CopyFileToDestination((folder + "\\qzdrvhlp.sy_").c_str(), 1, false, "qzdrvhlp.sys", false, false, false);
+    CopyFileToDestination((folder + "\\qzdrvhlp.sy_").c_str(), DEST_INSTALL, false, "qzdrvhlp.sys", false, false, false);
     ClearErrors();
     for (int n = LAST_CORE_PACKAGE + 1; n <= LAST_PRODUCT_PACKAGE; n++)
         if (!InstallPackage(&PackDescriptorTable[n], false, false, false, false)) return ShowFirstError();

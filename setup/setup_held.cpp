@@ -1,6 +1,7 @@
 // Installed files checked against their package entries and held while elevated code uses them.
 #include <windows.h>
 #include "package/pack_table.h"
+#include "setup/install_folders.h"
 #include "setup/setup_varn.h"
 #include "util/pcdir_link.h"
 
@@ -19,7 +20,7 @@ HANDLE SetupVARN::HoldInstalledFile(const string& folder, const char* name, bool
         uint32_t size = 0, fileTime = 0;
         uint8_t destination = 0;
         if (!LoadPkdata(&PackDescriptorTable[n]) ||
-            !FindEntry(name, &data, &size, nullptr, &fileTime, &destination) || destination != 1)
+            !FindEntry(name, &data, &size, nullptr, &fileTime, &destination) || destination != DEST_INSTALL)
             continue;
         *hasEntry = true;
         HANDLE held = setup_HoldFile(path);
