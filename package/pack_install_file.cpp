@@ -76,9 +76,9 @@ bool PackEngine::WriteFileOnce(const char* path, const uint8_t* data, uint32_t s
                                      FILE_ATTRIBUTE_NORMAL);
     if (h == INVALID_HANDLE_VALUE) {
         if (keepExisting) return pack_FileExists(path);   // kept as it is
+        if (GetLastError() == ERROR_CANT_RESOLVE_FILENAME) return false;   // a link: its target's attributes stay
         DWORD attr = GetFileAttributesA(path);
-        if (attr == INVALID_FILE_ATTRIBUTES || (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-            return false;
+        if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return false;
         if (!SetFileAttributesA(path, attr & ~(DWORD)FILE_ATTRIBUTE_READONLY)) return false;
         h = pcdir_CreatePlainFile(path, GENERIC_WRITE, share, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
         if (h == INVALID_HANDLE_VALUE) return false;

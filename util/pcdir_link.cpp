@@ -168,7 +168,7 @@ HANDLE pcdir_CreatePlainFile(const char* path, DWORD access, DWORD share, DWORD 
     folder[cut] = 0;
     if (!plain_folder_final(folder, folderFinal, sizeof folderFinal, true) ||
         is_link_attr(path, GetFileAttributesA(path))) {
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(ERROR_CANT_RESOLVE_FILENAME);
         return INVALID_HANDLE_VALUE;
     }
     bool empty = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
@@ -178,12 +178,15 @@ HANDLE pcdir_CreatePlainFile(const char* path, DWORD access, DWORD share, DWORD 
     if (h == INVALID_HANDLE_VALUE)
         return h;
     char got[kLong];
-    bool ok = !handle_is_link(h) && final_path(h, got, sizeof got) && is_child(got, folderFinal, path + cut, n - cut);
-    if (ok && empty)
-        ok = SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(h);
-    if (!ok) {
+    if (handle_is_link(h) || !final_path(h, got, sizeof got) || !is_child(got, folderFinal, path + cut, n - cut)) {
         CloseHandle(h);
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (empty && (SetFilePointer(h, 0, nullptr, FILE_BEGIN) != 0 || !SetEndOfFile(h))) {
+        DWORD e = GetLastError();
+        CloseHandle(h);
+        SetLastError(e);
         return INVALID_HANDLE_VALUE;
     }
     return h;

@@ -62,7 +62,6 @@ struct WideApi {
     static size_t Length(const wchar_t* s) { return wcslen(s); }
 };
 
-// Handles the window messages of this thread.
 // Handles the thread's waiting messages; a WM_QUIT among them is noted in
 // *quit (its exit code in *code), for the caller to post again.
 void run_PumpMessages(bool* quit, WPARAM* code)

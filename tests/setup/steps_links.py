@@ -52,6 +52,15 @@ for case, tree, target in (
     check(r["result"] is False and r["first"] == "Error writing file " + path,
           "%s: the write is refused: %r" % (case, r["first"]))
     victim_whole(base, case)
+# A read-only target behind a file link keeps its attribute: the retry that clears read-only
+# never reaches it.
+base = S.case("rolink", {"wmz": {"a.sty": ("link", "../victim/keep.txt")}, "victim": dict(VICTIM)})
+os.chmod(os.path.join(base, "victim", "keep.txt"), 0o444)
+calls, r = run(PROG, "write", S.win("rolink", "wmz", "a.sty"), "written")
+check(r["result"] is False and not os.stat(os.path.join(base, "victim", "keep.txt")).st_mode & 0o222,
+      "a read-only target behind a link stays read-only: %r" % r["first"])
+os.chmod(os.path.join(base, "victim", "keep.txt"), 0o644)
+victim_whole(base, "rolink")
 base = S.case("plain", {"wmz": {"a.sty": "old"}})
 calls, r = run(PROG, "write", S.win("plain", "wmz", "a.sty"), "new")
 check(r["result"] is True and open(os.path.join(base, "wmz", "a.sty")).read() == "new",
