@@ -1,4 +1,4 @@
-// Folders and files reached through no link: final-path checks level by level.
+// Folders and files reached through no link: no level a link, and final paths that agree.
 #include "util/pcdir_link.h"
 
 #include <ctype.h>
@@ -74,9 +74,19 @@ bool is_child(const char* got, const char* parent, const char* name, size_t name
     return strlen(got) == nameLength && _strnicmp(got, name, nameLength) == 0;
 }
 
-// The final path of a plain folder into out; false when a level is missing, a link, or reached
-// as something else. The last folder found plain is kept for the files written into it: a file
-// is checked against that final path, so a folder swapped for a link since is still refused.
+// A final path that names the root of a drive: a folder that is also another drive's root (Wine's
+// drive letters map Linux folders, so Z:\\...\\scratch may be T:\\) is reached as that root.
+bool is_drive_root(const char* got)
+{
+    if (strncmp(got, "\\\\?\\", 4) == 0)
+        got += 4;
+    return isalpha((unsigned char)got[0]) && got[1] == ':' && got[2] == '\\' && got[3] == 0;
+}
+
+// The final path of a plain folder into out; false when a level is missing or a link, or the folder
+// opens as something else than its parent's entry of its name. The last folder found plain is kept
+// for the files written into it: a file is checked against that final path, so a folder swapped for
+// a link since is still refused.
 bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
 {
     static char lastPath[kLong], lastFinal[kLong];
@@ -95,11 +105,9 @@ bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
     size_t root = pcdir_RootLength(full);
     if (root == 0)
         return false;
-    char level[kLong], parent[kLong];
-    memcpy(level, full, root);
-    level[root] = 0;
-    if (!folder_final(level, parent, sizeof parent))
-        return false;
+    // No level below the root is a link.
+    char level[kLong];
+    size_t last = root;
     for (size_t i = root; i < n;) {
         size_t end = i;
         while (end < n && !separator(full[end]))
@@ -109,18 +117,27 @@ bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
             return false;
         memcpy(level, full, end);
         level[end] = 0;
-        char got[kLong];
-        if (is_link_attr(level, GetFileAttributesA(level)) || !folder_final(level, got, sizeof got) ||
-            !is_child(got, parent, full + i, length))
+        if (is_link_attr(level, GetFileAttributesA(level)))
             return false;
-        strcpy(parent, got);
+        last = i;
         i = end + 1;
     }
-    if (strlen(parent) >= size)
+    // The folder itself opens as its parent's entry (a link the system shows as none is told so).
+    char got[kLong], parent[kLong];
+    if (!folder_final(full, got, sizeof got))
         return false;
-    strcpy(out, parent);
+    if (last > root) {
+        memcpy(level, full, last - 1);
+        level[last - 1] = 0;
+        if (!folder_final(level, parent, sizeof parent) ||
+            (!is_child(got, parent, full + last, n - last) && !is_drive_root(got)))
+            return false;
+    }
+    if (strlen(got) >= size)
+        return false;
+    strcpy(out, got);
     strcpy(lastPath, full);
-    strcpy(lastFinal, parent);
+    strcpy(lastFinal, got);
     return true;
 }
 
