@@ -75,7 +75,7 @@ bool is_child(const char* got, const char* parent, const char* name, size_t name
 }
 
 // A final path that names the root of a drive: a folder that is also another drive's root (Wine's
-// drive letters map Linux folders, so Z:\\...\\scratch may be T:\\) is reached as that root.
+// drive letters map Linux folders, so Z:\...\scratch may be T:\) is reached as that root.
 bool is_drive_root(const char* got)
 {
     if (strncmp(got, "\\\\?\\", 4) == 0)

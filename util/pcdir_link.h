@@ -9,8 +9,9 @@
 // Length of the root of an absolute path ("c:\" or "\\server\share\"); 0 when the path has none.
 size_t pcdir_RootLength(const char* path);
 
-// 1 when `path` names a folder that is reached through no link: no level below the root is a
-// link, and each level opens as itself (its final path is its parent's final path and its name).
+// 1 when `path` names a folder that is reached through no link: no level below the root is a link
+// (a reparse point standing for another name, mount points included), and the folder opens as
+// itself (its final path is its parent's final path and its name, or a drive's root).
 int pcdir_IsPlainFolder(const char* path);
 
 // CreateFileA for writing a file of a plain folder, never through a link: the file is opened
