@@ -63,10 +63,17 @@ def main():
             fs = subprocess.run(["findmnt", "-n", "-o", "FSTYPE", "-T", dest], stdout=subprocess.PIPE,
                                 text=True).stdout.split()[-1]
             print("-- destination %s (%s)" % (dest, fs), flush=True)
+            # The destination as the root of a drive of its own: Wine shows a Linux mount point on
+            # the way (/dev, /dev/shm) as a reparse point, which the install takes for a link.
+            drive = os.path.join(build, "wine", "dosdevices", "s:")
+            if os.path.lexists(drive):
+                os.unlink(drive)
+            os.symlink(dest, drive)
             try:
                 rc = rc or subprocess.run([wine_run, exe, win(os.path.join(fixture, "packages.bundle")), win(pkg),
-                                           win(dest)]).returncode
+                                           "S:\\"]).returncode
             finally:
+                os.unlink(drive)
                 shutil.rmtree(dest, ignore_errors=True)
         return rc
 
