@@ -5,9 +5,10 @@
     pack_bench.py BUILD update  [--mb 200 --files 3000] [--delay 0,20]
 
 install: the scaled-up product installed from a local package file, against
-the floor of deciphering and unpacking the same blocks into memory; once for
-each destination folder (default: the build's scratch drive and /dev/shm),
-with the file system it lies on.
+the floor of deciphering and unpacking the same blocks into memory, five runs
+side by side; once for each destination folder (default: the build's scratch
+drive and /dev/shm), with the file system it lies on; then the same files
+written by the Win32 calls alone, call by call.
 update: the update from no package file against the local HTTPS server
 versus one plain GET of the whole file, and the update of an exact file
 versus one read of it with MD5; once for each server delay given (milliseconds
@@ -66,6 +67,11 @@ def main():
             try:
                 rc = rc or subprocess.run([wine_run, exe, win(os.path.join(fixture, "packages.bundle")), win(pkg),
                                            win(dest)]).returncode
+                shutil.rmtree(dest, ignore_errors=True)
+                os.makedirs(dest)
+                # What the same Win32 calls cost alone, call by call.
+                rc = rc or subprocess.run([wine_run, os.path.join(build, "bench", "bench_pack_write.exe"),
+                                           win(os.path.join(fixture, "packages.bundle")), win(dest)]).returncode
             finally:
                 shutil.rmtree(dest, ignore_errors=True)
         return rc
