@@ -4,30 +4,39 @@
 #include <cstring>
 #include "package/pack_engine.h"
 #include "util/pcdir.h"
+#include "util/pcdir_link.h"
 
 namespace {
 
-bool IsFolder(const char* path) {
+bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsDirectory(const char* path) {
     DWORD a = GetFileAttributesA(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The folder above path exists but is reached through a link.
+bool ParentIsLinked(const char* path) {
+    char parent[MAX_PATH + 1];
+    if (!pcdir_Ascend(parent, sizeof parent, path)) return false;
+    return Exists(parent) && !pcdir_IsPlainFolder(parent);
+}
+
 }  // namespace
 
+// Modes 0 and 1 take only a folder reached through no link, so nothing is made or written elsewhere.
 bool PackEngine::CheckFolder(const char* path, uint8_t mode) {
     if (!path || !*path) {
         ReportError("Invalid directory");
         return false;
     }
-    if (mode == 0) {
-        if (IsFolder(path)) return true;
-        if (_mkdir(path) != 0) {
-            ReportError("Error creating directory %.200s", path);
-            ReportError("Error creating directory %.220s", path);
-            return false;
-        }
+    if (mode > 1 || pcdir_IsPlainFolder(path)) return true;
+    if (mode == 0 && !IsDirectory(path) && !ParentIsLinked(path) && _mkdir(path) != 0) {
+        ReportError("Error creating directory %.200s", path);
+        ReportError("Error creating directory %.220s", path);
+        return false;
     }
-    if (mode <= 1 && !IsFolder(path)) {
+    if (!pcdir_IsPlainFolder(path)) {
         ReportError("Error verifying directory %.220s", path);
         return false;
     }

@@ -1,6 +1,7 @@
 // PackEngine file primitives: the write rule, the compare of one installed file, whole-file reads.
 #include "package/pack_engine.h"
 #include "package/pack_install_file.h"
+#include "util/pcdir_link.h"
 
 #include <windows.h>
 #include <cstdlib>
@@ -69,15 +70,17 @@ bool pack_FileExists(const char* path) {
 bool PackEngine::WriteFileOnce(const char* path, const uint8_t* data, uint32_t size, uint32_t fileTime,
                                bool keepExisting) {
     if (!path || (!data && size != 0)) return false;   // never an empty file in place of missing data
+    // Never through a link: a link in the file's place or above it is refused, not followed.
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    HANDLE h = CreateFileA(path, GENERIC_WRITE, share, nullptr, keepExisting ? CREATE_NEW : CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = pcdir_CreatePlainFile(path, GENERIC_WRITE, share, keepExisting ? CREATE_NEW : CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL);
     if (h == INVALID_HANDLE_VALUE) {
         if (keepExisting) return pack_FileExists(path);   // kept as it is
         DWORD attr = GetFileAttributesA(path);
-        if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        if (attr == INVALID_FILE_ATTRIBUTES || (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            return false;
         if (!SetFileAttributesA(path, attr & ~(DWORD)FILE_ATTRIBUTE_READONLY)) return false;
-        h = CreateFileA(path, GENERIC_WRITE, share, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        h = pcdir_CreatePlainFile(path, GENERIC_WRITE, share, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
         if (h == INVALID_HANDLE_VALUE) return false;
     }
     bool ok = true;

@@ -203,6 +203,41 @@ bool PackEngine::UnpackPkdata(uint32_t unpackedSize, int* code) {
     return true;
 }
 
+namespace {
+
+bool IsDeviceName(const char* part, size_t n) {
+    // The base name before the first '.', blanks at its end dropped: CON, PRN, AUX, NUL, COM1-9, LPT1-9.
+    size_t base = 0;
+    while (base < n && part[base] != '.') base++;
+    while (base > 0 && part[base - 1] == ' ') base--;
+    auto is = [&](const char* w) { return base == 3 && _strnicmp(part, w, 3) == 0; };
+    if (is("con") || is("prn") || is("aux") || is("nul")) return true;
+    return base == 4 && (_strnicmp(part, "com", 3) == 0 || _strnicmp(part, "lpt", 3) == 0) && part[3] >= '1' &&
+           part[3] <= '9';
+}
+
+// An entry name that stays inside its destination folder, as the packaging tool takes it: no
+// drive, no leading, doubled or closing '', no '..' part, no ':' or '/', no device name, and only
+// characters of code page 1252.
+bool IsSafeName(const char* name, size_t n) {
+    if (n == 0 || name[0] == '\\' || name[n - 1] == '\\') return false;
+    for (size_t i = 0; i < n; i++) {
+        unsigned char c = (unsigned char)name[i];
+        if (c == ':' || c == '/' || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return false;
+    }
+    for (size_t at = 0; at <= n;) {
+        size_t end = at;
+        while (end < n && name[end] != '\\') end++;
+        size_t len = end - at;
+        if (len == 0 || (len == 2 && name[at] == '.' && name[at + 1] == '.') || IsDeviceName(name + at, len))
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool PackEngine::ValidateTable(int* count) {
     *count = 0;
     const uint8_t* t = pkdata.Data();
@@ -220,7 +255,7 @@ bool PackEngine::ValidateTable(int* count) {
         const void* nul = memchr(name, 0, rlen - PACK_HEAD_BYTES);
         if (!nul) return false;
         uint32_t nl = (uint32_t)(static_cast<const char*>(nul) - name);
-        if (nl < 1 || nl > PKDATA_NAME_MAX) return false;
+        if (nl < 1 || nl > PKDATA_NAME_MAX || !IsSafeName(name, nl)) return false;
         if (packageFileMode) {
             if (rlen != nl + PACK_BLOCK_FIXED) return false;
         } else {

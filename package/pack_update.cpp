@@ -281,9 +281,7 @@ bool PackEngine::RebuildPackageFile(const PackDescriptor* const* list, const cha
                     }
                 } else {
                     const PackPendingBlock* prev = runCount ? &run[runCount - 1] : nullptr;
-                    if (prev && (runCount == runCap || runBytes + w.blockLength > PACK_RUN_MAX_BYTES ||
-                                 prev->fpos + prev->blockLength != w.ref->fpos))
-                        fetchRun();
+                    if (prev && !pack_JoinsRun(*prev, runCount, runCap, runBytes, w)) fetchRun();
                     if (!downloadFailed) {
                         pack_PendBlock(&run[runCount++], w, e, ts.rebuildIndex);
                         runBytes += w.blockLength;

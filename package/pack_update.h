@@ -29,6 +29,11 @@ struct PackPendingBlock {
     const PkdataRecord* Record() const { return reinterpret_cast<const PkdataRecord*>(record); }
 };
 void pack_PendBlock(PackPendingBlock* out, const PackWanted& w, int entry, uint32_t rebuildIndex);
+// The block w can join the run that ends with prev (runCount blocks of runBytes, at most runCap):
+// it follows prev in the package file and the run stays within its bounds, reckoned without wrap.
+bool pack_JoinsRun(const PackPendingBlock& prev, int runCount, int runCap, uint32_t runBytes, const PackWanted& w);
+// The bytes of a run's one request; false when they do not fit 32 bits (no batch is made then).
+bool pack_RunBytes(const PackPendingBlock* blocks, int n, uint32_t* total);
 
 // The entry's block of the package file as GetEntry describes it; false when the record is missing.
 bool pack_WantedEntry(PackEngine& engine, int index, PackWanted* out);

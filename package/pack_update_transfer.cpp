@@ -1,6 +1,8 @@
 // Online update, rebuild steps: ranged HTTPS downloads, local block copies, the temp package.
 #include "package/md5.h"
 #include "package/pack_update.h"
+#include "util/pcdir_link.h"
+#include "pack_trusted_root.h"
 
 #include <windows.h>
 #include <cctype>
@@ -62,7 +64,7 @@ bool PackEngine::CreateTempPackage(const char* packagePath) {
     }
     memcpy(tempPath, packagePath, n + 1);
     tempPath[n - 1] = 't';
-    tempFile = fopen(tempPath, "wb");
+    tempFile = pcdir_OpenPlainFile(tempPath);   // never through a link
     if (!tempFile) {
         ReportError("Error creating temp package for %.200s", packagePath);
         return false;
@@ -184,14 +186,26 @@ void pack_PendBlock(PackPendingBlock* out, const PackWanted& w, int entry, uint3
     out->blockLength = w.blockLength;
 }
 
+bool pack_JoinsRun(const PackPendingBlock& prev, int runCount, int runCap, uint32_t runBytes, const PackWanted& w) {
+    return runCount < runCap && runBytes <= PACK_RUN_MAX_BYTES && w.blockLength <= PACK_RUN_MAX_BYTES - runBytes &&
+           (uint64_t)prev.fpos + prev.blockLength == w.ref->fpos;
+}
+
+bool pack_RunBytes(const PackPendingBlock* blocks, int n, uint32_t* total) {
+    uint64_t sum = 0;
+    for (int k = 0; k < n; k++) sum += blocks[k].blockLength;
+    *total = (uint32_t)sum;
+    return sum <= UINT32_MAX;
+}
+
 bool PackEngine::DownloadRun(const char* packagePath, const char* url, const PackPendingBlock* blocks, int n,
                              int* failed) {
     TransferState& ts = transfer;
     uint32_t keptIndex = ts.rebuildIndex;
     uint32_t total = 0;
-    for (int k = 0; k < n; k++) total += blocks[k].blockLength;
+    bool fits = pack_RunBytes(blocks, n, &total);
     long at = tempFile ? ftell(tempFile) : -1;
-    uint8_t* buf = n > 1 && at == (long)blocks[0].fpos ? static_cast<uint8_t*>(malloc(total)) : nullptr;
+    uint8_t* buf = fits && n > 1 && at == (long)blocks[0].fpos ? static_cast<uint8_t*>(malloc(total)) : nullptr;
     if (buf) {
         // One request for the whole run; a request that fails leaves no trace but its log lines,
         // and the blocks are then fetched one by one as always.
@@ -266,6 +280,12 @@ bool PackEngine::DownloadRange(const char* /*packagePath*/, const char* url, lon
     if (!curl) {
         curl = curl_easy_init();
         if (!curl) return false;
+        // A build with its own trusted root verifies the chain and the host name against that root
+        // alone; without one, the system's store does.
+        if (kTrustedRootPem[0]) {
+            curl_blob root = {const_cast<char*>(kTrustedRootPem), sizeof kTrustedRootPem - 1, CURL_BLOB_NOCOPY};
+            curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &root);
+        }
     }
     transfer.owner = this;
     transfer.writePtr = buffer;

@@ -222,16 +222,7 @@ void SetupVARN::VerifyAction()
 bool SetupVARN::LaunchProduct()
 {
     const string& folder = switches.installFolder;
-    string countryFile = folder + "\\qzb_country.dat";
-    if (switches.countryCode == 0) {
-        DeleteFileA(countryFile.c_str());
-    } else if (FILE* f = fopen(countryFile.c_str(), "wb")) {
-        const uint32_t code = (uint32_t)switches.countryCode;
-        const unsigned char bytes[4] = {(unsigned char)code, (unsigned char)(code >> 8), (unsigned char)(code >> 16),
-                                        (unsigned char)(code >> 24)};
-        fwrite(bytes, 1, sizeof bytes, f);
-        fclose(f);
-    }
+    setup_WriteCountryFile(folder, switches.countryCode);
     // The product takes "_QZ_EX_" itself.
     sys_ReleaseMainProgram();
     char windows[MAX_PATH];

@@ -5,6 +5,24 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include "util/pcdir_link.h"
+
+namespace {
+
+// The leading digits of a country code, as atoi reads them ("5abc" is 5, "07" is 7), read with a
+// bound: 0 when there are none or they make no code of 1 to 999.
+int CountryCode(const char* s)
+{
+    if (!isdigit((unsigned char)*s)) return 0;
+    int code = 0;
+    for (; isdigit((unsigned char)*s); s++) {
+        code = code * 10 + (*s - '0');
+        if (code > 999) return 0;
+    }
+    return code;
+}
+
+}  // namespace
 
 bool setup_ScanSwitches(int argc, char** argv, SetupSwitches* sw)
 {
@@ -18,8 +36,8 @@ bool setup_ScanSwitches(int argc, char** argv, SetupSwitches* sw)
         } else if (!strcmp(a, "-a") || !strcmp(a, "-as")) {
             sw->quiet = sw->launchProduct = true;
             if (a[2] == 's') sw->noSystemFiles = true;
-        } else if (isdigit((unsigned char)a[1]) && atoi(a + 1) >= 1 && atoi(a + 1) <= 999) {
-            sw->countryCode = atoi(a + 1);
+        } else if (int code = CountryCode(a + 1)) {
+            sw->countryCode = code;
         } else if (!strcmp(a, "-p")) {
             if (i + 1 >= argc) return false;
             const char* folder = argv[i + 1];
@@ -52,4 +70,17 @@ std::string setup_NormaliseFolder(const std::string& folder)
     }
     while (out.size() > root && switch_IsSeparator(out.back())) out.pop_back();
     return out;
+}
+
+bool setup_WriteCountryFile(const std::string& folder, int code)
+{
+    std::string path = folder + "\\qzb_country.dat";
+    if (code == 0) return DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    FILE* f = pcdir_OpenPlainFile(path.c_str());
+    if (!f) return false;
+    const uint32_t c = (uint32_t)code;
+    const unsigned char bytes[4] = {(unsigned char)c, (unsigned char)(c >> 8), (unsigned char)(c >> 16),
+                                    (unsigned char)(c >> 24)};
+    bool ok = fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
+    return fclose(f) == 0 && ok;
 }

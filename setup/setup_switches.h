@@ -16,3 +16,6 @@ bool setup_ScanSwitches(int argc, char** argv, SetupSwitches* sw);
 // The folder made absolute, trailing separators dropped except a root's;
 // unchanged when Windows cannot form the full path.
 std::string setup_NormaliseFolder(const std::string& folder);
+// qzb_country.dat of the install folder: the code as four little-endian bytes, or no file for 0.
+// Never written through a link; false when the file could not be written or removed.
+bool setup_WriteCountryFile(const std::string& folder, int code);

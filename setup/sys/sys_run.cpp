@@ -63,32 +63,48 @@ struct WideApi {
 };
 
 // Handles the window messages of this thread.
-void run_PumpMessages()
+// Handles the thread's waiting messages; a WM_QUIT among them is noted in
+// *quit (its exit code in *code), for the caller to post again.
+void run_PumpMessages(bool* quit, WPARAM* code)
 {
     MSG msg;
     while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            *quit = true;
+            *code = msg.wParam;
+            continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
 }
 
 // Waits for handle (or, null, only for time to pass) up to ms, servicing
-// the thread's messages; true when the handle was signalled.
+// the thread's messages; true when the handle was signalled. A WM_QUIT seen
+// meanwhile is posted again afterwards, so the program's own loop ends.
 bool run_Wait(HANDLE handle, DWORD ms)
 {
     DWORD start = GetTickCount();
+    bool quit = false;
+    WPARAM code = 0;
+    bool signalled = false;
     for (;;) {
         // Messages already looked at do not wake the wait: handle them first.
-        run_PumpMessages();
+        run_PumpMessages(&quit, &code);
         DWORD spent = GetTickCount() - start;
         DWORD left = spent >= ms ? 0 : ms - spent;
         DWORD rc = MsgWaitForMultipleObjects(handle ? 1 : 0, &handle, FALSE, left, QS_ALLINPUT);
-        if (handle && rc == WAIT_OBJECT_0)
-            return true;
+        if (handle && rc == WAIT_OBJECT_0) {
+            signalled = true;
+            break;
+        }
         if (rc == WAIT_OBJECT_0 + (handle ? 1 : 0) && left > 0)
             continue;
-        return false;
+        break;
     }
+    if (quit)
+        PostQuitMessage((int)code);
+    return signalled;
 }
 
 DWORD run_Left(DWORD start)

@@ -18,3 +18,13 @@ add_test(NAME package_pkdata
   COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pkdata_driver.py ${CMAKE_SOURCE_DIR}/tools/packtool.py
           $<TARGET_FILE:package_pkdata_test>)
 varn_test_env(package_pkdata package)
+
+# Entry names with the packaging tool's verdict on each (name_cases.py).
+add_custom_command(
+  OUTPUT ${_pkgen}/name_cases.h
+  COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/name_cases.py ${CMAKE_SOURCE_DIR}/tools ${_pkgen}/name_cases.h
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/name_cases.py ${CMAKE_SOURCE_DIR}/tools/pack/manifest.py
+  COMMENT "Entry-name cases judged by the packaging tool"
+  VERBATIM)
+target_sources(package_pkdata_test PRIVATE ${_pkgen}/name_cases.h)
+target_include_directories(package_pkdata_test PRIVATE ${_pkgen})

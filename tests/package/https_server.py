@@ -214,6 +214,7 @@ def main():
     ap.add_argument("--cert", required=True)
     ap.add_argument("--key", required=True)
     ap.add_argument("--port", type=int, default=0)
+    ap.add_argument("--port-file", default="port", help="name of the file in the state folder that gets the port")
     ap.add_argument("--delay", type=float, default=0.0, help="milliseconds before each answer")
     ap.add_argument("--lifetime", type=float, default=1800.0,
                     help="seconds after which the server stops by itself")
@@ -231,7 +232,7 @@ def main():
     ctx.load_cert_chain(args.cert, args.key)
     srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
 
-    port_file = os.path.join(args.state, "port")
+    port_file = os.path.join(args.state, args.port_file)
     with open(port_file + ".tmp", "w") as f:
         f.write(str(srv.server_address[1]))
     os.replace(port_file + ".tmp", port_file)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "bundle.h"
+#include "name_cases.h"
 #include "package/md5.h"
 #include "package/pack_engine.h"
 #include "package/pack_settings.h"
@@ -489,6 +490,20 @@ TEST(PkdataRules, RecordBoundaries) {
     std::vector<uint8_t> tiny;
     Record(tiny, "", 0);   // a table of 10 bytes is too short anyway
     EXPECT_EQ("Data validation error", LoadError(Table(tiny)));
+}
+
+// The engine refuses exactly the names the packaging tool refuses, in both modes, wherever the
+// record stands in the table.
+TEST(PkdataRules, EntryNamesAsThePackagingToolJudgesThem) {
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(c.name);
+        for (bool fileMode : {false, true}) {
+            std::vector<uint8_t> t;
+            Record(t, "first.txt", fileMode ? 28 : 3);
+            Record(t, c.name, fileMode ? 28 : 3);
+            EXPECT_EQ(c.refused ? "Data validation error" : "ok 2", LoadError(Table(t), fileMode));
+        }
+    }
 }
 
 TEST(PkdataRules, PackageModeNeedsReferenceRecords) {

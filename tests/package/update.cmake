@@ -19,8 +19,14 @@ add_dependencies(update_scenarios package_update_fixtures)
 
 set(_upd_driver ${VARN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/update_driver.py
     --rootcert $<TARGET_FILE:update_rootcert>)
+# The certificate rows need a build that trusts its own root alone (under Wine, Schannel with the
+# system's store takes any certificate).
+set(_bad_certs "")
+if(VARN_TRUSTED_ROOT)
+  set(_bad_certs --bad-certs)
+endif()
 add_test(NAME package_update_scenarios
-  COMMAND ${_upd_driver} --name package_update_scenarios $<TARGET_FILE:update_scenarios>
+  COMMAND ${_upd_driver} --name package_update_scenarios ${_bad_certs} $<TARGET_FILE:update_scenarios>
           --gtest_filter=-*Slow*)
 varn_test_env(package_update_scenarios package)
 # The 60-second low-speed abort: labelled slow as well, so quick runs can leave it out.

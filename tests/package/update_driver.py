@@ -3,14 +3,16 @@
 
     update_driver.py --name NAME --rootcert ROOTCERT.exe PROG.exe [ARGS...]
 
-Makes (once per build) a certificate for 127.0.0.1, adds it to the Root store
-of the build's Wine prefix, starts tests/package/https_server.py with its
-served folder and its state folder under the scratch drive (T:\\NAME\\server,
+Adds the build's test root (tests/package/test_ca.py) to the Root store of the
+build's Wine prefix, starts tests/package/https_server.py with its served
+folder and its state folder under the scratch drive (T:\\NAME\\server,
 T:\\NAME\\state), runs PROG under Wine with VARN_HTTPS_PORT and VARN_HTTPS_DIR
 (T:\\NAME) in its environment, stops the server and exits with PROG's code.
+With --bad-certs two more servers on the same folders present a certificate
+of another root and one for another host name (VARN_HTTPS_PORT_OTHERROOT,
+VARN_HTTPS_PORT_OTHERHOST).
 """
 import argparse
-import fcntl
 import os
 import shutil
 import subprocess
@@ -18,6 +20,8 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import test_ca  # noqa: E402
 
 
 def build_dir():
@@ -28,28 +32,11 @@ def wine_run():
     return os.path.join(os.environ["VARN_SOURCE"], "scripts", "wine-run")
 
 
-def ensure_cert(build):
-    """Certificate and key for 127.0.0.1, made once per build. The name is in the
-    SAN both as IP and as DNS name: Wine's SSL policy matches only DNS names."""
-    d = os.path.join(build, "scratch", "https_ca")
-    os.makedirs(d, exist_ok=True)
-    cert, key, der = (os.path.join(d, n) for n in ("cert.pem", "key.pem", "cert.der"))
-    with open(os.path.join(d, ".lock"), "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        if not (os.path.exists(cert) and os.path.exists(key) and os.path.exists(der)):
-            subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
-                            "-keyout", key + ".tmp", "-out", cert + ".tmp", "-days", "30",
-                            "-subj", "/CN=127.0.0.1",
-                            "-addext", "subjectAltName=IP:127.0.0.1,DNS:127.0.0.1",
-                            "-addext", "extendedKeyUsage=serverAuth",
-                            "-addext", "basicConstraints=critical,CA:TRUE"],
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.run(["openssl", "x509", "-in", cert + ".tmp", "-outform", "der",
-                            "-out", der + ".tmp"], check=True)
-            os.replace(key + ".tmp", key)
-            os.replace(der + ".tmp", der)
-            os.replace(cert + ".tmp", cert)
-    return cert, key, der
+def ensure_cert(build, name="server"):
+    """Certificate and key of the test server (issued by the build's test root, see
+    test_ca.py) and the root's DER file, made once per build."""
+    d = test_ca.make(os.path.join(build, "test_ca"))
+    return os.path.join(d, name + ".pem"), os.path.join(d, name + ".key"), os.path.join(d, "root.der")
 
 
 def trust(rootcert_exe, der):
@@ -61,14 +48,15 @@ def trust(rootcert_exe, der):
         sys.exit(1)
 
 
-def start_server(root, state, cert, key, delay_ms=0):
-    port_file = os.path.join(state, "port")
+def start_server(root, state, cert, key, delay_ms=0, port_name="port"):
+    port_file = os.path.join(state, port_name)
     if os.path.exists(port_file):
         os.remove(port_file)
-    log = open(os.path.join(state, "server.err"), "w")
+    log = open(os.path.join(state, port_name.replace("port", "server") + ".err"), "w")
     proc = subprocess.Popen([sys.executable, os.path.join(HERE, "https_server.py"),
                              "--root", root, "--state", state, "--cert", cert,
-                             "--key", key, "--lifetime", "1800", "--delay", str(delay_ms)],
+                             "--key", key, "--lifetime", "1800", "--delay", str(delay_ms),
+                             "--port-file", port_name],
                             stdin=subprocess.DEVNULL, stdout=log, stderr=log)
     for _ in range(200):
         if os.path.exists(port_file):
@@ -86,6 +74,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--name", required=True)
     ap.add_argument("--rootcert", required=True)
+    ap.add_argument("--bad-certs", action="store_true")
     ap.add_argument("prog")
     ap.add_argument("args", nargs=argparse.REMAINDER)
     a = ap.parse_args()
@@ -100,15 +89,24 @@ def main():
     os.makedirs(root)
     os.makedirs(state)
     proc, port = start_server(root, state, cert, key)
+    procs = [proc]
     env = dict(os.environ, VARN_HTTPS_PORT=str(port), VARN_HTTPS_DIR="T:\\" + a.name)
     try:
+        if a.bad_certs:
+            for name in ("otherroot", "otherhost"):
+                c, k, _ = ensure_cert(build, name)
+                p, n = start_server(root, state, c, k, port_name="port." + name)
+                procs.append(p)
+                env["VARN_HTTPS_PORT_" + name.upper()] = str(n)
         rc = subprocess.run([wine_run(), a.prog] + a.args, env=env).returncode
     finally:
-        proc.terminate()
-        try:
-            proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
+        for p in procs:
+            p.terminate()
+        for p in procs:
+            try:
+                p.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                p.kill()
     return rc
 
 

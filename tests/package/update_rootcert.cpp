@@ -1,5 +1,5 @@
-// Test helper: adds a DER certificate to the Root stores and checks that the
-// chain engine then trusts it for TLS server 127.0.0.1.
+// Test helper: adds a DER root certificate to the Root stores and checks that
+// the chain engine then trusts it.
 #include <windows.h>
 #include <wincrypt.h>
 #include <stdio.h>
@@ -57,17 +57,11 @@ int main(int argc, char** argv)
         CertFreeCertificateContext(cert);
         return 1;
     }
-    wchar_t host[] = L"127.0.0.1";
-    SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl = {};
-    ssl.cbSize = sizeof ssl;
-    ssl.dwAuthType = AUTHTYPE_SERVER;
-    ssl.pwszServerName = host;
     CERT_CHAIN_POLICY_PARA policy = {};
     policy.cbSize = sizeof policy;
-    policy.pvExtraPolicyPara = &ssl;
     CERT_CHAIN_POLICY_STATUS status = {};
     status.cbSize = sizeof status;
-    if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status) ||
+    if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_BASE, chain, &policy, &status) ||
         status.dwError != 0) {
         fprintf(stderr, "certificate not trusted: error 0x%08lx, chain status 0x%08lx\n",
                 status.dwError, chain->TrustStatus.dwErrorStatus);

@@ -9,6 +9,7 @@
 #include "bundle.h"
 #include "install_testutil.h"
 #include "package/pack_engine.h"
+#include "package/pack_update.h"
 
 using namespace testutil;
 
@@ -108,6 +109,16 @@ struct Server {
     }
 };
 
+// The port of the server that presents a certificate of another root ("otherroot") or one for
+// another host name ("otherhost"); empty when the driver started none (a build without its own root).
+std::string OtherPort(const char* which)
+{
+    std::string name = std::string("VARN_HTTPS_PORT_") + which;
+    for (char& c : name) c = (char)toupper((unsigned char)c);
+    const char* p = getenv(name.c_str());
+    return p ? p : "";
+}
+
 const int kSingle = -2, kLast = -1;
 
 // Requests: block by block (through = kSingle; a negative block -(k + 1): every block from k on),
@@ -191,6 +202,7 @@ protected:
             if (key == "path") val = path;
             else if (key == "dir") val = path;
             else if (key == "port") val = std::to_string(port);
+            else if (key == "portotherroot" || key == "portotherhost") val = OtherPort(key.c_str() + 4);
             else if (key == "fpos") val = std::to_string(blocks[n].fpos);
             else if (key == "len") val = std::to_string(blocks[n].length);
             else if (key == "entry") val = std::to_string(blocks[n].entry);
@@ -298,6 +310,15 @@ TEST_F(Update, ScenarioTable)
          "No error http_code:302", "", {{0, 1, 302, kLast}, {0, 10, 302}}, 9, kPrefix, 0},
         {"plain http refused", "base", none, "{}", "", "http://127.0.0.1:{port}/installer", false,
          "Unsupported protocol http_code:0", "", {}, 9, kPrefix, 0},
+        // The build's own root alone is trusted, and the host name is checked: no request, no byte.
+        {"a certificate of another root is refused", "base", none, "{}", "",
+         "https://127.0.0.1:{portotherroot}/installer", false,
+         "SSL peer certificate or SSH remote key was not OK http_code:0",
+         "File #0 could't be downloaded (package {path})", {}, 9, kPrefix, 0},
+        {"a certificate for another host name is refused", "base", none, "{}", "",
+         "https://127.0.0.1:{portotherhost}/installer", false,
+         "SSL peer certificate or SSH remote key was not OK http_code:0",
+         "File #0 could't be downloaded (package {path})", {}, 9, kPrefix, 0},
         {"path of 4 characters", "base", none, "{}", "T:\\x", "", false, "Error creating temp package for T:\\x",
          "", {}, 0, kNoFile, 0},
         {"path ending in t", "base", none, "{}", "{dir}package.dat", "", false,
@@ -312,6 +333,7 @@ TEST_F(Update, ScenarioTable)
     int index = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        if (strstr(row.url, "{portother") && OtherPort("otherroot").empty()) continue;   // run with --bad-certs
         std::string dir = Scratch("package_update_scenarios_local", std::to_string(index++));
         PackBundle bundle;
         std::string err;
@@ -579,3 +601,46 @@ TEST_F(Update, SlowLowSpeedAbort)
 }
 
 }  // namespace
+
+// A run takes a block only while its bytes stay within bounds and the block follows on, reckoned
+// without 32-bit wrap (a malformed index can name blocks near 4 GiB).
+TEST(UpdateRuns, JoiningAndTotalsNeverWrap)
+{
+    const uint32_t M = PACK_RUN_MAX_BYTES;
+    struct Case {
+        uint32_t prevFpos, prevLength, runBytes;
+        int runCount;
+        uint32_t fpos, length;
+        bool joins;
+    } cases[] = {
+        {0, 100, 100, 1, 100, 50, true},
+        {0, 100, M - 50, 7, 100, 50, true},
+        {0, 100, M - 50, 7, 100, 51, false},
+        {0, 100, 100, 1024, 100, 50, false},                      // the run is full
+        {0, 100, 100, 1, 101, 50, false},                         // a gap
+        {0, 0xFFFFFF00u, 0xFFFFFF00u, 1, 0xFFFFFF00u, 0x230, false},   // the sum wraps to 0x130
+        {0, 100, 0xFFFFFFF0u, 1, 100, 0x20, false},
+        {0xFFFFFF00u, 0x200, 0x200, 1, 0x100, 0x40, false},        // the end wraps to 0x100
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.prevFpos) + "+" + std::to_string(c.prevLength) + " then " +
+                     std::to_string(c.fpos) + "+" + std::to_string(c.length));
+        PackPendingBlock prev = {};
+        prev.fpos = c.prevFpos;
+        prev.blockLength = c.prevLength;
+        PackBlockRef ref = {};
+        ref.fpos = c.fpos;
+        PackWanted w = {};
+        w.ref = &ref;
+        w.blockLength = c.length;
+        EXPECT_EQ(pack_JoinsRun(prev, c.runCount, 1024, c.runBytes, w), c.joins);
+    }
+    PackPendingBlock two[2] = {};
+    two[0].blockLength = 0xFFFFFF00u;
+    two[1].blockLength = 0x230;
+    uint32_t total = 0;
+    EXPECT_FALSE(pack_RunBytes(two, 2, &total)) << "a run past 32 bits makes no batch";
+    two[0].blockLength = 0xFFFFFDCFu;   // exactly 32 bits
+    EXPECT_TRUE(pack_RunBytes(two, 2, &total));
+    EXPECT_EQ(total, 0xFFFFFFFFu);
+}

@@ -4,7 +4,7 @@
 //   folders INSTALL MODE | backup INSTALL | backup2 INSTALL | presets INSTALL PACKAGEFILE KEEP
 //   obsolete INSTALL | names | uninstall INSTALL DESKTOP|- QUICKLAUNCH|- | buildstring PACKAGEFILE|-
 //   shortcuts INSTALL DESKTOP|- QUICKLAUNCH|- WALLPAPER PRODUCTLINKS
-//   firsterror
+//   firsterror | write PATH TEXT | country INSTALL CODE
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "package/pack_table.h"
 #include "prompt_recorder.h"
 #include "setup/setup_obsolete.h"
+#include "setup/setup_switches.h"
 
 namespace {
 
@@ -115,6 +116,10 @@ int main(int argc, char** argv)
         if (strcmp(a[0], "-") == 0) d.digest[0] ^= 1;   // a damaged index
         result = s.MakeBuildString(&d);
         extra = ",\"build\":" + JsonText(s.BuildText());
+    } else if (step == "write" && n == 2) {
+        result = s.WriteFile(a[0], reinterpret_cast<const uint8_t*>(a[1]), (uint32_t)strlen(a[1]), 1700000000u, false);
+    } else if (step == "country" && n == 2) {
+        result = setup_WriteCountryFile(a[0], atoi(a[1]));
     } else if (step == "firsterror" && n == 0) {
         s.ReportError("first %d", 1);
         s.ReportError("second %d", 2);

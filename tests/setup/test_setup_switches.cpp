@@ -32,6 +32,13 @@ const SwitchRow kRows[] = {
     {{"X", "-a", "-7", "-p", "c:\\x y"}, true, true, false, true, 7, "c:\\x y"},
     {{"X", "-0"}, false, false, false, false, 0, ""},
     {{"X", "-1000"}, false, false, false, false, 0, ""},
+    // The digits are read with a bound: codes past 999 never wrap round to a small one.
+    {{"X", "-4294967301"}, false, false, false, false, 0, ""},
+    {{"X", "-4294967297"}, false, false, false, false, 0, ""},
+    {{"X", "-2147483649"}, false, false, false, false, 0, ""},
+    {{"X", "-1000abc"}, false, false, false, false, 0, ""},
+    {{"X", "-00000000000000000007"}, true, false, false, false, 7, "c:\\wmz"},
+    {{"X", "-999x"}, true, false, false, false, 999, "c:\\wmz"},
     {{"X", "-Q"}, false, false, false, false, 0, ""},
     {{"X", "-A"}, false, false, false, false, 0, ""},
     {{"X", "-qq"}, false, false, false, false, 0, ""},

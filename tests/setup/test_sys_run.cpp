@@ -190,6 +190,20 @@ TEST_F(Runner, MessagesHandledWhileWaiting)
     DestroyWindow(window);
 }
 
+// A WM_QUIT posted while a tool runs (the window closed) is there again after the wait, with its code.
+TEST_F(Runner, QuitWhileWaitingIsKept)
+{
+    for (bool withCallback : {false, true}) {
+        SCOPED_TRACE(withCallback ? "with line callback" : "without");
+        PostQuitMessage(7);
+        EXPECT_EQ(sys_RunCommand(command("sleep 500").c_str(), NULL, withCallback ? collect : NULL, 0, false), 0);
+        MSG msg;
+        ASSERT_TRUE(PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+        EXPECT_EQ(msg.wParam, (WPARAM)7);
+    }
+}
+
 TEST_F(Runner, ChildHasNoConsole)
 {
     EXPECT_EQ(sys_RunCommand(command("console").c_str(), NULL, collect, 0, false), 0);

@@ -1,0 +1,206 @@
+// Folders and files reached through no link: final-path checks level by level.
+#include "util/pcdir_link.h"
+
+#include <ctype.h>
+#include <fcntl.h>
+#include <io.h>
+#include <string.h>
+
+namespace {
+
+const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+const size_t kLong = 1024;
+
+bool separator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// A link in the name's place: a reparse point that stands for another name (symbolic link,
+// junction), or one whose kind cannot be read.
+bool is_link_attr(const char* path, DWORD attr)
+{
+    if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    WIN32_FIND_DATAA fd;
+    HANDLE f = FindFirstFileA(path, &fd);
+    if (f == INVALID_HANDLE_VALUE)
+        return true;
+    FindClose(f);
+    return fd.dwReserved0 == 0 || IsReparseTagNameSurrogate(fd.dwReserved0);
+}
+
+bool handle_is_link(HANDLE h)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag;
+    if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag))
+        return false;
+    return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           (tag.ReparseTag == 0 || IsReparseTagNameSurrogate(tag.ReparseTag));
+}
+
+bool final_path(HANDLE h, char* out, size_t size)
+{
+    DWORD n = GetFinalPathNameByHandleA(h, out, (DWORD)size, FILE_NAME_NORMALIZED);
+    return n > 0 && n < size;
+}
+
+// The final path of an existing folder, following links.
+bool folder_final(const char* path, char* out, size_t size)
+{
+    HANDLE h = CreateFileA(path, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool ok = GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+              final_path(h, out, size);
+    CloseHandle(h);
+    return ok;
+}
+
+// got equals parent, a separator and name, ignoring case.
+bool is_child(const char* got, const char* parent, const char* name, size_t nameLength)
+{
+    size_t n = strlen(parent);
+    if (_strnicmp(got, parent, n) != 0)
+        return false;
+    got += n;
+    if (n == 0 || parent[n - 1] != '\\') {
+        if (*got != '\\')
+            return false;
+        got++;
+    }
+    return strlen(got) == nameLength && _strnicmp(got, name, nameLength) == 0;
+}
+
+// The final path of a plain folder into out; false when a level is missing, a link, or reached
+// as something else. The last folder found plain is kept for the files written into it: a file
+// is checked against that final path, so a folder swapped for a link since is still refused.
+bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
+{
+    static char lastPath[kLong], lastFinal[kLong];
+    char full[kLong];
+    DWORD n = GetFullPathNameA(given, sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full)
+        return false;
+    while (n > 0 && separator(full[n - 1]) && n > pcdir_RootLength(full))
+        full[--n] = 0;
+    if (cached && lastPath[0] && strcmp(full, lastPath) == 0) {
+        if (strlen(lastFinal) >= size)
+            return false;
+        strcpy(out, lastFinal);
+        return true;
+    }
+    size_t root = pcdir_RootLength(full);
+    if (root == 0)
+        return false;
+    char level[kLong], parent[kLong];
+    memcpy(level, full, root);
+    level[root] = 0;
+    if (!folder_final(level, parent, sizeof parent))
+        return false;
+    for (size_t i = root; i < n;) {
+        size_t end = i;
+        while (end < n && !separator(full[end]))
+            end++;
+        size_t length = end - i;
+        if (length == 0 || (length == 1 && full[i] == '.') || (length == 2 && full[i] == '.' && full[i + 1] == '.'))
+            return false;
+        memcpy(level, full, end);
+        level[end] = 0;
+        char got[kLong];
+        if (is_link_attr(level, GetFileAttributesA(level)) || !folder_final(level, got, sizeof got) ||
+            !is_child(got, parent, full + i, length))
+            return false;
+        strcpy(parent, got);
+        i = end + 1;
+    }
+    if (strlen(parent) >= size)
+        return false;
+    strcpy(out, parent);
+    strcpy(lastPath, full);
+    strcpy(lastFinal, parent);
+    return true;
+}
+
+}  // namespace
+
+size_t pcdir_RootLength(const char* p)
+{
+    if (!p)
+        return 0;
+    size_t len = strlen(p);
+    if (len >= 3 && isalpha((unsigned char)p[0]) && p[1] == ':' && separator(p[2]))
+        return 3;
+    if (len < 2 || !separator(p[0]) || !separator(p[1]))
+        return 0;
+    const char* server = p + 2;
+    size_t serverLength = strcspn(server, "\\/");
+    if (serverLength == 0 || server[serverLength] == 0)
+        return 0;
+    const char* share = server + serverLength + 1;
+    size_t shareLength = strcspn(share, "\\/");
+    if (shareLength == 0)
+        return 0;
+    size_t end = (size_t)(share - p) + shareLength;
+    return p[end] ? end + 1 : end;
+}
+
+int pcdir_IsPlainFolder(const char* path)
+{
+    char got[kLong];
+    return path && *path && plain_folder_final(path, got, sizeof got, false);
+}
+
+HANDLE pcdir_CreatePlainFile(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD attributes)
+{
+    size_t n = path ? strlen(path) : 0;
+    size_t cut = n;
+    while (cut > 0 && !separator(path[cut - 1]))
+        cut--;
+    char folder[kLong], folderFinal[kLong];
+    if (cut == 0 || cut == n || cut >= sizeof folder) {
+        SetLastError(ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
+    memcpy(folder, path, cut);
+    folder[cut] = 0;
+    if (!plain_folder_final(folder, folderFinal, sizeof folderFinal, true) ||
+        is_link_attr(path, GetFileAttributesA(path))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    bool empty = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+    DWORD open = disposition == CREATE_ALWAYS ? OPEN_ALWAYS : disposition == TRUNCATE_EXISTING ? OPEN_EXISTING
+                                                                                                : disposition;
+    HANDLE h = CreateFileA(path, access, share, nullptr, open, attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return h;
+    char got[kLong];
+    bool ok = !handle_is_link(h) && final_path(h, got, sizeof got) && is_child(got, folderFinal, path + cut, n - cut);
+    if (ok && empty)
+        ok = SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(h);
+    if (!ok) {
+        CloseHandle(h);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
+FILE* pcdir_OpenPlainFile(const char* path)
+{
+    HANDLE h = pcdir_CreatePlainFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+    if (h == INVALID_HANDLE_VALUE)
+        return nullptr;
+    int fd = _open_osfhandle((intptr_t)h, _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    FILE* f = _fdopen(fd, "wb");
+    if (!f)
+        _close(fd);
+    return f;
+}
