@@ -100,8 +100,10 @@ void keep_plain(const char* full, const char* final)
 }
 
 // The final path of a plain folder into out; false when a level is missing, a link, or reached
-// as something else. Folders found plain are kept for the files written into them: a file is
-// checked against its folder's final path, so a folder swapped for a link since is still refused.
+// as something else. Folders found plain are kept, with every level above them, for the files
+// written into them and the folders made below them (cached): a file is checked against its
+// folder's final path and a new level against its parent's, so a folder swapped for a link since
+// is still refused.
 bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
 {
     char full[kLong];
@@ -123,11 +125,25 @@ bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
     if (root == 0)
         return false;
     char level[kLong], parent[kLong];
-    memcpy(level, full, root);
-    level[root] = 0;
-    if (!folder_final(level, parent, sizeof parent))
-        return false;
-    for (size_t i = root; i < n;) {
+    size_t from = root;
+    // The levels below the nearest folder kept are checked against its final path.
+    for (size_t k = n; cached && k > root; k--) {
+        if (!separator(full[k - 1]))
+            continue;
+        std::unordered_map<std::string, std::string>::const_iterator f = found_plain().find(std::string(full, k - 1));
+        if (f != found_plain().end() && f->second.size() < sizeof parent) {
+            strcpy(parent, f->second.c_str());
+            from = k;
+            break;
+        }
+    }
+    if (from == root) {
+        memcpy(level, full, root);
+        level[root] = 0;
+        if (!folder_final(level, parent, sizeof parent))
+            return false;
+    }
+    for (size_t i = from; i < n;) {
         size_t end = i;
         while (end < n && !separator(full[end]))
             end++;
@@ -141,6 +157,8 @@ bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
             !is_child(got, parent, full + i, length))
             return false;
         strcpy(parent, got);
+        if (end < n)
+            keep_plain(level, parent);
         i = end + 1;
     }
     if (strlen(parent) >= size)
