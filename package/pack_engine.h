@@ -61,6 +61,13 @@ struct TransferState {
     uint32_t remaining;
     PackEngine* owner;
     uint8_t stopFlag;
+    // A run of blocks in one request: each is checked and saved as soon as it is whole.
+    const PackPendingBlock* runBlocks;   // null: none
+    const char* runPath;
+    uint8_t* runStart;         // the run's first byte in the block buffer
+    int runCount, runSaved;    // blocks in the run, blocks saved so far
+    int runHeld;               // the first block that did not pass (left for the end), -1 none
+    uint32_t runSavedEnd;      // bytes of the blocks saved
 };
 
 class PackEngine : public SessionLog {
@@ -155,6 +162,8 @@ public:
     bool DownloadBlock(const char* packagePath, const char* url, const PkdataRecord* record);
     // Checks a received block against its record (checks (a) and (b)) and appends it.
     bool SaveDownloadedBlock(const char* packagePath, const PkdataRecord* record, uint8_t* block);
+    // The run's blocks that have arrived whole, checked and appended while the rest arrives.
+    void SaveArrivedBlocks();
     // Blocks consecutive in the package file with one range request, each checked and appended;
     // a request that fails falls back to DownloadBlock for each. False with *failed = the index of
     // the block that could not be had (reported).
