@@ -9,7 +9,6 @@
 #include "bench/bench_timer.h"
 #include "bench/pack_bench_common.h"
 #include "package/pack_engine.h"
-#include "tests/package/bundle.h"
 
 int main(int argc, char** argv)
 {
@@ -18,11 +17,7 @@ int main(int argc, char** argv)
         return 2;
     }
     PackBundle bundle;
-    std::string err;
-    if (!bundle.Load(argv[1], &err)) {
-        fprintf(stderr, "%s\n", err.c_str());
-        return 1;
-    }
+    if (!bench_LoadBundle(bundle, argv[1])) return 1;
     QuietEngine e;
     if (!e.UpdatePackage(bundle.List(), argv[2], "https://127.0.0.1:9/installer", nullptr, nullptr, nullptr)) {
         fprintf(stderr, "update: %s\n", e.FirstError());

@@ -11,7 +11,6 @@
 #include "package/pack_engine.h"
 #include "bench/bench_timer.h"
 #include "bench/pack_bench_common.h"
-#include "tests/package/bundle.h"
 
 namespace {
 
@@ -30,11 +29,7 @@ int main(int argc, char** argv)
         return 2;
     }
     PackBundle bundle;
-    std::string err;
-    if (!bundle.Load(argv[1], &err)) {
-        fprintf(stderr, "%s\n", err.c_str());
-        return 1;
-    }
+    if (!bench_LoadBundle(bundle, argv[1])) return 1;
     std::string url = std::string(argv[2]) + "/setup_varn_online.bin";
     std::string path = std::string(argv[3]) + "\\setup_varn_online.bin";
     DeleteFileA(path.c_str());

@@ -10,7 +10,6 @@
 
 #include "bench/bench_timer.h"
 #include "bench/pack_bench_common.h"
-#include "tests/package/bundle.h"
 
 namespace {
 
@@ -38,11 +37,7 @@ int main(int argc, char** argv)
         return 2;
     }
     PackBundle bundle;
-    std::string err;
-    if (!bundle.Load(argv[1], &err)) {
-        fprintf(stderr, "%s\n", err.c_str());
-        return 1;
-    }
+    if (!bench_LoadBundle(bundle, argv[1])) return 1;
     QuietEngine e;
     std::vector<Item> items;
     uint32_t largest = 0;

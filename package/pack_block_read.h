@@ -32,7 +32,6 @@ public:
     // entry; blocks queued for earlier entries are dropped, and on 0 every block in hand is, so
     // the caller may read the file itself.
     int Take(int index, Memblk& out, char* error, size_t errorSize);
-    int Queued() const { return count; }
     int Last() const { return last; }   // the last entry queued, -1 none
 
 private:
