@@ -10,10 +10,6 @@ namespace {
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-bool IsDirectory(const char* path) {
-    DWORD a = GetFileAttributesA(path);
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The folder above path exists but is reached through a link.
 bool ParentIsLinked(const char* path) {
@@ -31,7 +27,7 @@ bool PackEngine::CheckFolder(const char* path, uint8_t mode) {
         return false;
     }
     if (mode > 1 || pcdir_IsPlainFolder(path)) return true;
-    if (mode == 0 && !IsDirectory(path) && !ParentIsLinked(path) && _mkdir(path) != 0) {
+    if (mode == 0 && !pcdir_IsFolder(path) && !ParentIsLinked(path) && _mkdir(path) != 0) {
         ReportError("Error creating directory %.200s", path);
         ReportError("Error creating directory %.220s", path);
         return false;

@@ -11,5 +11,5 @@ struct InstallFolderRow {
 extern const InstallFolderRow InstallFolderTable[];
 extern const int InstallFolderCount;
 
-// Destinations assigned outside the table.
-enum { DEST_DESKTOP = 50, DEST_QUICKLAUNCH = 51, DEST_BACKUP = 52 };
+// The install folder itself, and the destinations assigned outside the table.
+enum { DEST_INSTALL = 1, DEST_DESKTOP = 50, DEST_QUICK_LAUNCH = 51, DEST_BACKUP = 52 };

@@ -6,9 +6,11 @@
 #include <cstring>
 #include "display/dd/ddemu.h"
 #include "package/pack_table.h"
+#include "setup/install_folders.h"
 #include "setup/setup_varn.h"
 #include "setup/sys/sys_admin.h"
 #include "setup/sys/sys_folder.h"
+#include "setup/sys/sys_link.h"
 #include "setup/sys/sys_lsa.h"
 #include "setup/sys/sys_mutex.h"
 #include "setup/sys/sys_osver.h"
@@ -20,8 +22,6 @@
 #include "util/pcdir.h"
 
 enum { MENU_INSTALL, MENU_INSTALL_NO_SYS, MENU_README, MENU_RESET, MENU_VERIFY, MENU_UNINSTALL, MENU_QUIT };
-enum { DEST_DESKTOP = 50, DEST_QUICK_LAUNCH = 51 };
-enum { FIRST_PRODUCT_PACKAGE = 0, LAST_CORE_PACKAGE = 5, LAST_PRODUCT_PACKAGE = 17 };
 
 static const char ERROR_TITLE[] = "Setup Error";
 static const char VERIFY_TEXT[] =
@@ -136,12 +136,17 @@ void SetupVARN::InstallAction(bool withSystemFiles)
     lsa_GrantUsersPriorityRight();
     CheckMemoryAndSpeed();
     if (!MakeDirectories(folder, 0)) return ShowFirstError();
+    // The desktop and Quick Launch folders are made when missing: their packages write there.
     if (!desktop.empty()) {
+        sys_CreateDirectoryTree(desktop.c_str());
         SetDestination(DEST_DESKTOP, desktop.c_str(), 2);
         deltree((desktop + "\\Tessaly").c_str(), 1, 1);
         deltree((desktop + "\\Tessal*.pif").c_str(), 0, 0);
     }
-    if (!quickLaunch.empty()) SetDestination(DEST_QUICK_LAUNCH, quickLaunch.c_str(), 2);
+    if (!quickLaunch.empty()) {
+        sys_CreateDirectoryTree(quickLaunch.c_str());
+        SetDestination(DEST_QUICK_LAUNCH, quickLaunch.c_str(), 2);
+    }
     if (HasError()) return ShowFirstError();
     SetProgress(0);
     BackupConfiguration(folder);
@@ -150,7 +155,7 @@ void SetupVARN::InstallAction(bool withSystemFiles)
     for (int n = FIRST_PRODUCT_PACKAGE; n <= LAST_CORE_PACKAGE; n++)
         if (!InstallPackage(&PackDescriptorTable[n], false, false, false, false)) return ShowFirstError();
     // The auxiliary driver file is optional: a missing one leaves no trace.
-    CopyFileToDestination((folder + "\\qzdrvhlp.sy_").c_str(), 1, false, "qzdrvhlp.sys", false, false, false);
+    CopyFileToDestination((folder + "\\qzdrvhlp.sy_").c_str(), DEST_INSTALL, false, "qzdrvhlp.sys", false, false, false);
     ClearErrors();
     for (int n = LAST_CORE_PACKAGE + 1; n <= LAST_PRODUCT_PACKAGE; n++)
         if (!InstallPackage(&PackDescriptorTable[n], false, false, false, false)) return ShowFirstError();
@@ -160,20 +165,37 @@ void SetupVARN::InstallAction(bool withSystemFiles)
     if (!withSystemFiles) return;
 
     MakeShortcuts(folder, desktop, quickLaunch, false, true);
+    // The code run elevated comes from the install folder: each file is compared with its package
+    // entry and held against writes and deletion until it has been used.
     static const char* const components[][2] = {
-        {"\\mryrend.ax", "Error registering component 1"},
-        {"\\qzbdump.ax", "Error registering component 2"},
-        {"\\qzxlat.ax", "Error registering component 3"},
+        {"mryrend.ax", "Error registering component 1"},
+        {"qzbdump.ax", "Error registering component 2"},
+        {"qzxlat.ax", "Error registering component 3"},
     };
+    bool hasEntry = false;
     for (const auto& c : components) {
-        if (!com_RegisterServer((folder + c[0]).c_str())) {
+        HANDLE held = HoldInstalledFile(folder, c[0], &hasEntry);
+        if (held == INVALID_HANDLE_VALUE || !com_RegisterServer((folder + "\\" + c[0]).c_str())) {
             Prompt(c[1], ERROR_TITLE);
             completed = false;
         }
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     }
-    codec_RunRegCodec(folder.c_str());
-    fw_AllowProgram((folder + "\\svrappipc.exe").c_str(), "Halcyra VARN DICOM Server");
-    fw_AllowProgram((folder + "\\varn_link_http.exe").c_str(), "Halcyra VARN HTTP Server");
+    HANDLE held = HoldInstalledFile(folder, "regcodec.exe", &hasEntry);
+    if (held != INVALID_HANDLE_VALUE) {
+        codec_RunRegCodec(folder.c_str());
+        CloseHandle(held);
+    }
+    // The rules name programs; one the packages hold must match its entry, one they do not is named as it is.
+    static const char* const programs[][2] = {
+        {"svrappipc.exe", "Halcyra VARN DICOM Server"},
+        {"varn_link_http.exe", "Halcyra VARN HTTP Server"},
+    };
+    for (const auto& p : programs) {
+        HANDLE program = HoldInstalledFile(folder, p[0], &hasEntry);
+        if (program != INVALID_HANDLE_VALUE || !hasEntry) fw_AllowProgram((folder + "\\" + p[0]).c_str(), p[1]);
+        if (program != INVALID_HANDLE_VALUE) CloseHandle(program);
+    }
     if (switches.quiet) return;
     if (sys_IsWindows7() && sys_IsWow64())
         Prompt2("Windows 7 64-bit detected", "Verify that 'Control Panel', 'Programs and Features',",

@@ -5,7 +5,7 @@
 #include "setup/sys/sys_folder.h"
 #include "setup/sys/sys_link.h"
 #include "util/deltree.h"
-#include "util/dirscan.h"
+#include "util/pcdir.h"
 
 const LanguageLink LanguageLinks[13] = {
     {"\\English.lnk", "-1"},      {"\\English-UK.lnk", "-44"},  {"\\German.lnk", "-49"},
@@ -23,12 +23,6 @@ namespace {
 void DeleteMatching(const string& folder, const string* patterns, int count)
 {
     for (int i = 0; i < count; i++) deltree((folder + "\\" + patterns[i]).c_str(), 0, 0);
-}
-
-bool IsFolder(const string& path)
-{
-    unsigned long a = dirscan_Attributes(path.c_str());
-    return a != 0xFFFFFFFFul && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool ProductLink(const string& installFolder, const string& link, const char* arguments)
@@ -58,7 +52,7 @@ void SetupVARN::MakeShortcuts(const string& installFolder, const string& desktop
             ok = ProductLink(installFolder, desktop + "\\Halcyra VARN.lnk", "");
             string languages = desktop + "\\Halcyra VARN Languages";
             // A file of that name is no folder: the engine's try then reports it.
-            bool made = sys_CreateDirectoryTree(languages.c_str()) && IsFolder(languages);
+            bool made = sys_CreateDirectoryTree(languages.c_str()) && pcdir_IsFolder(languages.c_str());
             if (!made && !MakeDirectory(languages.c_str(), 0)) {
                 PromptWhole(LastError(), nullptr);
                 ok = false;

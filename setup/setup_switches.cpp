@@ -51,8 +51,6 @@ bool setup_ScanSwitches(int argc, char** argv, SetupSwitches* sw)
     return true;
 }
 
-static bool switch_IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 std::string setup_NormaliseFolder(const std::string& folder)
 {
     char full[MAX_PATH];
@@ -60,15 +58,8 @@ std::string setup_NormaliseFolder(const std::string& folder)
     if (n == 0 || n >= sizeof full) return folder;
     std::string out(full, n);
     // A root keeps its separator: "c:\" and "\\server\share\".
-    size_t root = 0;
-    if (out.size() >= 3 && out[1] == ':') {
-        root = 3;
-    } else if (out.size() >= 2 && switch_IsSeparator(out[0]) && switch_IsSeparator(out[1])) {
-        size_t share = out.find_first_of("\\/", 2);
-        if (share != std::string::npos) share = out.find_first_of("\\/", share + 1);
-        root = share == std::string::npos ? out.size() : share + 1;
-    }
-    while (out.size() > root && switch_IsSeparator(out.back())) out.pop_back();
+    size_t root = pcdir_RootLength(out.c_str());
+    while (out.size() > root && (out.back() == '\\' || out.back() == '/')) out.pop_back();
     return out;
 }
 

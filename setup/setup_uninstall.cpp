@@ -3,22 +3,9 @@
 #include "setup/setup_uninstall.h"
 #include "setup/setup_varn.h"
 #include "util/deltree.h"
+#include "util/pcdir_link.h"
 
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Length of the root part ("c:\" or "\\server\share\"), 0 when the path is not absolute.
-size_t RootLength(const std::string& p)
-{
-    if (p.size() >= 3 && isalpha((unsigned char)p[0]) && p[1] == ':' && IsSeparator(p[2])) return 3;
-    if (p.size() < 2 || !IsSeparator(p[0]) || !IsSeparator(p[1])) return 0;
-    size_t server = 2, serverEnd = p.find_first_of("\\/", server);
-    if (serverEnd == std::string::npos || serverEnd == server) return 0;
-    size_t share = serverEnd + 1, shareEnd = p.find_first_of("\\/", share);
-    if (shareEnd == share || share >= p.size()) return 0;
-    return shareEnd == std::string::npos ? p.size() : shareEnd + 1;
-}
 
 bool IsPlainFile(const std::string& path)
 {
@@ -30,7 +17,7 @@ bool IsPlainFile(const std::string& path)
 
 bool uninstall_IsProductFolder(const std::string& folder)
 {
-    size_t root = RootLength(folder);
+    size_t root = pcdir_RootLength(folder.c_str());
     if (!root || root >= folder.size()) return false;
     // Every component below the root is a real name.
     bool named = false;
@@ -44,6 +31,8 @@ bool uninstall_IsProductFolder(const std::string& folder)
         i = end + 1;
     }
     if (!named) return false;
+    // Neither the folder nor one above it is a link: the work folders go only where they are.
+    if (!pcdir_IsPlainFolder(folder.c_str())) return false;
     return IsPlainFile(folder + "\\qzb.exe") || IsPlainFile(folder + "\\setup_varn_online.bin");
 }
 

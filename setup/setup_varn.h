@@ -1,12 +1,19 @@
 // SetupVARN: the installer object, its window part and its package engine,
 // and the installation steps it runs.
 #pragma once
+#include <windows.h>
 #include <string>
 #include "package/pack_engine.h"
 #include "setup/setup_screen.h"
 #include "setup/setup_switches.h"
 
 using std::string;
+
+// The product packages, and the last of the core ones.
+enum { FIRST_PRODUCT_PACKAGE = 0, LAST_CORE_PACKAGE = 5, LAST_PRODUCT_PACKAGE = 17 };
+
+// path opened for reading with deny-write and deny-delete sharing, never through a link.
+HANDLE setup_HoldFile(const string& path);
 
 // Window part first, then the engine. The steps reach the window only
 // through the prompt interface (SetupPrompts), which the window implements.
@@ -34,6 +41,11 @@ public:
     bool MakeBuildString(const PackDescriptor* descriptor);
     // "Setup Error" with the engine's first error text.
     void ShowFirstError();
+
+    // folder\name held open for reading only, after its bytes matched its entry (destination 1) of
+    // the product packages; INVALID_HANDLE_VALUE when it differs, cannot be opened, or (hasEntry
+    // false) no package holds it.
+    HANDLE HoldInstalledFile(const string& folder, const char* name, bool* hasEntry);
 
     void MakeShortcuts(const string& installFolder, const string& desktop, const string& quickLaunch,
                        bool setWallpaper, bool makeProductLinks);

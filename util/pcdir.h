@@ -48,6 +48,9 @@ char* pcdir_StripCase(char* s);
 // Current directory, lower-cased, with a trailing backslash.
 int pcdir_GetCurrDir(char* buf, int size);
 
+// 1 when path names an existing folder (a link to one included).
+int pcdir_IsFolder(const char* path);
+
 // 1 for a valid 8.3 directory path ("" passes).
 int pcdir_IsValid(const char* path);
 

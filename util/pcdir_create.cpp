@@ -3,7 +3,7 @@
 
 #include <direct.h>
 #include <string.h>
-#include <sys/stat.h>
+#include <windows.h>
 
 namespace {
 
@@ -20,12 +20,6 @@ bool top_level(const char* s)
     return drive && (n == 2 || (n == 3 && s[2] == '\\'));
 }
 
-bool is_dir(const char* s)
-{
-    struct _stat st;
-    return _stat(s, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFDIR;
-}
-
 void drop_backslash(char* s)
 {
     size_t n = strlen(s);
@@ -34,6 +28,12 @@ void drop_backslash(char* s)
 }
 
 }  // namespace
+
+int pcdir_IsFolder(const char* path)
+{
+    DWORD a = path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 int pcdir_CreateAll(const char* path)
 {
@@ -48,7 +48,7 @@ int pcdir_CreateAll(const char* path)
         char probe[kPath];
         strcpy(probe, work);
         drop_backslash(probe);
-        if (is_dir(probe))
+        if (pcdir_IsFolder(probe))
             break;
         if (!pcdir_Ascend(work, kPath, work))
             return 0;

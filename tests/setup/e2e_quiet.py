@@ -146,9 +146,7 @@ def main():
     home = os.path.join(prefix, "home")
     os.makedirs(home)
     winprefix.install_explorer(prefix, standin)
-    # Windows has the Quick Launch folder; a fresh prefix does not.
-    os.makedirs(os.path.join(winprefix.user_folder(prefix), "AppData", "Roaming", "Microsoft",
-                             "Internet Explorer", "Quick Launch"), exist_ok=True)
+    # A fresh prefix has no Quick Launch folder: the install makes it.
 
     base = os.path.join(build, "scratch", "e2e_" + case)
     shutil.rmtree(base, ignore_errors=True)

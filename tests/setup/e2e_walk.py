@@ -91,7 +91,7 @@ class Session:
         self.home = os.path.join(self.prefix, "home")
         os.makedirs(self.home)
         winprefix.install_explorer(self.prefix, os.path.join(TESTS, "setup_explorer_standin.exe"))
-        os.makedirs(self.quick_launch())
+        # No Quick Launch folder, as in a fresh prefix: the install makes it.
         # The recorder stands in for netsh and for the text-file handler.
         overrides = winprefix.install_recorder(self.prefix, "netsh",
                                                os.path.join(TESTS, "setup_tool_recorder.exe"))

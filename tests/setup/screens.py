@@ -13,6 +13,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import winprefix  # noqa: E402
+
 prog = sys.argv[1]
 build = os.environ["VARN_BUILD"]
 source = os.environ["VARN_SOURCE"]
@@ -338,17 +341,26 @@ def write_skin_pictures():
     write_pcx(FACES, 8 * 84, 24, lambda x, y: 0x203020 if x % 84 in (0, 83) or y in (0, 23) else faces[x // 84])
 
 
-def start_xvfb(depth):
-    n = 150
-    while os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-        n += 1
-    p = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x%d" % depth, "-nolisten", "tcp"],
-                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        if os.path.exists("/tmp/.X11-unix/X%d" % n):
-            break
-        time.sleep(0.1)
-    return p, ":%d" % n
+def depth16(tmp, xv, d16, colour):
+    """The 16-bit checks on the Xvfb xv (display d16) with a Wine prefix of their own."""
+    p16 = {"WINEPREFIX": os.path.join(tmp, "d16"), "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+    try:
+        Scene("spacing", env=p16, display=d16).finish()  # the prefix is made by its first program
+        check(colour("need16", env=p16, display=d16) == "1", "depth 16: Need16BitColour true")
+        check(colour("need32", env=p16, display=d16) == "0",
+              "depth 16: Need32BitColour false with its prompt")
+        # The menu in 16-bit colour: the colours of the 24-bit golden at 5-6-5 bits.
+        s = Scene("menu", env=p16, display=d16)
+        if s.until("READY menu"):
+            shot = capture(s, tmp, window=True)
+            check(same_at_16bit(shot, "menu"), "depth 16: the menu shows the golden's colours (white %s)" %
+                  (px(shot, 2, 100),))
+            s.keys("Escape")
+        s.finish()
+    finally:
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, **p16))
+        xv.terminate()
+        xv.wait()
 
 
 def main():
@@ -420,25 +432,10 @@ def main():
         check(colour("need32") == "1", "depth 24: Need32BitColour true")
         check(colour("need32", env={"FULLSCREEN": "1"}) == "0", "full screen: Need32BitColour false")
         # Depth 16: an X server and a Wine prefix of its own.
-        xv, d16 = start_xvfb(16)
-        p16 = {"WINEPREFIX": os.path.join(tmp, "d16"), "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
-        try:
-            Scene("spacing", env=p16, display=d16).finish()  # the prefix is made by its first program
-            check(colour("need16", env=p16, display=d16) == "1", "depth 16: Need16BitColour true")
-            check(colour("need32", env=p16, display=d16) == "0",
-                  "depth 16: Need32BitColour false with its prompt")
-            # The menu in 16-bit colour: the colours of the 24-bit golden at 5-6-5 bits.
-            s = Scene("menu", env=p16, display=d16)
-            if s.until("READY menu"):
-                shot = capture(s, tmp, window=True)
-                check(same_at_16bit(shot, "menu"), "depth 16: the menu shows the golden's colours (white %s)" %
-                      (px(shot, 2, 100),))
-                s.keys("Escape")
-            s.finish()
-        finally:
-            subprocess.run(["wineserver", "-k"], env=dict(os.environ, **p16))
-            xv.terminate()
-            xv.wait()
+        xv, d16 = winprefix.start_xvfb(16)
+        check(xv is not None, "depth 16: an Xvfb of its own started")
+        if xv:
+            depth16(tmp, xv, d16, colour)
 
         # The menu, with and without the logo.
         run_menu(tmp, "menu", True)

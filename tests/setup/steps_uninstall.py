@@ -78,6 +78,18 @@ check(left - {"wmz/spool/", "wmz/spool/link@"} == set(golden("tree_uninstall.txt
       "with a link in spool: the golden tree, the link's target whole: %s" % sorted(left ^ set(golden("tree_uninstall.txt"))))
 print("note: left of spool under Wine: %s" % sorted(p for p in left if p.startswith("wmz/spool")))
 
+# An install folder that is a link, or lies under one: refused before any question, and the
+# work folders in the link's target stay (Wine shows the folder link as a reparse point; the
+# folder below it only by its final path).
+for case, install, link, target in (("islink", "wmzlink", "wmzlink", "wmz"),
+                                    ("underlink", "up\\wmz", "up", ".")):
+    base = S.case(case, product())
+    os.symlink(target, os.path.join(base, link))
+    before = listing(base)
+    calls, r = run(PROG, "uninstall", S.win(case, install), S.win(case, "desktop"), S.win(case, "ql"), answers=[0, 0])
+    check(calls == REFUSED, "%s: one refusal before any question: %s" % (install, calls))
+    check(listing(base) == before, "%s: nothing removed through the link: %s" % (install, sorted(before ^ listing(base))))
+
 # Declining either question, Escape or the quit key: nothing changes, no status.
 for answers in ([1], [-1], [-2], [0, 1], [0, -1], [0, -2]):
     base, before, calls = uninstall("no", product(), answers)

@@ -10,6 +10,7 @@
 #include "prompt_recorder.h"
 #include "sys_testutil.h"
 #include <shlobj.h>
+#include "setup/setup_varn.h"
 #include "setup/sys/sys_bind.h"
 #include "setup/sys/sys_folder.h"
 #include "setup/sys/sys_mutex.h"
@@ -44,8 +45,6 @@ protected:
     void SetUp() override
     {
         sys_SetBindHook(AdminHook);
-        // Windows has the Quick Launch folder; a fresh Wine prefix does not.
-        SHCreateDirectoryExA(nullptr, sys_GetQuickLaunchFolder().c_str(), nullptr);
     }
     void TearDown() override
     {
@@ -267,6 +266,87 @@ TEST_F(Driver, QuietInstallWithoutSystemFilesThenVerify)
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_NE(notes[0].find("\"title\":\"Compare Error\""), std::string::npos) << notes[0];
         EXPECT_NE(notes[0].find("qzb.exe"), std::string::npos) << notes[0];
+    }
+}
+
+// Removes a folder tree (files and folders, no links in it).
+void RemoveTree(const std::string& dir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string n = fd.cFileName, p = dir + "\\" + n;
+            if (n == "." || n == "..") continue;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(p);
+            else DeleteFileA(p.c_str());
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+// The Quick Launch folder (51): an install makes it when missing (a fresh prefix has none); a
+// verify with it missing shows its error and goes on. The install removes the earlier
+// generation's desktop items (50). Escape before "Quit." keeps the last action's exit code.
+// (A missing desktop folder is not looked up at all: the shell gives no path for it.)
+TEST_F(Driver, ShellFoldersMadeByTheInstallAndCheckedByTheVerify)
+{
+    const std::string folder = "c:\\shell";
+    const std::string desktop = sys_GetCommonDesktopFolder(), quickLaunch = sys_GetQuickLaunchFolder();
+    ASSERT_FALSE(desktop.empty());
+    ASSERT_FALSE(quickLaunch.empty());
+    PackageInPlace(folder);
+    RemoveTree(quickLaunch);
+    {
+        RecordingSetup s(kNoServer);
+        ASSERT_EQ(Run(s, {"-qs", "-p", folder.c_str()}), 0) << s.FirstError();
+        EXPECT_TRUE(test_Exists(desktop + "\\Halcyra VARN.url"));
+        EXPECT_TRUE(test_Exists(quickLaunch + "\\Media.url"));
+    }
+    sys_ReleaseMainProgram();
+    {
+        // The earlier generation's folder and its .pif files go; other items stay.
+        ASSERT_TRUE(CreateDirectoryA((desktop + "\\Tessaly").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((desktop + "\\Tessaly\\sub").c_str(), nullptr));
+        WriteFile(desktop + "\\Tessaly\\sub\\a.txt", "a");
+        WriteFile(desktop + "\\Tessaly 2.pif", "p");
+        WriteFile(desktop + "\\TESSALY.PIF", "p");
+        WriteFile(desktop + "\\Tessaly.txt", "t");
+        WriteFile(desktop + "\\Other.pif", "o");
+        RecordingSetup s(kNoServer);
+        ASSERT_EQ(Run(s, {"-qs", "-p", folder.c_str()}), 0) << s.FirstError();
+        EXPECT_FALSE(test_Exists(desktop + "\\Tessaly"));
+        EXPECT_FALSE(test_Exists(desktop + "\\Tessaly 2.pif"));
+        EXPECT_FALSE(test_Exists(desktop + "\\TESSALY.PIF"));
+        EXPECT_TRUE(test_Exists(desktop + "\\Tessaly.txt"));
+        EXPECT_TRUE(test_Exists(desktop + "\\Other.pif"));
+    }
+    for (const std::string* missing : {&quickLaunch}) {
+        sys_ReleaseMainProgram();
+        RemoveTree(*missing);
+        WriteFile(folder + "\\qzb.exe", "changed");
+        RecordingSetup s(kNoServer);
+        s.answers = {4, -1, 6};   // verify, Escape, then Quit
+        EXPECT_EQ(Run(s, {"-p", folder.c_str()}), 1);
+        std::vector<std::string> notes = Calls(s, "Notify");
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes[0], Notify(("Error verifying directory " + *missing).c_str(), "Setup Error"));
+        // The verify went on: the changed file is a compare error.
+        EXPECT_NE(notes[1].find("\"title\":\"Compare Error\""), std::string::npos) << notes[1];
+        EXPECT_NE(notes[1].find("qzb.exe"), std::string::npos) << notes[1];
+        ASSERT_TRUE(CreateDirectoryA(missing->c_str(), nullptr));
+    }
+    sys_ReleaseMainProgram();
+    {
+        // The install again, then a clean verify, Escape and Quit: 0.
+        RecordingSetup install(kNoServer);
+        ASSERT_EQ(Run(install, {"-qs", "-p", folder.c_str()}), 0) << install.FirstError();
+        sys_ReleaseMainProgram();
+        RecordingSetup s(kNoServer);
+        s.answers = {4, -1, 6};
+        EXPECT_EQ(Run(s, {"-p", folder.c_str()}), 0) << s.FirstError();
+        EXPECT_TRUE(Calls(s, "Notify").empty());
     }
 }
 
@@ -512,6 +592,68 @@ TEST_F(Driver, MissingDriverFileLeavesNoTrace)
     EXPECT_STREQ(s.FirstError(), "");
     EXPECT_FALSE(test_Exists(folder + "\\qzdrvhlp.sys"));
     EXPECT_TRUE(test_Exists(folder + "\\qzb.exe"));
+}
+
+// Files of the elevated step swapped after they were installed: a component of another class in
+// place of component 2, a program of ours in place of regcodec.exe. Neither is used: component 2
+// gets its error prompt, the stand-in program never runs; the rest goes on.
+struct SwappedFilesSetup : RecordingSetup {
+    using RecordingSetup::RecordingSetup;
+    std::string folder;
+    bool swapped = false;
+    void SetProgress(int percent) override
+    {
+        if (!swapped && test_Exists(folder + "\\regcodec.exe") && test_Exists(folder + "\\mryrend.ax")) {
+            char system[MAX_PATH];
+            GetSystemDirectoryA(system, sizeof system);
+            swapped = ::CopyFileA((folder + "\\mryrend.ax").c_str(), (folder + "\\qzbdump.ax").c_str(), FALSE) &&
+                      ::CopyFileA((std::string(system) + "\\netsh.exe").c_str(), (folder + "\\regcodec.exe").c_str(),
+                                FALSE);
+        }
+        RecordingSetup::SetProgress(percent);
+    }
+};
+
+TEST_F(SystemInstall, SwappedFilesAreNotRunElevated)
+{
+    const std::string folder = "c:\\swapped";
+    PackageInPlace(folder);
+    SwappedFilesSetup s(kNoServer);
+    s.folder = folder;
+    s.answers = {0, 6};
+    Run(s, {"-p", folder.c_str()});
+    ASSERT_TRUE(s.swapped);
+    EXPECT_EQ(Calls(s, "Notify"), std::vector<std::string>{Notify("Error registering component 2", "Setup Error")});
+    ExpectRegistered(folder, kDemoFilters[0], true);
+    ExpectRegistered(folder, kDemoFilters[1], false);
+    ExpectRegistered(folder, kDemoFilters[2], true);
+    for (const std::string& l : test_ReadLines(NetshLog())) EXPECT_EQ(l.find("-blind"), std::string::npos) << l;
+    EXPECT_EQ(AddedRules(), (std::vector<std::string>{"Halcyra VARN DICOM Server", "Halcyra VARN HTTP Server"}));
+}
+
+// A held file takes readers only: no writer, no rename, no deletion until it is let go.
+TEST(HeldFile, DeniesWritesAndDeletionWhileHeld)
+{
+    const std::string dir = "c:\\held", path = dir + "\\tool.exe";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fputs("MZ", f);
+    fclose(f);
+    HANDLE held = setup_HoldFile(path);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE w = CreateFileA(path.c_str(), GENERIC_WRITE, all, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(w, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(DeleteFileA(path.c_str()));
+    EXPECT_FALSE(MoveFileA(path.c_str(), (dir + "\\moved.exe").c_str()));
+    HANDLE r = CreateFileA(path.c_str(), GENERIC_READ, all, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(r, INVALID_HANDLE_VALUE) << "readers (the loader, a copy) still open it";
+    if (r != INVALID_HANDLE_VALUE) CloseHandle(r);
+    CloseHandle(held);
+    EXPECT_TRUE(MoveFileA(path.c_str(), (dir + "\\moved.exe").c_str()));
+    EXPECT_TRUE(DeleteFileA((dir + "\\moved.exe").c_str()));
 }
 
 // A backup that fails, then an update that fails: the backup's text is shown.

@@ -4,6 +4,9 @@
   winprefix.py base
       Makes the build's base prefix once (Windows 10, winemenubuilder off,
       shell folders as plain folders, nothing linked into a home folder).
+  winprefix.py xvfb DEPTH PIDFILE
+      Starts an Xvfb of its own (start_xvfb), which runs on; prints its
+      display and writes its process id into PIDFILE.
   winprefix.py run [options] PROGRAM [ARGS...]
       Copies the base prefix for this one program, runs the program in it
       with its own wineserver and its own Xvfb display, then waits for the
@@ -60,11 +63,11 @@ def shared_display():
         return os.environ.get("DISPLAY", "")
 
 
-def start_display(depth=24):
-    """An Xvfb of this run alone, so that its windows and message boxes
-    never take the focus from tests on the build's shared display. Xvfb
-    picks a free display number itself (-displayfd), so parallel runs cannot
-    collide. Gives (process, display) or (None, the shared display)."""
+def start_xvfb(depth=24):
+    """An Xvfb of its own at the given depth: Xvfb picks a free display number
+    itself (-displayfd) and tells it once it listens, so parallel runs cannot
+    collide and no other server's socket is taken for ours. Gives (process,
+    ":N"), or (None, None) when no Xvfb could be started."""
     r, w = os.pipe()
     try:
         proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x%d" % depth,
@@ -74,7 +77,7 @@ def start_display(depth=24):
     except OSError:
         os.close(r)
         os.close(w)
-        return None, shared_display()
+        return None, None
     os.close(w)
     with os.fdopen(r) as f:
         number = f.readline().strip()
@@ -82,8 +85,16 @@ def start_display(depth=24):
         if proc.poll() is None:
             proc.kill()
         proc.wait()
-        return None, shared_display()
+        return None, None
     return proc, ":" + number
+
+
+def start_display(depth=24):
+    """An Xvfb of this run alone (start_xvfb), so that its windows and message
+    boxes never take the focus from tests on the build's shared display.
+    Gives (process, display) or (None, the shared display)."""
+    proc, display = start_xvfb(depth)
+    return (proc, display) if proc else (None, shared_display())
 
 
 def wine_env(prefix, home, display=None):
@@ -271,6 +282,14 @@ def run(argv):
 def main():
     if len(sys.argv) >= 2 and sys.argv[1] == "base":
         make_base()
+        return 0
+    if len(sys.argv) == 4 and sys.argv[1] == "xvfb":
+        proc, display = start_xvfb(int(sys.argv[2]))
+        if not proc:
+            return 1
+        with open(sys.argv[3], "w") as f:
+            f.write("%d\n" % proc.pid)
+        print(display)
         return 0
     if len(sys.argv) >= 3 and sys.argv[1] == "run":
         return run(sys.argv[2:])

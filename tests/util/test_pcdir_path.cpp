@@ -5,6 +5,7 @@
 
 #include "tests/util/strfile_text.h"
 #include "util/pcdir.h"
+#include "util/pcdir_link.h"
 #include "util/pcfile.h"
 
 template <class C>
@@ -219,4 +220,20 @@ TEST(NameCheck, DirectoryPaths)
     };
     for (const auto& c : cases)
         EXPECT_EQ(pcdir_IsValid(c.path), c.ok) << c.path;
+}
+
+TEST(Path, RootLength)
+{
+    const struct {
+        const char* path;
+        size_t root;
+    } rows[] = {
+        {"c:\\", 3},          {"C:/wmz", 3},         {"c:\\a\\b", 3},      {"c:", 0},
+        {"c:wmz", 0},         {"1:\\a", 0},          {"\\wmz", 0},         {"wmz", 0},
+        {"", 0},              {"\\\\server\\share", 14}, {"\\\\server\\share\\", 15},
+        {"\\\\server\\share\\v", 15}, {"//server/share/v", 15}, {"\\\\server", 0},
+        {"\\\\server\\", 0},  {"\\\\\\share", 0},    {"\\\\server\\\\x", 0},
+    };
+    for (const auto& r : rows) EXPECT_EQ(pcdir_RootLength(r.path), r.root) << r.path;
+    EXPECT_EQ(pcdir_RootLength(nullptr), 0u);
 }
