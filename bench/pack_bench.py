@@ -5,9 +5,10 @@
     pack_bench.py BUILD update  [--mb 200 --files 3000] [--delay 0,20]
 
 install: the scaled-up product installed from a local package file, against
-the floor of deciphering and unpacking the same blocks into memory; once for
-each destination folder (default: the build's scratch drive and /dev/shm),
-with the file system it lies on.
+the floor of deciphering and unpacking the same blocks into memory, five runs
+side by side; once for each destination folder (default: the build's scratch
+drive and /dev/shm), with the file system it lies on; then the same files
+written by the Win32 calls alone, call by call.
 update: the update from no package file against the local HTTPS server
 versus one plain GET of the whole file, and the update of an exact file
 versus one read of it with MD5; once for each server delay given (milliseconds
@@ -24,6 +25,28 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "package"))
 
 
+SHM = "/dev/shm/pack_bench"
+
+
+def win_path(build, path):
+    """The Windows path of path: under the scratch drive T: or the memory drive S: (SHM) when it
+    lies there, so that the install's checks find its folders reached through no link (Wine shows
+    a mount point such as /dev as a link); elsewhere on Z:."""
+    path = os.path.abspath(path)
+    for top, drive in ((os.path.join(build, "scratch"), "T:"), (SHM, "S:")):
+        if path == top or path.startswith(top + "/"):
+            if drive == "S:":
+                os.makedirs(SHM, exist_ok=True)
+                link = os.path.join(build, "wine", "dosdevices", "s:")
+                if os.path.realpath(link) != SHM:
+                    if os.path.lexists(link):
+                        os.remove(link)
+                    os.symlink(SHM, link)
+            rest = path[len(top):].replace("/", "\\")
+            return drive + (rest if rest else "\\")
+    return "Z:" + path.replace("/", "\\")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
@@ -31,7 +54,7 @@ def main():
     ap.add_argument("--mb", type=int, default=200)
     ap.add_argument("--files", type=int, default=3000)
     ap.add_argument("--dest", help="install folders, comma-separated (Linux paths; default: the build's "
-                    "scratch drive and /dev/shm/pack_bench)")
+                    "scratch drive and /dev/shm/pack_bench/root)")
     ap.add_argument("--delay", default="0,20", help="server delays in ms, comma-separated (update)")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
@@ -45,7 +68,7 @@ def main():
     fixture = os.path.join(build, "bench", "pack")
     subprocess.run([sys.executable, os.path.join(HERE, "pack_bench_fixture.py"), fixture,
                     "--mb", str(a.mb), "--files", str(a.files)], check=True)
-    win = lambda p: "Z:" + p.replace("/", "\\")
+    win = lambda p: win_path(build, p)
     scratch = os.path.join(build, "scratch", "pack_bench")
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
@@ -54,7 +77,7 @@ def main():
         exe = os.path.join(build, "bench", "bench_pack_install.exe")
         pkg = os.path.join(scratch, "setup_varn_online.bin")
         shutil.copyfile(os.path.join(fixture, "setup_varn_online.bin"), pkg)
-        dests = a.dest.split(",") if a.dest else [os.path.join(scratch, "root"), "/dev/shm/pack_bench"]
+        dests = a.dest.split(",") if a.dest else [os.path.join(scratch, "root"), os.path.join(SHM, "root")]
         rc = 0
         for dest in dests:
             dest = os.path.abspath(dest)
@@ -63,17 +86,15 @@ def main():
             fs = subprocess.run(["findmnt", "-n", "-o", "FSTYPE", "-T", dest], stdout=subprocess.PIPE,
                                 text=True).stdout.split()[-1]
             print("-- destination %s (%s)" % (dest, fs), flush=True)
-            # The destination as the root of a drive of its own: Wine shows a Linux mount point on
-            # the way (/dev, /dev/shm) as a reparse point, which the install takes for a link.
-            drive = os.path.join(build, "wine", "dosdevices", "s:")
-            if os.path.lexists(drive):
-                os.unlink(drive)
-            os.symlink(dest, drive)
             try:
                 rc = rc or subprocess.run([wine_run, exe, win(os.path.join(fixture, "packages.bundle")), win(pkg),
-                                           "S:\\"]).returncode
+                                           win(dest)]).returncode
+                shutil.rmtree(dest, ignore_errors=True)
+                os.makedirs(dest)
+                # What the same Win32 calls cost alone, call by call.
+                rc = rc or subprocess.run([wine_run, os.path.join(build, "bench", "bench_pack_write.exe"),
+                                           win(os.path.join(fixture, "packages.bundle")), win(dest)]).returncode
             finally:
-                os.unlink(drive)
                 shutil.rmtree(dest, ignore_errors=True)
         return rc
 

@@ -7,11 +7,21 @@
 #include <cstdio>
 
 #include "package/pack_engine.h"
+#include "tests/package/bundle.h"
 
 class QuietEngine : public PackEngine {
 public:
     bool Progress(int, uint32_t, uint32_t, uint32_t, int, uint32_t, uint32_t) override { return true; }
 };
+
+// The packaging tool's bundle at path; false after printing why it cannot be had.
+inline bool bench_LoadBundle(PackBundle& bundle, const char* path)
+{
+    std::string err;
+    if (bundle.Load(path, &err)) return true;
+    fprintf(stderr, "%s\n", err.c_str());
+    return false;
+}
 
 // Seconds from the performance counter.
 inline double Now()

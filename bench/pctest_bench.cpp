@@ -22,15 +22,22 @@ int main()
     const uint32_t count = test.FirstCount();
     bool ok = true;
     test.Fill(0);   // touch every page once before timing
-    double floor = bench_Best(1, [&] {
-        memset(words, 0x5A, bytes);
-        uint32_t sum = 0;
-        for (uint32_t i = 0; i < count; i++)
-            sum += words[i];
-        g_sink = sum;
-    });
-    double pass = bench_Best(1, [&] { ok = test.Fill(0) && test.Verify(0) && ok; });
-    printf("pctest: 500 MiB, floor (memset + summing read) %.3f s, Fill(0) + Verify(0) %.3f s, ratio %.2f%s\n",
-           floor, pass, pass / floor, ok ? "" : " (VERIFY FAILED)");
+    // The floor and the check's passes side by side, five runs; the ratio is taken run by run.
+    bench_Pair r = bench_PairSeries(
+        5,
+        [&] {
+            return bench_Timed([&] {
+                memset(words, 0x5A, bytes);
+                uint32_t sum = 0;
+                for (uint32_t i = 0; i < count; i++)
+                    sum += words[i];
+                g_sink = sum;
+            });
+        },
+        [&] { return bench_Timed([&] { ok = test.Fill(0) && test.Verify(0) && ok; }); });
+    printf("pctest: 500 MiB%s\n", ok ? "" : " (VERIFY FAILED)");
+    bench_PrintSpread("floor (memset + summing read)", r.floor, 1, "s");
+    bench_PrintSpread("Fill(0) + Verify(0)", r.path, 1, "s");
+    bench_PrintSpread("ratio", r.ratio);
     return ok ? 0 : 1;
 }

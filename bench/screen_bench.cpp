@@ -39,30 +39,44 @@ int main()
 
     int W = (int)wmgr_Width(), H = (int)wmgr_Height();
     _opbox all = {0, W, 0, H};
-    double t_present = bench_Best(50, [&] {
-        dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
-        dig_Control(DIG_DC_DIRTYBOX, &all, nullptr);
-        dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
-        pump();
-    });
+    // Each figure per call over a batch, five runs; the ratios are taken run by run against the
+    // full present of the same run.
+    auto present = [&] {
+        return bench_Timed([&] {
+            for (int i = 0; i < 50; i++) {
+                dig_Control(DIG_DC_BEGINPAINT, nullptr, nullptr);
+                dig_Control(DIG_DC_DIRTYBOX, &all, nullptr);
+                dig_Control(DIG_DC_ENDPAINT, nullptr, nullptr);
+                pump();
+            }
+        }) / 50;
+    };
     int p = 0;
-    double t_progress = bench_Best(404, [&] {
-        s.SetProgress(p);
-        p = p == 100 ? 0 : p + 1;
-        pump();
+    bench_Pair progress = bench_PairSeries(5, present, [&] {
+        return bench_Timed([&] {
+            for (int i = 0; i < 404; i++) {
+                s.SetProgress(p);
+                p = p == 100 ? 0 : p + 1;
+                pump();
+            }
+        }) / 404;
     });
     int k = 0;
     const char* texts[2] = {"Copying files...|Copiando archivos...", "Checking blocks...|Comprobando bloques..."};
-    double t_status = bench_Best(100, [&] {
-        s.SetStatus(texts[k]);
-        k ^= 1;
-        pump();
+    bench_Pair status = bench_PairSeries(5, present, [&] {
+        return bench_Timed([&] {
+            for (int i = 0; i < 100; i++) {
+                s.SetStatus(texts[k]);
+                k ^= 1;
+                pump();
+            }
+        }) / 100;
     });
     printf("window %dx%d\n", W, H);
-    printf("full present          %8.3f ms\n", t_present * 1e3);
-    printf("SetProgress step      %8.3f ms  %5.2f of a full present (target at most 0.25)\n", t_progress * 1e3,
-           t_progress / t_present);
-    printf("SetStatus change      %8.3f ms  %5.2f of a full present (target at most 1)\n", t_status * 1e3,
-           t_status / t_present);
+    bench_PrintSpread("full present", progress.floor, 1e3, "ms");
+    bench_PrintSpread("SetProgress step", progress.path, 1e3, "ms");
+    bench_PrintSpread("SetProgress/present (target <= 0.25)", progress.ratio);
+    bench_PrintSpread("SetStatus change", status.path, 1e3, "ms");
+    bench_PrintSpread("SetStatus/present (target <= 1)", status.ratio);
     return 0;
 }

@@ -1,10 +1,10 @@
 // Benchmark: the installer's quiet install (X -qs -p FOLDER) in its real window, timed by the
 // status line (start-up, check, update, install), against the floor of reading, checking,
-// deciphering and unpacking every package of the embedded table into memory afterwards.
+// deciphering and unpacking every package of the embedded table into memory afterwards, once;
+// the driver runs it several times.
 // Prompts are answered at once and listed.
 //   bench_setup URL FOLDER
 #include <windows.h>
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -89,14 +89,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Floor, best of three: every block of every package read, checked, deciphered and unpacked.
-    double bytes = 0, floorTime = 1e30;
+    // Floor, in the same run: every block of every package read, checked, deciphered and unpacked.
+    double bytes = 0;
     int files = 0;
-    for (int r = 0; r < 3; r++) {
-        double t = bench_UnpackFloor(s, PackDescriptorList, &bytes, &files);
-        if (t < 0) return 1;
-        floorTime = std::min(floorTime, t);
-    }
+    const double floorTime = bench_UnpackFloor(s, PackDescriptorList, &bytes, &files);
+    if (floorTime < 0) return 1;
     printf("product: %d files, %.1f MB\n", files, bytes / 1e6);
     printf("start-up %.2f s, check %.2f s, update %.2f s, install %.2f s, all %.2f s\n", check - start,
            update - check, install - update, end - install, end - start);

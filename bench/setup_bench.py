@@ -7,6 +7,7 @@ timed by its status line, prompts answered and listed; figures on standard outpu
 (a) The demo product from no package file, fetched from the local HTTPS server: seconds in
     start-up, check, update and install, and the install against the floor of unpacking the
     same product into memory (the install benchmark's floor, in the same run).
+Each is run five times; every figure is the median with its spread, ratios taken run by run.
 (b) The install benchmark's scaled product (its fixture, BUILD/bench/pack) with the package
     file in place, in a second build embedding those 20 packages (BUILD/bench/setup_scaled);
     the check is taken out by its own "Execution time was" lines. Target: the action within
@@ -22,12 +23,16 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "package"))
+from bench_stats import fmt  # noqa: E402
+from pack_bench import win_path  # noqa: E402
+
+RUNS = 5
 
 NO_SERVER = "https://127.0.0.1:9/installer"   # nothing listens: any request would fail
 
 
 def win(path):
-    return "Z:" + path.replace("/", "\\")
+    return win_path(os.environ["VARN_BUILD"], path)
 
 
 def run(build, exe, url, folder):
@@ -51,10 +56,14 @@ def run(build, exe, url, folder):
             "timed": timed, "wall": wall}
 
 
-def report(f):
-    print("  start-up %.2f s, check %.2f s (its own timed passes %.2f s), update %.2f s, install %.2f s; "
-          "process start to exit %.2f s" % (f["startup"], f["check"], f["timed"], f["update"], f["install"], f["wall"]))
-    print("  floor %.2f s; install/floor %.2f (target <= 1.3)" % (f["floor"], f["install"] / f["floor"]))
+def report(runs):
+    """Medians and spreads of the runs' figures; the ratios are taken run by run."""
+    col = lambda k: [f[k] for f in runs]
+    for label, key in (("start-up", "startup"), ("check", "check"), ("  its own timed passes", "timed"),
+                       ("update", "update"), ("install", "install"), ("floor", "floor"),
+                       ("process start to exit", "wall")):
+        print("  " + fmt("%-24s" % label, col(key), "s"))
+    print("  " + fmt("%-24s" % "install/floor", [f["install"] / f["floor"] for f in runs]) + " (target <= 1.3)")
 
 
 def demo(build, scratch):
@@ -66,16 +75,22 @@ def demo(build, scratch):
         os.makedirs(d)
     shutil.copyfile(os.path.join(build, "demo", "setup_varn_online.bin"), os.path.join(root, "setup_varn_online.bin"))
     proc, port = update_driver.start_server(root, state, cert, key)
+    runs = []
     try:
-        folder = os.path.join(scratch, "demo")
-        f = run(build, os.path.join(build, "bench_setup.exe"), "https://127.0.0.1:%d/installer" % port, folder)
+        for r in range(RUNS):
+            folder = os.path.join(scratch, "demo%d" % r)
+            f = run(build, os.path.join(build, "bench_setup.exe"), "https://127.0.0.1:%d/installer" % port, folder)
+            if not f:
+                return None
+            runs.append(f)
     finally:
         proc.terminate()
         proc.wait(timeout=10)
     with open(os.path.join(state, "requests.log")) as log:
         requests = log.read().splitlines()
-    print("  server: %d request(s), %d ranged" % (len(requests), sum(1 for l in requests if l.split("\t")[2] != "-")))
-    return f
+    print("  server: %d request(s), %d ranged, in %d runs" %
+          (len(requests), sum(1 for l in requests if l.split("\t")[2] != "-"), RUNS))
+    return runs
 
 
 def scaled(build, scratch, mb, files):
@@ -89,10 +104,18 @@ def scaled(build, scratch, mb, files):
                     "-DBUILD_TESTING=OFF", "-DVARN_PRODUCT_MANIFEST=" + os.path.join(fixture, "manifest.json")],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", second, "--target", "bench_setup"], check=True, stdout=subprocess.DEVNULL)
-    folder = os.path.join(scratch, "scaled")
-    os.makedirs(folder)
-    shutil.copyfile(os.path.join(second, "demo", "setup_varn_online.bin"), os.path.join(folder, "setup_varn_online.bin"))
-    return run(build, os.path.join(second, "bench_setup.exe"), NO_SERVER, folder)
+    runs = []
+    for r in range(RUNS):
+        folder = os.path.join(scratch, "scaled%d" % r)
+        os.makedirs(folder)
+        shutil.copyfile(os.path.join(second, "demo", "setup_varn_online.bin"),
+                        os.path.join(folder, "setup_varn_online.bin"))
+        f = run(build, os.path.join(second, "bench_setup.exe"), NO_SERVER, folder)
+        shutil.rmtree(folder, ignore_errors=True)
+        if not f:
+            return None
+        runs.append(f)
+    return runs
 
 
 def main():
@@ -119,10 +142,11 @@ def main():
         if not g:
             return 1
         report(g)
-        action = g["check"] - g["timed"] + g["update"] + g["install"]
-        print("  action without the check's timed passes %.2f s; action/floor %.2f (target <= 2)" %
-              (action, action / g["floor"]))
-        print("  update (the scan reading the file once more) %.2f s = %.2f floors" % (g["update"], g["update"] / g["floor"]))
+        action = [f["check"] - f["timed"] + f["update"] + f["install"] for f in g]
+        print("  " + fmt("%-24s" % "action without the check's timed passes", action, "s"))
+        print("  " + fmt("%-24s" % "action/floor", [a / f["floor"] for a, f in zip(action, g)]) + " (target <= 2)")
+        print("  " + fmt("%-24s" % "update/floor (the scan reading the file once more)",
+                         [f["update"] / f["floor"] for f in g]))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     return 0

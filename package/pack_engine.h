@@ -15,6 +15,16 @@
 
 typedef Memblk_<EmptyClass> Memblk;
 
+// bzip2's work areas kept from one block to the next (the blocks of a package all need the same).
+struct PackUnpackAreas {
+    void* area[4] = {};
+    int size[4] = {};
+    PackUnpackAreas() = default;
+    PackUnpackAreas(const PackUnpackAreas&) = delete;
+    PackUnpackAreas& operator=(const PackUnpackAreas&) = delete;
+    ~PackUnpackAreas();
+};
+
 // Folder paths by destination number; each set entry ends in '\'.
 struct DestinationTable {
     char* entry[256];
@@ -34,6 +44,7 @@ typedef std::vector<PackSource> PackSourceList;
 }  // namespace OnlineIndex
 
 class PackEngine;
+class PackBlockAhead;
 struct PackPendingBlock;
 
 // Counters and download target of the online update; reached by the curl write callback.
@@ -50,6 +61,13 @@ struct TransferState {
     uint32_t remaining;
     PackEngine* owner;
     uint8_t stopFlag;
+    // A run of blocks in one request: each is checked and saved as soon as it is whole.
+    const PackPendingBlock* runBlocks;   // null: none
+    const char* runPath;
+    uint8_t* runStart;         // the run's first byte in the block buffer
+    int runCount, runSaved;    // blocks in the run, blocks saved so far
+    int runHeld;               // the first block that did not pass (left for the end), -1 none
+    uint32_t runSavedEnd;      // bytes of the blocks saved
 };
 
 class PackEngine : public SessionLog {
@@ -77,7 +95,9 @@ public:
     bool DecodePkdata();
     bool UnpackPkdata(uint32_t unpackedSize, int* code);
     bool ValidateTable(int* count);
-    bool UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t originalSize, int* code);
+    // areas: bzip2's work areas to reuse (null: fresh ones); one thread at a time.
+    static bool UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t originalSize, int* code,
+                            PackUnpackAreas* areas = nullptr);
     bool ChecksumEquals(const uint8_t* digest16) const;
     int EntryCount() const { return entryCount; }
 
@@ -142,6 +162,8 @@ public:
     bool DownloadBlock(const char* packagePath, const char* url, const PkdataRecord* record);
     // Checks a received block against its record (checks (a) and (b)) and appends it.
     bool SaveDownloadedBlock(const char* packagePath, const PkdataRecord* record, uint8_t* block);
+    // The run's blocks that have arrived whole, checked and appended while the rest arrives.
+    void SaveArrivedBlocks();
     // Blocks consecutive in the package file with one range request, each checked and appended;
     // a request that fails falls back to DownloadBlock for each. False with *failed = the index of
     // the block that could not be had (reported).
@@ -195,6 +217,7 @@ protected:
     char* validateText;
     char* downloadText;
     uint32_t scanTotal, scanDone;
+    PackUnpackAreas unpackAreas;   // of the blocks this thread unpacks
 
     bool CheckFolder(const char* path, uint8_t mode);
     // Runs f(); running out of memory inside it (the containers throw) is reported as
@@ -213,6 +236,8 @@ protected:
     bool WalkEntries(bool topLevelOnly,
                      const std::function<bool(int, const char*, const char*, uint32_t, uint32_t)>& action);
     const uint8_t* EntryData(int index);   // null (reported) when the bytes cannot be had
+    // The same through ahead, which then starts on the next entry the walk writes.
+    const uint8_t* EntryDataAhead(PackBlockAhead& ahead, int index, bool topLevelOnly);
     // Rebuild phase of the update: the temp package from local and downloaded blocks.
     bool RebuildPackageFile(const PackDescriptor* const* list, const char* packagePath, const char* url,
                             const OnlineIndex::PackSourceList& local);

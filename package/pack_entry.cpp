@@ -1,8 +1,7 @@
 // Entry walk over the record table and reading of a file's block from the package file.
 #include <cstring>
-#include "package/md5.h"
+#include "package/pack_block_read.h"
 #include "package/pack_engine.h"
-#include "package/pack_settings.h"
 
 const PkdataRecord* PackEngine::GetEntry(int index, const uint8_t** data, uint32_t* size, const char** name,
                                          uint32_t* fileTime, uint8_t* destination, const PackBlockRef** blockRef,
@@ -57,36 +56,9 @@ const PkdataRecord* PackEngine::GetEntry(int index, const uint8_t** data, uint32
 }
 
 bool PackEngine::ReadPackageBlock(const PkdataRecord* rec, const PackBlockRef* ref, const uint8_t** data) {
-    uint32_t stored = ref->storedSize;
-    uint32_t padded = pack_RoundUp8(stored);
-    uint32_t nl = (uint32_t)strlen(rec->name);
-    uint64_t at = (uint64_t)ref->fpos + nl + PACK_BLOCK_FIXED;
-    if (padded < stored || at > 0x7FFFFFFF || fseek(packageFile, (long)at, SEEK_SET) != 0) return false;
-    fileData = Memblk(padded);
-    if (!fileData.Data()) {
-        ReportError("Not enough memory");
-        return false;
-    }
-    uint8_t* buf = fileData.WritableData();
-    bool ok = fread(buf, 1, padded, packageFile) == padded;
-    if (!ok) {
-        ReportError("Error reading file (pos:%lu size:%u)", (unsigned long)ref->fpos, ref->originalSize);
-    } else {
-        uint8_t sum[16];
-        md5_Buffer(buf, stored, sum);
-        ok = memcmp(sum, ref->digest, sizeof sum) == 0;
-        if (!ok)
-            ReportError("Checksum error reading file (pos:%lu size:%u)", (unsigned long)ref->fpos,
-                        ref->originalSize);
-        else
-            bf_DecryptCbc(packageCipher, buf, padded / 8, PackFileIv);
-    }
-    fileData.Writing(true);
-    if (!ok) return false;
-    int code = 0;
-    if (!UnpackBlock(fileData, stored, ref->originalSize, &code)) {
-        ReportError("Error %d decompressing block of file (pos:%lu size:%u)", code, (unsigned long)ref->fpos,
-                    ref->originalSize);
+    char error[sizeof lastError];
+    if (!pack_DecodeBlock(packageFile, packageCipher, rec, ref, fileData, error, sizeof error, &unpackAreas)) {
+        if (error[0]) ReportError("%s", error);
         return false;
     }
     *data = fileData.Data();

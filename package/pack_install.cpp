@@ -1,5 +1,6 @@
 // PackEngine install and compare loops, single-entry and single-file copies, progress accounting.
 #include "package/pack_engine.h"
+#include "package/pack_block_read.h"
 #include "package/pack_install_file.h"
 #include "util/pcdir.h"
 
@@ -80,9 +81,37 @@ const uint8_t* PackEngine::EntryData(int index) {
     return data ? data : &none;
 }
 
+const uint8_t* PackEngine::EntryDataAhead(PackBlockAhead& ahead, int index, bool topLevelOnly) {
+    char error[sizeof lastError];
+    int got = ahead.Take(index, fileData, error, sizeof error);
+    const uint8_t* data = nullptr;
+    if (got == 0) {
+        data = EntryData(index);
+    } else if (got < 0) {
+        if (error[0]) ReportError("%s", error);
+        ReportError("File #%d to be copied not found", index);
+    } else {
+        static const uint8_t none = 0;
+        data = fileData.Data() ? fileData.Data() : &none;
+    }
+    // The next entries to be written whose blocks are in the package file, while there is room.
+    for (int j = (ahead.Last() > index ? ahead.Last() : index) + 1; data && j < entryCount; j++) {
+        const char* name = nullptr;
+        uint8_t dest = 0;
+        const PackBlockRef* ref = nullptr;
+        const PkdataRecord* rec = GetEntry(j, nullptr, nullptr, &name, nullptr, &dest, &ref, nullptr);
+        if (!rec || !ref) break;
+        if (ref->storedSize == 0 || dest == 0 || (topLevelOnly && HasSubFolder(name))) continue;
+        if (!ahead.Start(j, rec, ref)) break;
+    }
+    return data;
+}
+
 bool PackEngine::ExtractAll(bool keepExisting, bool topLevelOnly) {
     // Folders this loop has already made or found: the next file there needs no second look.
     std::unordered_set<std::string> folders;
+    // The next file's block is read and unpacked while this one is written.
+    PackBlockAhead ahead(packageFileMode ? packageFile : nullptr, packageCipher);
     return CatchNoMemory([&] {
         return WalkEntries(topLevelOnly, [&](int i, const char* name, const char* path, uint32_t size,
                                              uint32_t fileTime) {
@@ -97,7 +126,7 @@ bool PackEngine::ExtractAll(bool keepExisting, bool topLevelOnly) {
                 }
             }
             if (keepExisting && pack_FileExists(path)) return true;   // kept: no data needed
-            const uint8_t* data = EntryData(i);
+            const uint8_t* data = EntryDataAhead(ahead, i, topLevelOnly);
             if (!data) return false;
             return WriteFile(path, data, size, fileTime, keepExisting) || WriteError();
         });

@@ -1,5 +1,8 @@
 // The pkdata reader: load, digest, decipher, unpack and validate a package's record table.
 #include <bzlib.h>
+#include <malloc.h>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include "package/md5.h"
 #include "package/pack_engine.h"
@@ -10,7 +13,62 @@ inline uint32_t Le32(const uint8_t* p) {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
+// bzip2's allocator over kept work areas: a freed area waits for the next request of its size.
+void* TakeArea(void* opaque, int items, int size) {
+    PackUnpackAreas* a = static_cast<PackUnpackAreas*>(opaque);
+    if (size != 0 && items > INT_MAX / size) return nullptr;
+    int want = items * size;
+    for (int k = 0; k < 4; k++)
+        if (a->area[k] && a->size[k] == want) {
+            void* p = a->area[k];
+            a->area[k] = nullptr;
+            return p;
+        }
+    return malloc(want ? want : 1);
+}
+
+void KeepArea(void* opaque, void* p) {
+    PackUnpackAreas* a = static_cast<PackUnpackAreas*>(opaque);
+    if (!p) return;
+    for (int k = 0; k < 4; k++)
+        if (!a->area[k]) {
+            a->area[k] = p;
+            a->size[k] = (int)_msize(p);
+            return;
+        }
+    free(p);
+}
+
+// BZ2_bzBuffToBuffDecompress (small = 0) with the work areas taken from areas.
+int Decompress(char* dest, unsigned int* destLen, char* source, unsigned int sourceLen, PackUnpackAreas* areas) {
+    if (!areas) return BZ2_bzBuffToBuffDecompress(dest, destLen, source, sourceLen, 0, 0);
+    bz_stream s;
+    memset(&s, 0, sizeof s);
+    s.bzalloc = TakeArea;
+    s.bzfree = KeepArea;
+    s.opaque = areas;
+    int rc = BZ2_bzDecompressInit(&s, 0, 0);
+    if (rc != BZ_OK) return rc;
+    s.next_in = source;
+    s.avail_in = sourceLen;
+    s.next_out = dest;
+    s.avail_out = *destLen;
+    rc = BZ2_bzDecompress(&s);
+    if (rc == BZ_OK) {
+        rc = s.avail_out > 0 ? BZ_UNEXPECTED_EOF : BZ_OUTBUFF_FULL;
+    } else if (rc == BZ_STREAM_END) {
+        *destLen -= s.avail_out;
+        rc = BZ_OK;
+    }
+    BZ2_bzDecompressEnd(&s);
+    return rc;
+}
+
 }  // namespace
+
+PackUnpackAreas::~PackUnpackAreas() {
+    for (void* p : area) free(p);
+}
 
 bool PackEngine::LoadPkdata(const PackDescriptor* d) {
     entryCount = 0;
@@ -108,7 +166,8 @@ bool PackEngine::DecodePkdata() {
     return used <= s && s - used < 8;
 }
 
-bool PackEngine::UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t originalSize, int* code) {
+bool PackEngine::UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t originalSize, int* code,
+                             PackUnpackAreas* areas) {
     *code = 0;
     if (storedSize == originalSize) return true;
     if (!block.Data()) {
@@ -121,9 +180,8 @@ bool PackEngine::UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t origin
         return false;
     }
     unsigned int outLen = originalSize;
-    int rc = BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(out.WritableData()), &outLen,
-                                        const_cast<char*>(reinterpret_cast<const char*>(block.Data())),
-                                        storedSize, 0, 0);
+    int rc = Decompress(reinterpret_cast<char*>(out.WritableData()), &outLen,
+                        const_cast<char*>(reinterpret_cast<const char*>(block.Data())), storedSize, areas);
     out.Writing(true);
     if (rc != BZ_OK) {
         *code = 3;
@@ -140,7 +198,7 @@ bool PackEngine::UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t origin
 bool PackEngine::UnpackPkdata(uint32_t unpackedSize, int* code) {
     *code = 0;
     if (payloadLength == unpackedSize) return true;
-    if (!UnpackBlock(pkdata, payloadLength, unpackedSize, code)) return false;
+    if (!UnpackBlock(pkdata, payloadLength, unpackedSize, code, &unpackAreas)) return false;
     payloadLength = unpackedSize;
     return true;
 }

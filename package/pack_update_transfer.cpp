@@ -6,6 +6,8 @@
 
 #include <windows.h>
 #include <cctype>
+#include <climits>
+#include <io.h>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -146,36 +148,82 @@ bool PackEngine::DownloadBlock(const char* packagePath, const char* url, const P
     return ok;
 }
 
-bool PackEngine::SaveDownloadedBlock(const char* packagePath, const PkdataRecord* record, uint8_t* buf) {
+namespace {
+
+// Checks (a) and (b) of a received block against its record: 0 passed, 'a' or 'b' failed; the
+// block is left as received.
+int CheckDownloadedBlock(const PkdataRecord* record, uint8_t* buf) {
     uint32_t nameLength = (uint32_t)strlen(record->name);
     const PackBlockRef* ref =
         reinterpret_cast<const PackBlockRef*>(reinterpret_cast<const uint8_t*>(record) + PKDATA_RECORD_FIXED +
                                               nameLength);
     uint32_t fixed = nameLength + PACK_BLOCK_FIXED;
     uint32_t blockLength = (uint32_t)pack_BlockLength(nameLength, ref->storedSize);
-    long fpos = (long)ref->fpos;
     ScrambleFirstPart(buf, nameLength);
     uint32_t gotLength, gotTime;
     memcpy(&gotLength, buf, 4);
     memcpy(&gotTime, buf + 4, 4);
-    if (gotLength != blockLength || gotTime != record->fileTime || buf[8] != record->destination ||
-        memcmp(buf + PACK_HEAD_BYTES, record->name, nameLength + 1) != 0 ||
-        memcmp(buf + PACK_HEAD_BYTES + nameLength + 1, ref, sizeof *ref) != 0) {
+    bool headOk = gotLength == blockLength && gotTime == record->fileTime && buf[8] == record->destination &&
+                  memcmp(buf + PACK_HEAD_BYTES, record->name, nameLength + 1) == 0 &&
+                  memcmp(buf + PACK_HEAD_BYTES + nameLength + 1, ref, sizeof *ref) == 0;
+    ScrambleFirstPart(buf, nameLength);   // as received
+    if (!headOk) return 'a';
+    uint8_t sum[16];
+    md5_Buffer(buf + fixed, ref->storedSize, sum);
+    return memcmp(sum, ref->digest, sizeof sum) == 0 ? 0 : 'b';
+}
+
+// The temp package cut back to at, its end.
+bool CutBack(FILE* f, long at) {
+    return f && fflush(f) == 0 && _chsize(_fileno(f), at) == 0 && fseek(f, at, SEEK_SET) == 0;
+}
+
+}  // namespace
+
+bool PackEngine::SaveDownloadedBlock(const char* packagePath, const PkdataRecord* record, uint8_t* buf) {
+    uint32_t nameLength = (uint32_t)strlen(record->name);
+    const PackBlockRef* ref =
+        reinterpret_cast<const PackBlockRef*>(reinterpret_cast<const uint8_t*>(record) + PKDATA_RECORD_FIXED +
+                                              nameLength);
+    uint32_t blockLength = (uint32_t)pack_BlockLength(nameLength, ref->storedSize);
+    long fpos = (long)ref->fpos;
+    int check = CheckDownloadedBlock(record, buf);
+    if (check == 'a') {
         ReportError("Error validating (a) downloaded package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
-    uint8_t sum[16];
-    md5_Buffer(buf + fixed, ref->storedSize, sum);
-    if (memcmp(sum, ref->digest, sizeof sum) != 0) {
+    if (check == 'b') {
         ReportError("Error validating (b) downloaded package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
-    ScrambleFirstPart(buf, nameLength);   // stored as received
     if (fwrite(buf, 1, blockLength, tempFile) != blockLength) {
         ReportError("Error saving downloaded package %.200s, %ld, %u", packagePath, fpos, blockLength);
         return false;
     }
     return true;
+}
+
+void PackEngine::SaveArrivedBlocks() {
+    TransferState& ts = transfer;
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    if (code != 206) return;   // not the range: nothing of it is kept
+    uint32_t received = ts.requested - ts.remaining;
+    while (ts.runHeld < 0 && ts.runSaved < ts.runCount) {
+        const PackPendingBlock& b = ts.runBlocks[ts.runSaved];
+        if (received - ts.runSavedEnd < b.blockLength) return;
+        uint8_t* block = ts.runStart + ts.runSavedEnd;
+        long at = (long)(ts.runBlocks[0].fpos + ts.runSavedEnd);
+        // A block that does not pass, or cannot be written, waits for the end of the request:
+        // the error is then the one the whole run would give.
+        if (CheckDownloadedBlock(b.Record(), block) != 0 || fwrite(block, 1, b.blockLength, tempFile) != b.blockLength) {
+            ts.runHeld = ts.runSaved;
+            if (!CutBack(tempFile, at)) ts.runHeld = INT_MAX;
+            return;
+        }
+        ts.runSavedEnd += b.blockLength;
+        ts.runSaved++;
+    }
 }
 
 void pack_PendBlock(PackPendingBlock* out, const PackWanted& w, int entry, uint32_t rebuildIndex) {
@@ -214,8 +262,26 @@ bool PackEngine::DownloadRun(const char* packagePath, const char* url, const Pac
         memcpy(first, firstError, sizeof first);
         memcpy(last, lastError, sizeof last);
         ts.rebuildIndex = blocks[0].rebuildIndex;
+        // The blocks are checked and saved while the rest of the run arrives.
+        ts.runBlocks = blocks;
+        ts.runPath = packagePath;
+        ts.runStart = buf;
+        ts.runCount = n;
+        ts.runSaved = 0;
+        ts.runHeld = -1;
+        ts.runSavedEnd = 0;
         bool fetched = DownloadRange(packagePath, url, (long)blocks[0].fpos, total, buf);
+        ts.runBlocks = nullptr;
         ts.rebuildIndex = keptIndex;
+        // A request that fails takes back what it saved, as if nothing had been written.
+        if (ts.runHeld == INT_MAX || (!fetched && !CutBack(tempFile, at))) {
+            int k = ts.runHeld == INT_MAX ? ts.runSaved : 0;
+            free(buf);
+            ReportError("Error saving downloaded package %.200s, %ld, %u", packagePath, (long)blocks[k].fpos,
+                        blocks[k].blockLength);
+            *failed = k;
+            return false;
+        }
         if (!fetched && ts.stopFlag) {
             free(buf);
             ReportError("Error downloading package %.200s, %ld, %u", packagePath, (long)blocks[0].fpos,
@@ -224,8 +290,8 @@ bool PackEngine::DownloadRun(const char* packagePath, const char* url, const Pac
             return false;
         }
         if (fetched) {
-            uint8_t* b = buf;
-            for (int k = 0; k < n; k++) {
+            uint8_t* b = buf + ts.runSavedEnd;
+            for (int k = ts.runSaved; k < n; k++) {
                 if (!SaveDownloadedBlock(packagePath, blocks[k].Record(), b)) {
                     free(buf);
                     *failed = k;
@@ -328,6 +394,7 @@ size_t PackEngine::CurlWrite(char* bytes, size_t size, size_t count, void* state
     ts->remaining -= (uint32_t)n;
     ts->downloadDone += (uint32_t)n;
     PackEngine* e = ts->owner;
+    if (ts->runBlocks) e->SaveArrivedBlocks();
     if (!e->Progress((int)ts->rebuildIndex, ts->requested, ts->requested - ts->remaining, ts->expectedBytes,
                      (int)ts->filesChecked, ts->downloadDone, ts->downloadTotal)) {
         ts->stopFlag = 1;

@@ -6,10 +6,15 @@
 #include <io.h>
 #include <string.h>
 
+#include <new>
+#include <string>
+#include <unordered_map>
+
 namespace {
 
 const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 const size_t kLong = 1024;
+const size_t kKeptFolders = 4096;
 
 bool separator(char c)
 {
@@ -83,24 +88,46 @@ bool is_drive_root(const char* got)
     return isalpha((unsigned char)got[0]) && got[1] == ':' && got[2] == '\\' && got[3] == 0;
 }
 
+// Folders found plain, by full path, with their final paths: an install writes thousands of
+// files into a few hundred folders.
+std::unordered_map<std::string, std::string>& found_plain()
+{
+    static std::unordered_map<std::string, std::string> found;
+    return found;
+}
+
+void keep_plain(const char* full, const char* final)
+{
+    try {
+        std::unordered_map<std::string, std::string>& found = found_plain();
+        if (found.size() >= kKeptFolders)
+            found.clear();
+        found[full] = final;
+    } catch (const std::bad_alloc&) {
+        found_plain().clear();   // not kept: the next file checks its folder again
+    }
+}
+
 // The final path of a plain folder into out; false when a level is missing or a link, or the folder
-// opens as something else than its parent's entry of its name. The last folder found plain is kept
-// for the files written into it: a file is checked against that final path, so a folder swapped for
-// a link since is still refused.
+// opens as something else than its parent's entry of its name. Folders found plain are kept for
+// the files written into them: a file is checked against its folder's final path, so a folder
+// swapped for a link since is still refused.
 bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
 {
-    static char lastPath[kLong], lastFinal[kLong];
     char full[kLong];
     DWORD n = GetFullPathNameA(given, sizeof full, full, nullptr);
     if (n == 0 || n >= sizeof full)
         return false;
     while (n > 0 && separator(full[n - 1]) && n > pcdir_RootLength(full))
         full[--n] = 0;
-    if (cached && lastPath[0] && strcmp(full, lastPath) == 0) {
-        if (strlen(lastFinal) >= size)
-            return false;
-        strcpy(out, lastFinal);
-        return true;
+    if (cached) {
+        std::unordered_map<std::string, std::string>::const_iterator k = found_plain().find(full);
+        if (k != found_plain().end()) {
+            if (k->second.size() >= size)
+                return false;
+            strcpy(out, k->second.c_str());
+            return true;
+        }
     }
     size_t root = pcdir_RootLength(full);
     if (root == 0)
@@ -136,8 +163,7 @@ bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
     if (strlen(got) >= size)
         return false;
     strcpy(out, got);
-    strcpy(lastPath, full);
-    strcpy(lastFinal, got);
+    keep_plain(full, got);
     return true;
 }
 
@@ -194,6 +220,9 @@ HANDLE pcdir_CreatePlainFile(const char* path, DWORD access, DWORD share, DWORD 
     HANDLE h = CreateFileA(path, access, share, nullptr, open, attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return h;
+    // A file that OPEN_ALWAYS has just made is empty already.
+    if (open == OPEN_ALWAYS && GetLastError() != ERROR_ALREADY_EXISTS)
+        empty = false;
     char got[kLong];
     if (handle_is_link(h) || !final_path(h, got, sizeof got) || !is_child(got, folderFinal, path + cut, n - cut)) {
         CloseHandle(h);

@@ -1,10 +1,12 @@
 // pkdata reader and entry walk on fixtures of the packaging tool (run by pkdata_driver.py).
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <bzlib.h>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -82,6 +84,15 @@ public:
         return readErrorAnswer;
     }
     uint32_t TableLength() const { return payloadLength; }
+};
+
+class CountingEngine : public TestEngine {
+public:
+    int progressCalls = 0;
+    bool Progress(int, uint32_t, uint32_t, uint32_t, int, uint32_t, uint32_t) override {
+        progressCalls++;
+        return true;
+    }
 };
 
 class Pkdata : public ::testing::Test {
@@ -286,6 +297,58 @@ TEST_F(Pkdata, DamagedBlockGivesNoEntryAndItsFirstError) {
         ASSERT_NE(nullptr, data) << f.build;
         EXPECT_EQ(x.md5, Md5Hex(data, size)) << f.build;
         EXPECT_EQ(first, e.FirstError());
+    }
+}
+
+// Install of package 0 with its blocks read ahead: every file before a damaged block is written
+// whole, nothing from it on, and the errors are the block's own and then the install's.
+TEST_F(Pkdata, InstallStopsAtTheDamagedBlock) {
+    struct Case {
+        const char* build;
+        int entry;           // the damaged entry, -1 none
+        const char* text;    // its error, %lu fpos, %u original size
+    };
+    const Case cases[] = {
+        {"file", -1, nullptr},
+        {"block-data", 1, "Checksum error reading file (pos:%lu size:%u)"},
+        {"block-bzip2", 2, "Error 3 decompressing block of file (pos:%lu size:%u)"},
+        {"block-size-raw", 4, "Error 3 decompressing block of file (pos:%lu size:%u)"},
+        {"truncate", 4, "Error reading file (pos:%lu size:%u)"},
+    };
+    for (const Case& c : cases) {
+        PackBundle b = Bundle(c.build);
+        CountingEngine e;
+        ASSERT_TRUE(e.UsePackageFile(PackageFile(c.build))) << c.build;
+        std::string root = Dir() + "\\install_" + c.build;
+        CreateDirectoryA(root.c_str(), nullptr);
+        for (int n = 1; n <= 4; n++)
+            ASSERT_TRUE(e.SetDestination((uint8_t)n, (root + "\\d" + std::to_string(n)).c_str(), 0)) << c.build;
+        bool ok = e.InstallPackage(&b.descriptors[0], false, false, false, false);
+        const std::vector<Expected>& x = expected[0];
+        int end = c.entry < 0 ? (int)x.size() : c.entry;
+        EXPECT_EQ(c.entry < 0, ok) << c.build;
+        EXPECT_EQ(end, e.progressCalls) << c.build;
+        if (c.entry >= 0) {
+            const PackBlockRef* ref = nullptr;
+            ASSERT_NE(nullptr, e.GetEntry(c.entry, nullptr, nullptr, nullptr, nullptr, nullptr, &ref, nullptr));
+            EXPECT_EQ(Fmt(c.text, (unsigned long)ref->fpos, ref->originalSize), e.FirstError()) << c.build;
+            EXPECT_EQ(Fmt("File #%d to be copied not found", c.entry), e.LastError()) << c.build;
+        } else {
+            EXPECT_FALSE(e.HasError()) << e.FirstError();
+        }
+        for (int i = 0; i < (int)x.size(); i++) {
+            if (x[i].dest == 0) continue;
+            std::string path = root + "\\d" + std::to_string(x[i].dest) + "\\" + x[i].name;
+            std::ifstream in(path, std::ios::binary);
+            if (i >= end) {
+                EXPECT_FALSE(in.good()) << c.build << ": " << path;
+                continue;
+            }
+            ASSERT_TRUE(in.good()) << c.build << ": " << path;
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(x[i].md5, Md5Hex(reinterpret_cast<const uint8_t*>(bytes.data()), (uint32_t)bytes.size()))
+                << c.build << ": " << path;
+        }
     }
 }
 
