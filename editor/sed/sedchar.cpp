@@ -69,6 +69,8 @@ static void shown_at(field_struct* f, int i, wchar_t c)
 
 wchar_t field_InsertChar(field_struct* f, int pos, wchar_t ch)
 {
+    if (pos < 0 || pos >= f->rec_len)
+        return 0;
     if (pos >= text_len(f)) {
         field_SetChar(f, pos, ch);
         return 0;

@@ -65,12 +65,20 @@ static int at_ordinal(menu_struct* m, int row, int k)
     return g;
 }
 
+// Field n of the menu, null for a number outside its fields.
+static field_struct* nav_field(const menu_struct* m, int n)
+{
+    return n >= 0 && n < m->nfields ? menu_GetField(m, n) : nullptr;
+}
+
 // The first non-empty row past field n's row in direction dr, at n's ordinal position.
 static int row_neighbour(menu_struct* m, int n, int dr, int pell)
 {
     if (!menu_IsValid(m))
         pell_Fatal(pell);
-    field_struct* f = menu_GetField(m, n);
+    field_struct* f = nav_field(m, n);
+    if (!f)
+        return -1;
     for (int r = f->row + dr; r >= 0 && r < (int)m->row_first->count; r += dr) {
         int g = at_ordinal(m, r, f->seq);
         if (g >= 0)
@@ -86,14 +94,16 @@ int menu_GetFieldLeft(menu_struct* m, int n)
 {
     if (!menu_IsValid(m))
         pell_Fatal(45);
-    return menu_GetField(m, n)->prev;
+    field_struct* f = nav_field(m, n);
+    return f ? f->prev : -1;
 }
 
 int menu_GetFieldRight(menu_struct* m, int n)
 {
     if (!menu_IsValid(m))
         pell_Fatal(47);
-    return menu_GetField(m, n)->next;
+    field_struct* f = nav_field(m, n);
+    return f ? f->next : -1;
 }
 
 int menu_GetFieldSameColumnOf(menu_struct* m, const field_struct* f, int dir)

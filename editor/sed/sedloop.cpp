@@ -1,10 +1,13 @@
 // The field loop: running an editor, entering, leaving and changing the current field, the hooks.
+#include "display/dd/touchkb.h"
 #include "draw/tsk.h"
 #include "editor/sed/pell.h"
 #include "editor/sed/sed.h"
 #include "window/wm/paint.h"
 #include "window/win/winmove.h"
 #include "window/wm/wmstate.h"
+
+bool (*sed_TouchKbRequest)(bool show, const _opbox* box) = touchkb_Request;
 
 int sed_IsValid(const Sed* s)
 {
@@ -74,7 +77,16 @@ void sed_DoFieldFkey(Sed* s, int n)
         s->sedFlags |= SED_EXIT;
         return;
     }
-    // Touch mode: the on-screen keyboard request waits for the touch keyboard of the window library.
+    if (curr_dmgrstruc.evflags & EVF_TOUCHMODE) {
+        // The touch keyboard comes for a field that takes text and keeps its box in sight.
+        field_struct* f = s->GetField(n);
+        _opbox box;
+        s->GetFullFieldBox(f, &box);
+        int dx = s->pixboxp()->xmin + s->inboxp()->xmin, dy = s->pixboxp()->ymin + s->inboxp()->ymin;
+        box = {box.xmin + dx, box.xmax + dx, box.ymin + dy, box.ymax + dy};
+        _cursortype shape = s->GetCursorType();
+        sed_TouchKbRequest(shape == 2 || shape == 5, &box);
+    }
     fn->fkey(s);
 }
 

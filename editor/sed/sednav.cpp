@@ -5,6 +5,7 @@
 #include "display/input/keys.h"
 #include "draw/dig.h"
 #include "editor/sed/pell.h"
+#include "window/border/bdcuamou.h"
 
 static int (*help_hook)(int, int);
 
@@ -412,4 +413,8 @@ int sedwin_MouseReq(void* editor, int request, void* delta, void*)
     return 1;
 }
 
-void sedwin_MouseInit() { sdwinreq_mousefptr = sedwin_MouseReq; }
+void sedwin_MouseInit()
+{
+    sdwinreq_mousefptr = sedwin_MouseReq;
+    bord_MouseInit();
+}

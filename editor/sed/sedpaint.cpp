@@ -499,6 +499,10 @@ void Sed::_plot_field(field_struct* f, int n, _ptd* ptd, bool graphics)
     bool trans = f->IsPlotTransparent(current);
     if (!prop && !HasFrameSpace() && f->Justify() == 0 && !trans) {
         int wr = f->row - yoffset, c0 = f->col - xoffset, w = f->width;
+        // Only the columns the window shows (and a part column) are passed on.
+        int visible = (int)GetPixWidth() / GetFontWidth() + 1 - c0;
+        if (w > visible)
+            w = visible > 0 ? visible : 0;
         int done = 0;
         if (hipos >= first && hipos - first < w) {
             int lead = hipos - first;
