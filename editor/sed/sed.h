@@ -297,6 +297,9 @@ extern bool (*sed_TouchKbRequest)(bool show, const _opbox* box);
 // Enter the field n after a leave check passed: scroll, make current, fenter while running.
 void sed_EnterTarget(Sed* s, int n);
 
+// Whether the editor's font is proportional (else every character is one cell).
+bool sed_IsProportional(const Sed* s);
+
 // Text cursor.
 void sed_PlaceCursor(Sed* s);
 int sed_PlaceCursorEx(Sed* s, int pos);

@@ -87,13 +87,13 @@ static int row_neighbour(menu_struct* m, int n, int dr, int pell)
     return -1;
 }
 
-int menu_GetFieldDown(menu_struct* m, int n) { return row_neighbour(m, n, 1, 43); }
-int menu_GetFieldUp(menu_struct* m, int n) { return row_neighbour(m, n, -1, 52); }
+int menu_GetFieldDown(menu_struct* m, int n) { return row_neighbour(m, n, 1, PELL_FIELD_DOWN); }
+int menu_GetFieldUp(menu_struct* m, int n) { return row_neighbour(m, n, -1, PELL_FIELD_UP); }
 
 int menu_GetFieldLeft(menu_struct* m, int n)
 {
     if (!menu_IsValid(m))
-        pell_Fatal(45);
+        pell_Fatal(PELL_FIELD_LEFT);
     field_struct* f = nav_field(m, n);
     return f ? f->prev : -1;
 }
@@ -101,7 +101,7 @@ int menu_GetFieldLeft(menu_struct* m, int n)
 int menu_GetFieldRight(menu_struct* m, int n)
 {
     if (!menu_IsValid(m))
-        pell_Fatal(47);
+        pell_Fatal(PELL_FIELD_RIGHT);
     field_struct* f = nav_field(m, n);
     return f ? f->next : -1;
 }
@@ -109,7 +109,7 @@ int menu_GetFieldRight(menu_struct* m, int n)
 int menu_GetFieldSameColumnOf(menu_struct* m, const field_struct* f, int dir)
 {
     if (!menu_IsValid(m))
-        pell_Fatal(dir == -1 ? 52 : 43);
+        pell_Fatal(dir == -1 ? PELL_FIELD_UP : PELL_FIELD_DOWN);
     int row = f->row + (dir == -1 ? -1 : 1);
     for (int k = menu_RowFirst(m, row) - 1; k >= 0; k = menu_GetField(m, k)->next)
         if (menu_GetField(m, k)->col == f->col)
@@ -137,9 +137,9 @@ static Win* dependent_child(const field_struct* f)
 int sed_MoveGField(Sed* s, int dir)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(122);
+        pell_Fatal(PELL_MOVEG);
     if (dir < -4 || dir > -1)
-        pell_Fatal(121);
+        pell_Fatal(PELL_MOVEG_DIR);
     menu_struct* m = s->menu;
     if (s->fieldNo < 0)
         return sed_Nothing;

@@ -177,7 +177,7 @@ bool Sed::ChangeSpacings(int ts, int tls, int bls, int bs, int lls, int rls, boo
     return ChangeFont(GetFont(), ts, tls, bls, bs, lls, rls, children);
 }
 
-static bool proportional(const Sed* s)
+bool sed_IsProportional(const Sed* s)
 {
     return s->GetFont() && (s->GetFont()->desc.style & OFONT_PROPORTIONAL);
 }
@@ -185,7 +185,7 @@ static bool proportional(const Sed* s)
 // The character case: a fixed font, no spacing, left aligned.
 static bool cell_case(const Sed* s, const field_struct* f)
 {
-    return !proportional(s) && !s->HasFrameSpace() && f->Justify() == 0;
+    return !sed_IsProportional(s) && !s->HasFrameSpace() && f->Justify() == 0;
 }
 
 // The template index of record position pos; past the record's end, the
@@ -244,11 +244,11 @@ void sed_PlaceCursor(Sed* s)
 int sed_PlaceCursorEx(Sed* s, int pos)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(23);
+        pell_Fatal(PELL_CURSOR_SED);
     if (pos < -1)
-        pell_Fatal(22);
+        pell_Fatal(PELL_CURSOR_POS);
     if (s->menu->nfields <= 0)
-        pell_Fatal(23);
+        pell_Fatal(PELL_CURSOR_SED);
     s->charNo = pos;
     bool changed = false;
     field_struct* f = s->currField;
