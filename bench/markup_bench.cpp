@@ -150,17 +150,28 @@ static Flat text_flat()
     return f;
 }
 
+// One pair's figures: both sides and the ratio taken run by run, medians with their spread.
+static void print_pair(const char* what, const char* path, const char* floor, const bench_Pair& r, const char* target)
+{
+    printf("%s (ratio median %.2f, %s)\n", what, r.ratio.median, target);
+    bench_PrintSpread(path, r.path, 1e3, "ms");
+    bench_PrintSpread(floor, r.floor, 1e3, "ms");
+    bench_PrintSpread("ratio", r.ratio);
+}
+
 int main()
 {
-    double markup = bench_Best([] { return bench_Timed(form_markup); });
-    double direct = bench_Best([] { return bench_Timed(form_direct); });
-    printf("form of %d lines: menu_Printf %.2f ms, direct %.2f ms, ratio %.2f (target <= 2)\n", LINES,
-           markup * 1e3, direct * 1e3, markup / direct);
+    const int RUNS = 7;
+    char what[96];
+    snprintf(what, sizeof what, "form of %d lines", LINES);
+    bench_Pair form = bench_PairSeries(RUNS, [] { return bench_Timed(form_direct); },
+                                       [] { return bench_Timed(form_markup); });
+    print_pair(what, "menu_Printf", "direct", form, "target <= 2");
 
     const char* ins = "abcdefgh";
     for (int local = 1; local >= 0; local--) {
         std::vector<Edit> es = edits(TEXT_ROWS, local != 0, 7);
-        double tb = bench_Best([&] {
+        auto tb = [&] {
             menu_struct* m = text_menu();
             double t0 = bench_Now();
             for (const Edit& e : es)
@@ -168,17 +179,18 @@ int main()
             double t = bench_Now() - t0;
             menu_Destroy(m);
             return t;
-        });
-        double flat = bench_Best([&] {
+        };
+        auto flat = [&] {
             Flat f = text_flat();
             double t0 = bench_Now();
             for (const Edit& e : es)
                 f.Insert(e.row, e.col, ins, e.n);
             return bench_Now() - t0;
-        });
-        printf("%s edits of a %d-cell text: menu_putTB %.2f ms, flat memmove %.2f ms, ratio %.2f%s\n",
-               local ? "10,000 local" : "10,000 random-row", TEXT_ROWS * 60, tb * 1e3, flat * 1e3, tb / flat,
-               local ? " (target <= 1)" : " (figure only)");
+        };
+        snprintf(what, sizeof what, "%s edits of a %d-cell text", local ? "10,000 local" : "10,000 random-row",
+                 TEXT_ROWS * 60);
+        bench_Pair r = bench_PairSeries(local ? RUNS : 5, flat, tb);
+        print_pair(what, "menu_putTB", "flat memmove", r, local ? "target <= 1" : "figure only");
     }
     return 0;
 }

@@ -17,4 +17,12 @@ void ofree(int tag, void* p);
 // it off at once. Requests under other tags are neither counted nor failed.
 void omalloc_FailNth(int tag, int n);
 
+// Test aid: while on, every request gets a block of its own that ends right
+// before an inaccessible page, so a write or read past its end faults.
+// Blocks made while on may be freed or grown at any time later. Requests
+// over 256 MiB fail. omalloc_GuardLargest answers the largest request since
+// it was switched on.
+void omalloc_Guard(bool on);
+unsigned omalloc_GuardLargest();
+
 #endif

@@ -43,11 +43,11 @@ int field_SetVarValue(field_struct* f, const void* src, unsigned len)
     if (!f || !src || !f->funcs)
         return 0;
     if (f->funcs->var_kind == VAR_DYNBUF) {
-        // Only a field's own instance holds its value, never the shared kind.
+        // Only a field's own instance holds its value, never the shared kind;
+        // the kind number is the class: dynamic buffers are field_funcs_dynbuf.
         if (!(f->flags & FLD_OWNFUNCS))
             return 0;
-        field_funcs_dynbuf* d = dynamic_cast<field_funcs_dynbuf*>(f->funcs);
-        return d ? d->Set(src, len) : 0;
+        return static_cast<field_funcs_dynbuf*>(f->funcs)->Set(src, len);
     }
     if (!f->var)
         return 0;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "editor/form/markup.h"
+#include "editor/form/mprintf.h"
 
 // Shown character at template index i, '#'-coded: -1 for a data position.
 static int mk_char(const field_struct* f, int i, int* rec)
@@ -50,10 +51,20 @@ char* menu_FieldToMarkup(menu_struct* menu, int n, char* buffer, int row, int co
     field_struct* f = menu_GetField(menu, n);
     if (!f || !buffer)
         return nullptr;
-    char name[40] = "", w[16] = "", d[16] = "", h[8] = "", s[8] = "", v[8] = "";
+    char name[2 * MP_NAMEMAX + 3] = "", w[16] = "", d[16] = "", h[8] = "", s[8] = "", v[8] = "";
     const char* sym = f->name >= 0 && menu->names ? oslist_GetSym(menu->names, f->name) : nullptr;
-    if (sym)
-        snprintf(name, sizeof name, "{%.29s}", sym);
+    if (sym) {
+        // '%' is doubled: read back, a single one would start a conversion.
+        char* q = name;
+        *q++ = '{';
+        for (int i = 0; sym[i] && i < MP_NAMEMAX; i++) {
+            if (sym[i] == '%')
+                *q++ = '%';
+            *q++ = sym[i];
+        }
+        *q++ = '}';
+        *q = 0;
+    }
     if (f->width != f->tmpl_len)
         snprintf(w, sizeof w, "w%d", f->width);
     const char* dch = type == 1 ? "D" : "d";

@@ -121,6 +121,8 @@ int menu_RowFirst(const menu_struct* menu, int row);
 
 // Field names.
 int menu_AddName(menu_struct* menu, const char* name, int n);
+// A name the markup could not carry back (over 29 characters, '}' or a
+// control byte) is refused: the field keeps its name.
 void menu_SetFieldName(menu_struct* menu, int n, const char* name);
 int menu_GetNameNo(const menu_struct* menu, const char* name);
 int menu_RemoveFieldName(menu_struct* menu, int n);

@@ -1,12 +1,26 @@
 // Child windows held by fields: deletion, parent, size in cells and placement through the window library.
 #include "editor/form/menubob.h"
 #include "editor/sed/sed.h"
+#include "window/container/icwin.h"
 #include "window/win/winmove.h"
 #include "window/wm/wmstate.h"
 
 static Win* as_win(Bob* b) { return b && b->Who(OBJID_WIN) ? static_cast<Win*>(b) : nullptr; }
 
-void menubob_Delete(Bob* b) { delete b; }
+void menubob_Delete(Bob* b)
+{
+    // An icon stands for an iconified window: that window goes, and the icon
+    // with it (it no longer tells the window it closes).
+    if (b && b->Who(OBJID_ICWIN)) {
+        Icwin* icon = static_cast<Icwin*>(b);
+        Win* w = icon->window;
+        icon->window = nullptr;
+        delete icon;
+        delete w;
+        return;
+    }
+    delete b;
+}
 
 void menubob_SetParent(Bob* b, Sed* parent)
 {

@@ -6,7 +6,8 @@ class Bob;
 class Sed;
 struct menu_struct;
 
-// Deletes a field's child window.
+// Deletes a field's child window; for an icon window, the iconified window
+// it stands for as well.
 void menubob_Delete(Bob* b);
 void menubob_SetParent(Bob* b, Sed* parent);
 int menubob_IsDepend(Bob* b);

@@ -9,7 +9,7 @@
 
 enum { TAG_FIELD = 1000 };
 
-static size_t fld_align(size_t n, size_t a)
+static uint64_t fld_align(uint64_t n, uint64_t a)
 {
     return (n + a - 1) / a * a;
 }
@@ -24,18 +24,19 @@ field_struct* menu_NewFieldRecord(const wchar_t* tmpl, int width, int ndata)
     for (int i = 0; i < tlen; i++)
         rlen += tmpl[i] == FLD_DATAPOS;
     bool mapped = rlen != tlen;
-    size_t at = fld_align(sizeof(field_struct), sizeof(void*));
-    size_t data_at = at;
-    at += (size_t)ndata * sizeof(void*);
-    size_t map_at = at;
+    // Sizes in 64 bits: a block past what a size_t holds is refused, not wrapped.
+    uint64_t at = fld_align(sizeof(field_struct), sizeof(void*));
+    uint64_t data_at = at;
+    at += (uint64_t)ndata * sizeof(void*);
+    uint64_t map_at = at;
     if (mapped)
-        at += (size_t)rlen * sizeof(int);
-    size_t rec_at = at;
-    at += ((size_t)rlen + 1) * sizeof(wchar_t);
-    size_t merge_at = at;
+        at += (uint64_t)rlen * sizeof(int);
+    uint64_t rec_at = at;
+    at += ((uint64_t)rlen + 1) * sizeof(wchar_t);
+    uint64_t merge_at = at;
     if (mapped)
-        at += ((size_t)tlen + 1) * sizeof(wchar_t);
-    if (at > UINT32_MAX)
+        at += ((uint64_t)tlen + 1) * sizeof(wchar_t);
+    if (at > SIZE_MAX || at > UINT32_MAX)
         return nullptr;
     char* block = (char*)ocalloc(TAG_FIELD, (unsigned)at, 1);
     if (!block)
@@ -133,6 +134,9 @@ void menu_MoveField(menu_struct* m, int n, int row, int col)
         pell_Fatal(PELL_MOVE_MENU);
     if (n < 0 || n >= m->nfields)
         pell_Fatal(PELL_MOVE_FIELD);
+    // A row the grid cannot hold leaves the field where it is, still linked.
+    if (row < 0 || ((unsigned)row >= m->row_first->count && !ja_Resize(m->row_first, (unsigned)row)))
+        return;
     menu_UnlinkFieldFromRow(m, n);
     menu_LinkFieldInRow(m, n, row, col);
     m->flags |= MENU_STALE;

@@ -1,5 +1,8 @@
 // Field names of a menu: a symbol list whose data is one field number.
+#include <string.h>
+
 #include "editor/form/menu.h"
+#include "editor/form/mprintf.h"
 
 int menu_AddName(menu_struct* m, const char* name, int n)
 {
@@ -13,10 +16,24 @@ int menu_AddName(menu_struct* m, const char* name, int n)
     return oslist_SetSym(m->names, name, &n);
 }
 
+// A name the markup can carry: at most 29 characters, no '}' and no control bytes.
+static bool name_writable(const char* name)
+{
+    if (!name)
+        return true;
+    size_t n = strlen(name);
+    if (n > MP_NAMEMAX)
+        return false;
+    for (size_t i = 0; i < n; i++)
+        if (name[i] == '}' || (unsigned char)name[i] < 32)
+            return false;
+    return true;
+}
+
 void menu_SetFieldName(menu_struct* m, int n, const char* name)
 {
     field_struct* f = menu_GetField(m, n);
-    if (!f)
+    if (!f || !name_writable(name))
         return;
     if (f->name >= 0)
         menu_RemoveFieldName(m, n);

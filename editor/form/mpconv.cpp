@@ -136,6 +136,11 @@ int mprintf_Convert(const unsigned char** pfmt, va_list* ap, wchar_t* out)
         wchar_t ch = before == 'l' || before == 'w' ? (wchar_t)v : (wchar_t)(unsigned char)v;
         return ch ? mp_padded(fl, &ch, 1, out) : 0;
     }
+    // A width or precision the expansion buffer cannot hold is refused
+    // before the formatter sees it.
+    mp_parseflags(conv, &fl);
+    if (fl.width >= MP_LIMIT || fl.prec >= MP_LIMIT)
+        return -PELL_CONV_LONG;
     wchar_t wconv[MP_CONVMAX + 1];
     for (int i = 0; i <= len; i++)
         wconv[i] = (wchar_t)(unsigned char)conv[i];

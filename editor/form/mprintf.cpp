@@ -9,7 +9,16 @@
 #include "editor/sed/sed.h"
 #include "util/omalloc.h"
 
-enum { TAG_STATE = 1003, TAG_LINEBUF = 1002, MP_TMPLMAX = 1000, MP_REPEATMAX = 1000 };
+enum {
+    TAG_STATE = 1003,
+    TAG_LINEBUF = 1002,
+    MP_TMPLMAX = 1000,    // longest template, and widest field
+    MP_REPEATMAX = 1000,
+    MP_COLMAX = TB_NOWRAP,  // text and positions stay left of the buffer's width
+    MP_ROWMAX = 32000,
+    MP_SLOTMAX = 256,     // most data slots of one field
+    MP_BYTEMAX = 255,     // separator kinds
+};
 
 namespace {
 
@@ -112,6 +121,10 @@ struct Machine {
     {
         tb_struct* tb = m->tb;
         if (run > 0) {
+            // Text past the buffer's width, or rows past the limit, are refused
+            // before the buffer grows for them.
+            if ((long long)m->print_col + run > MP_COLMAX || m->print_row > MP_ROWMAX)
+                Error(PELL_P_BRACKET);
             if (!menu_PutTextAttrW(m, m->print_row, m->print_col, Buf(), run, m->attr, m->prev_attr))
                 throw Failed();
             run = 0;
@@ -220,20 +233,30 @@ struct Machine {
         return n;
     }
 
-    static long Decimal(const wchar_t* p, const wchar_t** end = nullptr)
+    // The one reader of decimal numbers: blanks, an optional sign (when
+    // allowed), digits. False when the value lies outside the int range.
+    static bool Decimal(const wchar_t* p, int* out, const wchar_t** end = nullptr, bool sign = true)
     {
-        bool neg = false;
         while (*p == ' ')
             p++;
-        if (*p == '-' || *p == '+')
+        bool neg = false;
+        if (sign && (*p == '-' || *p == '+'))
             neg = *p++ == '-';
         long long v = 0;
-        for (; *p >= '0' && *p <= '9'; p++)
-            if (v < 0x7FFFFFFFLL)
-                v = v * 10 + (*p - '0');
+        bool ok = true;
+        for (; *p >= '0' && *p <= '9'; p++) {
+            v = v * 10 + (*p - '0');
+            if (v > 0x80000000LL) {
+                ok = false;
+                v = 0x80000000LL;
+            }
+        }
         if (end)
             *end = p;
-        return (long)(neg ? -v : v);
+        if (!neg && v > 0x7FFFFFFFLL)
+            ok = false;
+        *out = ok ? (int)(neg ? -v : v) : 0;
+        return ok;
     }
 
     // Expands "n,text" at buf[at..at+len) in place; answers the new length.
@@ -247,9 +270,10 @@ struct Machine {
         if (comma < 0 || comma + 1 >= len)
             Error(PELL_REPEAT_FORM);
         b[comma] = 0;
-        long n = Decimal(b);
+        int n;
+        bool fits = Decimal(b, &n);
         int tlen = len - comma - 1;
-        if (n < 0 || (long long)n * tlen > MP_REPEATMAX)
+        if (!fits || n < 0 || (long long)n * tlen > MP_REPEATMAX)
             Error(PELL_REPEAT_COUNT);
         int need = (int)n * tlen;
         Grow(at + (need > len ? need : len), cap_pell);
@@ -271,15 +295,19 @@ struct Machine {
     {
         Open(PELL_P_BRACKET);
         Bracket(PELL_P_FULL);
-        const wchar_t* end;
-        long a = Decimal(Buf(), &end);
+        int a, col;
         const wchar_t* comma = wcschr(Buf(), L',');
-        if (comma) {
-            m->print_row = (int)a;
-            m->print_col = (int)Decimal(comma + 1);
-        } else {
-            m->print_col = (int)a;
-        }
+        if (!Decimal(Buf(), &a) || (comma && !Decimal(comma + 1, &col)))
+            Error(PELL_P_BRACKET);
+        int row = comma ? a : m->print_row;
+        if (!comma)
+            col = a;
+        // Past the buffer's width no text could be written (rows are checked
+        // when text comes: a field may stand on any row).
+        if (col >= MP_COLMAX)
+            Error(PELL_P_BRACKET);
+        m->print_row = row;
+        m->print_col = col;
         m->prev_attr = m->attr;
     }
 
@@ -303,14 +331,17 @@ struct Machine {
                 v = v * 16 + (unsigned)d;
             }
         } else {
-            v = (unsigned)Decimal(b);
+            int d;
+            if (!Decimal(b, &d))
+                Error(PELL_A_BRACKET);
+            v = (unsigned)d;
         }
         m->attr = (unsigned char)v;
     }
 
     // The number of an option: digits (and '-' where allowed) up to the next
     // option letter, which is read again.
-    long Number(bool minus)
+    int Number(bool minus)
     {
         int n = 0;
         for (;;) {
@@ -327,21 +358,20 @@ struct Machine {
             break;
         }
         Buf()[n] = 0;
-        const wchar_t* p = Buf();
-        bool neg = false;
-        if (*p == '-') {
-            neg = true;
-            p++;
-        }
-        long long v = 0;
-        for (; *p; p++) {
-            if (*p == '-')
-                Error(PELL_OPTION);
-            v = v * 10 + (*p - '0');
-            if (v > 0x7FFFFFFFLL)
-                Error(PELL_OPTION);
-        }
-        return (long)(neg ? -v : v);
+        int v;
+        const wchar_t* end;
+        if (!Decimal(Buf(), &v, &end, minus) || *end)
+            Error(PELL_OPTION);
+        return v;
+    }
+
+    // The slot count of option d or D: at least 1, at most MP_SLOTMAX.
+    int Slots()
+    {
+        int d = Number(false);
+        if (d > MP_SLOTMAX)
+            Error(PELL_OPTION);
+        return d < 1 ? 1 : d;
     }
 
     // The template up to ']' into the work buffer: '#' a data position,
@@ -420,28 +450,31 @@ struct Machine {
                 flags2 |= FLD2_TRANSPARENT;
                 continue;
             case 'w': {
-                long w = Number(true);
-                width = w < 0 ? -1 : (int)w;
+                int w = Number(true);
+                if (w > MP_TMPLMAX)
+                    Error(PELL_OPTION);
+                width = w < 0 ? -1 : w;
                 continue;
             }
             case 'h': {
-                long h = Number(true);
-                hot = h < 0 ? -1 : (int)h;
+                int h = Number(true);
+                hot = h < 0 ? -1 : h;
                 continue;
             }
             case 's': {
-                long s = Number(true);
-                sep = s < 0 ? 0 : (int)s;
+                int s = Number(true);
+                if (s > MP_BYTEMAX)
+                    Error(PELL_OPTION);
+                sep = s < 0 ? 0 : s;
                 continue;
             }
             case 'v': {
-                long v = Number(true);
-                vshift = v < -127 ? -127 : v > 127 ? 127 : (int)v;
+                int v = Number(true);
+                vshift = v < -127 ? -127 : v > 127 ? 127 : v;
                 continue;
             }
             case 'D': {
-                long d = Number(false);
-                ndata = d < 1 ? 1 : (int)d;
+                ndata = Slots();
                 for (unsigned i = 0; i < st->data->count; i++)
                     ((void**)st->data->items)[i] = nullptr;
                 continue;
@@ -449,8 +482,7 @@ struct Machine {
             case 'd': {
                 if (exp)
                     Error(PELL_OPTION);  // no pointers for text from an argument
-                long d = Number(false);
-                ndata = d < 1 ? 1 : (int)d;
+                ndata = Slots();
                 for (int i = 0; i < ndata; i++)
                     if (!ja_Put(st->data, (unsigned)i, va_arg(*ap, void*)))
                         throw Failed();

@@ -291,8 +291,14 @@ void sed_DoFieldSexit(Sed* s, int n);
 void sed_GetFieldColors(const Sed* s, int n, unsigned char* normal, unsigned char* current);
 int sed_DoSpecial(Sed* s, int key);
 int sed_IsValid(const Sed* s);
+// The touch-keyboard request the field loop makes in touch mode before each
+// field key function (touchkb_Request; tests put their own).
+extern bool (*sed_TouchKbRequest)(bool show, const _opbox* box);
 // Enter the field n after a leave check passed: scroll, make current, fenter while running.
 void sed_EnterTarget(Sed* s, int n);
+
+// Whether the editor's font is proportional (else every character is one cell).
+bool sed_IsProportional(const Sed* s);
 
 // Text cursor.
 void sed_PlaceCursor(Sed* s);

@@ -37,11 +37,11 @@ int sed_DecChar(Sed* s) { return step_char(s, 102, field_PrevChar); }
 
 void sed_GotoChar(Sed* s, int n)
 {
-    need(s, 112);
+    need(s, PELL_GOTOCHAR);
     if (n < -1)
-        pell_Fatal(110);
+        pell_Fatal(PELL_GOTOCHAR_POS);
     if (s->currField && n >= s->currField->rec_len)
-        pell_Fatal(111);
+        pell_Fatal(PELL_GOTOCHAR_PAST);
     place(s, n);
 }
 
@@ -69,6 +69,8 @@ static void shown_at(field_struct* f, int i, wchar_t c)
 
 wchar_t field_InsertChar(field_struct* f, int pos, wchar_t ch)
 {
+    if (pos < 0 || pos >= f->rec_len)
+        return 0;
     if (pos >= text_len(f)) {
         field_SetChar(f, pos, ch);
         return 0;
@@ -97,7 +99,7 @@ wchar_t field_DeleteChar(field_struct* f, int pos)
 
 wchar_t sed_PushRight(Sed* s, int ch)
 {
-    need(s, 130);
+    need(s, PELL_PUSHRIGHT);
     if (s->charNo == -1)
         return 0;
     wchar_t d = field_InsertChar(s->currField, s->charNo, (wchar_t)ch);
@@ -110,7 +112,7 @@ wchar_t sed_PushRight(Sed* s, int ch)
 
 wchar_t sed_PullRight(Sed* s)
 {
-    need(s, 132);
+    need(s, PELL_PULLRIGHT);
     if (s->charNo == -1)
         return 0;
     wchar_t c = field_DeleteChar(s->currField, s->charNo);
@@ -124,7 +126,7 @@ wchar_t sed_PullRight(Sed* s)
 
 wchar_t sed_Overwrite(Sed* s, int ch)
 {
-    need(s, 123);
+    need(s, PELL_OVERWRITE);
     if (s->charNo == -1)
         return 0;
     wchar_t old = s->currField->record[s->charNo];
@@ -137,11 +139,11 @@ wchar_t sed_Overwrite(Sed* s, int ch)
 
 void sed_PaintCharAtCursor(Sed* s)
 {
-    need(s, 24);
+    need(s, PELL_PAINTCHAR);
     if (s->charNo == -1)
         return;
     field_struct* f = s->currField;
-    bool prop = s->GetFont() && (s->GetFont()->desc.style & OFONT_PROPORTIONAL);
+    bool prop = sed_IsProportional(s);
     if (prop || s->HasFrameSpace() || f->Justify() != 0) {
         sd_refresh_field(s, s->fieldNo);
         return;

@@ -61,7 +61,8 @@ template <class T>
 static void fill_paint(Sed* s, int n, T v)
 {
     field_struct* f = s->GetField(n);
-    if (!f || !f->var)
+    // Only into a variable that holds the value whole.
+    if (!f || !f->var || menu_GetVarSize(s->menu, n) < (int)sizeof v)
         return;
     memcpy(f->var, &v, sizeof v);
     sed_RepaintField(s, n);
@@ -82,8 +83,9 @@ int sed_GetRadioNo(Sed* s, const char* name)
     for (int k = 0; n - k >= 0; k++) {
         field_struct* f = s->GetField(n - k);
         int32_t v = 0;
-        if (f->var)
-            memcpy(&v, f->var, sizeof v);
+        int size = menu_GetVarSize(s->menu, n - k);
+        if (f->var && size > 0)
+            memcpy(&v, f->var, size < (int)sizeof v ? (size_t)size : sizeof v);
         if (v)
             return k;
     }
@@ -302,11 +304,21 @@ void Sed::DeleteField(int n)
         fieldNo = charNo = -1;
         currField = nullptr;
     } else {
+        // The numbers above n fell by one: the same field stays current. When
+        // the current field itself went, its cursor place means nothing in the
+        // field that takes its number.
+        bool gone = n == fieldNo;
+        if (n < fieldNo)
+            fieldNo--;
         if (fieldNo >= menu->nfields) {
             fieldNo = menu->nfields - 1;
-            charNo = field_FirstChar(GetField(fieldNo));
+            gone = true;
         }
         currField = GetField(fieldNo);
+        if (gone) {
+            charNo = field_FirstChar(currField);
+            currField->offset = 0;
+        }
     }
     _ClearCurrHovered();
 }
@@ -346,6 +358,8 @@ int sed_DeleteSubmenuFieldAndSlideUp(Sed* s, const char* name)
     }
     for (int i = n; i < s->menu->nfields; i++) {
         field_struct* f = s->GetField(i);
+        if (f->row <= r)
+            continue;  // only the rows below the deleted one come up
         sed_MoveField(s, i, f->row - 1, f->col);
         if (f->bob && bob_IsSed(f->bob)) {
             Win* c = static_cast<Win*>(f->bob);

@@ -65,12 +65,20 @@ static int at_ordinal(menu_struct* m, int row, int k)
     return g;
 }
 
+// Field n of the menu, null for a number outside its fields.
+static field_struct* nav_field(const menu_struct* m, int n)
+{
+    return n >= 0 && n < m->nfields ? menu_GetField(m, n) : nullptr;
+}
+
 // The first non-empty row past field n's row in direction dr, at n's ordinal position.
 static int row_neighbour(menu_struct* m, int n, int dr, int pell)
 {
     if (!menu_IsValid(m))
         pell_Fatal(pell);
-    field_struct* f = menu_GetField(m, n);
+    field_struct* f = nav_field(m, n);
+    if (!f)
+        return -1;
     for (int r = f->row + dr; r >= 0 && r < (int)m->row_first->count; r += dr) {
         int g = at_ordinal(m, r, f->seq);
         if (g >= 0)
@@ -79,27 +87,29 @@ static int row_neighbour(menu_struct* m, int n, int dr, int pell)
     return -1;
 }
 
-int menu_GetFieldDown(menu_struct* m, int n) { return row_neighbour(m, n, 1, 43); }
-int menu_GetFieldUp(menu_struct* m, int n) { return row_neighbour(m, n, -1, 52); }
+int menu_GetFieldDown(menu_struct* m, int n) { return row_neighbour(m, n, 1, PELL_FIELD_DOWN); }
+int menu_GetFieldUp(menu_struct* m, int n) { return row_neighbour(m, n, -1, PELL_FIELD_UP); }
 
 int menu_GetFieldLeft(menu_struct* m, int n)
 {
     if (!menu_IsValid(m))
-        pell_Fatal(45);
-    return menu_GetField(m, n)->prev;
+        pell_Fatal(PELL_FIELD_LEFT);
+    field_struct* f = nav_field(m, n);
+    return f ? f->prev : -1;
 }
 
 int menu_GetFieldRight(menu_struct* m, int n)
 {
     if (!menu_IsValid(m))
-        pell_Fatal(47);
-    return menu_GetField(m, n)->next;
+        pell_Fatal(PELL_FIELD_RIGHT);
+    field_struct* f = nav_field(m, n);
+    return f ? f->next : -1;
 }
 
 int menu_GetFieldSameColumnOf(menu_struct* m, const field_struct* f, int dir)
 {
     if (!menu_IsValid(m))
-        pell_Fatal(dir == -1 ? 52 : 43);
+        pell_Fatal(dir == -1 ? PELL_FIELD_UP : PELL_FIELD_DOWN);
     int row = f->row + (dir == -1 ? -1 : 1);
     for (int k = menu_RowFirst(m, row) - 1; k >= 0; k = menu_GetField(m, k)->next)
         if (menu_GetField(m, k)->col == f->col)
@@ -127,9 +137,9 @@ static Win* dependent_child(const field_struct* f)
 int sed_MoveGField(Sed* s, int dir)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(122);
+        pell_Fatal(PELL_MOVEG);
     if (dir < -4 || dir > -1)
-        pell_Fatal(121);
+        pell_Fatal(PELL_MOVEG_DIR);
     menu_struct* m = s->menu;
     if (s->fieldNo < 0)
         return sed_Nothing;

@@ -122,11 +122,16 @@ bool Sed::ChangeFont(ofont_struct* nf, int ts, int tls, int bls, int bs, int lls
         }
     }
     const int args[6] = {ts, tls, bls, bs, lls, rls};
-    for (int i = 0; i < 6; i++)
-        if (args[i] >= 0 && (unsigned char)args[i] != space[i]) {
-            space[i] = (unsigned char)(args[i] > 255 ? 255 : args[i]);
+    for (int i = 0; i < 6; i++) {
+        if (args[i] < 0)
+            continue;
+        // A byte holds the spacing: clamped first, so 256 and 255 are one value.
+        unsigned char v = (unsigned char)(args[i] > 255 ? 255 : args[i]);
+        if (v != space[i]) {
+            space[i] = v;
             layout = true;
         }
+    }
     if (layout) {
         _opoint size = {cols * GetFontWidth(), rows * GetFieldPixHeight()};
         Win::SetSiz(&size);
@@ -172,7 +177,7 @@ bool Sed::ChangeSpacings(int ts, int tls, int bls, int bs, int lls, int rls, boo
     return ChangeFont(GetFont(), ts, tls, bls, bs, lls, rls, children);
 }
 
-static bool proportional(const Sed* s)
+bool sed_IsProportional(const Sed* s)
 {
     return s->GetFont() && (s->GetFont()->desc.style & OFONT_PROPORTIONAL);
 }
@@ -180,12 +185,18 @@ static bool proportional(const Sed* s)
 // The character case: a fixed font, no spacing, left aligned.
 static bool cell_case(const Sed* s, const field_struct* f)
 {
-    return !proportional(s) && !s->HasFrameSpace() && f->Justify() == 0;
+    return !sed_IsProportional(s) && !s->HasFrameSpace() && f->Justify() == 0;
 }
 
+// The template index of record position pos; past the record's end, the
+// cell after its last data position.
 static int mapped(const field_struct* f, int pos)
 {
-    return f->merge && f->merge_map ? f->merge_map[pos] : pos;
+    if (!f->merge || !f->merge_map)
+        return pos;
+    if (pos < f->rec_len)
+        return f->merge_map[pos];
+    return f->rec_len > 0 ? f->merge_map[f->rec_len - 1] + 1 + (pos - f->rec_len) : pos;
 }
 
 static const wchar_t* shown(const field_struct* f) { return f->merge ? f->merge : f->record; }
@@ -233,11 +244,11 @@ void sed_PlaceCursor(Sed* s)
 int sed_PlaceCursorEx(Sed* s, int pos)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(23);
+        pell_Fatal(PELL_CURSOR_SED);
     if (pos < -1)
-        pell_Fatal(22);
+        pell_Fatal(PELL_CURSOR_POS);
     if (s->menu->nfields <= 0)
-        pell_Fatal(23);
+        pell_Fatal(PELL_CURSOR_SED);
     s->charNo = pos;
     bool changed = false;
     field_struct* f = s->currField;

@@ -1,10 +1,13 @@
 // The field loop: running an editor, entering, leaving and changing the current field, the hooks.
+#include "display/dd/touchkb.h"
 #include "draw/tsk.h"
 #include "editor/sed/pell.h"
 #include "editor/sed/sed.h"
 #include "window/wm/paint.h"
 #include "window/win/winmove.h"
 #include "window/wm/wmstate.h"
+
+bool (*sed_TouchKbRequest)(bool show, const _opbox* box) = touchkb_Request;
 
 int sed_IsValid(const Sed* s)
 {
@@ -74,7 +77,16 @@ void sed_DoFieldFkey(Sed* s, int n)
         s->sedFlags |= SED_EXIT;
         return;
     }
-    // Touch mode: the on-screen keyboard request waits for the touch keyboard of the window library.
+    if (curr_dmgrstruc.evflags & EVF_TOUCHMODE) {
+        // The touch keyboard comes for a field that takes text and keeps its box in sight.
+        field_struct* f = s->GetField(n);
+        _opbox box;
+        s->GetFullFieldBox(f, &box);
+        int dx = s->pixboxp()->xmin + s->inboxp()->xmin, dy = s->pixboxp()->ymin + s->inboxp()->ymin;
+        box = {box.xmin + dx, box.xmax + dx, box.ymin + dy, box.ymax + dy};
+        _cursortype shape = s->GetCursorType();
+        sed_TouchKbRequest(shape == 2 || shape == 5, &box);
+    }
     fn->fkey(s);
 }
 
@@ -97,9 +109,9 @@ int sed_DoSpecial(Sed* s, int key) { return s->specialHook ? s->specialHook(s, k
 void sed_GetFieldColors(const Sed* s, int n, unsigned char* normal, unsigned char* current)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(143);
+        pell_Fatal(PELL_COLORS);
     if (!normal || !current)
-        pell_Fatal(142);
+        pell_Fatal(PELL_COLORS_OUT);
     field_struct* f = s->GetField(n);
     if (f && (f->flags & FLD_OWNCOLORS)) {
         *normal = f->own_attr;
@@ -113,7 +125,7 @@ void sed_GetFieldColors(const Sed* s, int n, unsigned char* normal, unsigned cha
 int sed_GoLoop(Sed* s)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(108);
+        pell_Fatal(PELL_GOLOOP);
     menu_struct* m = s->menu;
     if (m->nfields <= 0)
         return s->result;
@@ -177,11 +189,11 @@ static void refresh_if_changes(Sed* s, int n, unsigned char normal, unsigned cha
 void sed_SetCurrField(Sed* s, int n)
 {
     if (!s->menu || s->menu->nfields <= 0)
-        pell_Fatal(115);
+        pell_Fatal(PELL_CURRFIELD_MENU);
     if (!sed_IsValid(s))
-        pell_Fatal(117);
+        pell_Fatal(PELL_CURRFIELD);
     if (n < 0)
-        pell_Fatal(116);
+        pell_Fatal(PELL_CURRFIELD_NO);
     int old = s->fieldNo;
     s->fieldNo = n;
     unsigned char c = 7, a, b;
@@ -213,7 +225,7 @@ static int units_away(int d, int unit)
 void sed_ScrollToField(Sed* s, int n)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(136);
+        pell_Fatal(PELL_SCROLLTOFIELD);
     field_struct* f = s->GetField(n);
     if (!f)
         return;
@@ -283,9 +295,9 @@ void sed_EnterTarget(Sed* s, int n)
 int sed_GotoField(Sed* s, int n)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(114);
+        pell_Fatal(PELL_GOTOFIELD);
     if (n < 0 || n >= s->menu->nfields)
-        pell_Fatal(113);
+        pell_Fatal(PELL_GOTOFIELD_NO);
     if (is_protected(s, n))
         return sed_Nothing;
     if (s->fieldNo != -1 && !sed_LeaveField(s))

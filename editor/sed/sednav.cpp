@@ -5,6 +5,7 @@
 #include "display/input/keys.h"
 #include "draw/dig.h"
 #include "editor/sed/pell.h"
+#include "window/border/bdcuamou.h"
 
 static int (*help_hook)(int, int);
 
@@ -184,7 +185,7 @@ static int move_to(Sed* s, int n)
 int sed_IncFieldEx(Sed* s, bool any)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(119);
+        pell_Fatal(PELL_INCFIELD);
     int last = s->menu->nfields - 1;
     if (s->fieldNo + 1 > last)
         return sed_Nothing;
@@ -198,7 +199,7 @@ int sed_IncFieldEx(Sed* s, bool any)
 int sed_DecFieldEx(Sed* s, bool any)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(103);
+        pell_Fatal(PELL_DECFIELD);
     if (s->fieldNo <= 0)
         return sed_Nothing;
     for (int i = s->fieldNo - 1; i >= 0; i--)
@@ -211,7 +212,7 @@ int sed_DecFieldEx(Sed* s, bool any)
 int sed_GotoFirstFieldEx(Sed* s, bool any)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(106);
+        pell_Fatal(PELL_FIRSTFIELD);
     for (int i = 0; i < s->menu->nfields; i++)
         if (qualifies(s, i, any))
             return move_to(s, i);
@@ -221,7 +222,7 @@ int sed_GotoFirstFieldEx(Sed* s, bool any)
 int sed_GotoLastFieldEx(Sed* s, bool any)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(107);
+        pell_Fatal(PELL_LASTFIELD);
     for (int i = s->menu->nfields - 1; i >= 0; i--)
         if (qualifies(s, i, any))
             return move_to(s, i);
@@ -300,7 +301,7 @@ static int scroll_follow(Sed* s, int target, int rows, int cols)
 int sed_PageUp(Sed* s)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(128);
+        pell_Fatal(PELL_PAGEUP);
     int h = sed_GetHeight(s);
     int c = h < s->yoffset ? h : s->yoffset;
     if (c < 1)
@@ -327,7 +328,7 @@ int sed_PageUp(Sed* s)
 int sed_PageDown(Sed* s)
 {
     if (!sed_IsValid(s))
-        pell_Fatal(126);
+        pell_Fatal(PELL_PAGEDOWN);
     int h = sed_GetHeight(s);
     int room = form_rows(s->menu) - h - s->yoffset;
     int d = h < room ? h : room;
@@ -389,10 +390,10 @@ static int scroll_by(Sed* s, int n, const scroll_way& w)
     return r;
 }
 
-int sed_ScrollDown(Sed* s, int n) { return scroll_by(s, n, {138, true, 1, menu_GetFieldDown}); }
-int sed_ScrollUp(Sed* s, int n) { return scroll_by(s, n, {140, true, -1, menu_GetFieldUp}); }
-int sed_ScrollRight(Sed* s, int n) { return scroll_by(s, n, {137, false, 1, menu_GetFieldRight}); }
-int sed_ScrollLeft(Sed* s, int n) { return scroll_by(s, n, {139, false, -1, menu_GetFieldLeft}); }
+int sed_ScrollDown(Sed* s, int n) { return scroll_by(s, n, {PELL_SCROLL_DOWN, true, 1, menu_GetFieldDown}); }
+int sed_ScrollUp(Sed* s, int n) { return scroll_by(s, n, {PELL_SCROLL_UP, true, -1, menu_GetFieldUp}); }
+int sed_ScrollRight(Sed* s, int n) { return scroll_by(s, n, {PELL_SCROLL_RIGHT, false, 1, menu_GetFieldRight}); }
+int sed_ScrollLeft(Sed* s, int n) { return scroll_by(s, n, {PELL_SCROLL_LEFT, false, -1, menu_GetFieldLeft}); }
 
 int sedwin_MouseReq(void* editor, int request, void* delta, void*)
 {
@@ -412,4 +413,8 @@ int sedwin_MouseReq(void* editor, int request, void* delta, void*)
     return 1;
 }
 
-void sedwin_MouseInit() { sdwinreq_mousefptr = sedwin_MouseReq; }
+void sedwin_MouseInit()
+{
+    sdwinreq_mousefptr = sedwin_MouseReq;
+    bord_MouseInit();
+}

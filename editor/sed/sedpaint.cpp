@@ -270,7 +270,7 @@ void Sed::_Ploat(_ptd* ptd)
 {
     tb_struct* tb = menu->tb;
     if (!tb_Exists(tb))
-        pell_Fatal(172);
+        pell_Fatal(PELL_PLOAT_TB);
     _ocbox cb;
     OpboxCharCoords(ptd->box, &cb);
     cb.toprow += yoffset;
@@ -286,7 +286,7 @@ void Sed::_Ploat(_ptd* ptd)
     ps.bot = space[0] + space[1] + GetFontHeight();
     ps.ytop = GetRowYTop(cb.toprow - yoffset);
     ps.mmode = 2;
-    bool prop = GetFont() && (GetFont()->desc.style & OFONT_PROPORTIONAL);
+    bool prop = sed_IsProportional(this);
     ps.left = prop ? 0 : cb.leftcol;
     ps.right = prop ? 8191 : cb.rightcol;
 
@@ -495,10 +495,14 @@ void Sed::_plot_field(field_struct* f, int n, _ptd* ptd, bool graphics)
         }
     }
     const int first = f->offset;
-    bool prop = GetFont() && (GetFont()->desc.style & OFONT_PROPORTIONAL);
+    bool prop = sed_IsProportional(this);
     bool trans = f->IsPlotTransparent(current);
     if (!prop && !HasFrameSpace() && f->Justify() == 0 && !trans) {
         int wr = f->row - yoffset, c0 = f->col - xoffset, w = f->width;
+        // Only the columns the window shows (and a part column) are passed on.
+        int visible = (int)GetPixWidth() / GetFontWidth() + 1 - c0;
+        if (w > visible)
+            w = visible > 0 ? visible : 0;
         int done = 0;
         if (hipos >= first && hipos - first < w) {
             int lead = hipos - first;

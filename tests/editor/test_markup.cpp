@@ -179,6 +179,48 @@ TEST(Writer, LongestField)
     menu_Destroy(m);
 }
 
+// Names with the markup's own characters come back as they were; names the
+// markup cannot carry are refused by the setter and the field keeps its name.
+TEST(Writer, HostileNames)
+{
+    const char* kept[] = {"50%", "a%db", "a%sb", "%%", "%", "@f[#]", "{x", "a]b", "#1", "@@", "d9",
+                          "%10000000d", "n\xe9%\xff", "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]", "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%"};
+    for (const char* name : kept) {
+        SCOPED_TRACE(name);
+        Catcher c;
+        menu_struct* m = menu_Open();
+        field_struct* f = menu_NewFieldRecord(L"ab\2", -1, 1);
+        ASSERT_EQ(Insert(m, f, 1, 2), 0);
+        menu_SetFieldName(m, 0, name);
+        ASSERT_GE(f->name, 0);
+        std::string mk = Markup(m, 0, 1);
+        menu_struct* back = menu_Open();
+        try {
+            ASSERT_EQ(menu_Printf(back, mk.c_str(), nullptr, &kind), 1) << mk;
+        } catch (const Fatal& e) {
+            ADD_FAILURE() << mk << ": " << e.what();
+        }
+        if (back->nfields == 1)
+            ExpectSameField(m, f, back, menu_GetField(back, 0), mk);
+        EXPECT_EQ(menu_GetNameNo(back, name), back->nfields == 1 ? 0 : -1);
+        menu_Destroy(back);
+        menu_Destroy(m);
+    }
+    const std::string long30(30, 'n');
+    const char* refused[] = {"a}b", "}", "a\nb", "\x03" "0041", "tab\there", long30.c_str()};
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        menu_struct* m = menu_Open();
+        Insert(m, menu_NewFieldRecord(L"\2", -1, 1), 0, 0);
+        menu_SetFieldName(m, 0, "old");
+        menu_SetFieldName(m, 0, name);
+        EXPECT_EQ(menu_GetNameNo(m, name), -1);
+        EXPECT_EQ(menu_GetNameNo(m, "old"), 0);
+        EXPECT_STREQ(oslist_GetSym(m->names, menu_GetField(m, 0)->name), "old");
+        menu_Destroy(m);
+    }
+}
+
 TEST(Ostrquote, Table)
 {
     struct Case { const char* text; int size; bool percent; int result; const char* out; int len; };

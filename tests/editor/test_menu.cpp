@@ -7,6 +7,7 @@
 #include "editor/form/menutb.h"
 #include "editor/form/mprintf.h"
 #include "editor/sed/pell.h"
+#include "editor/sed/sednav.h"
 #include "menudump.h"
 #include "util/omalloc.h"
 
@@ -201,6 +202,44 @@ TEST(Menu, MoveAndDeleteFatal)
     EXPECT_EQ(Pell([&] { menu_MoveField(nullptr, 0, 0, 0); }), PELL_MOVE_MENU);
     EXPECT_EQ(Pell([&] { menu_DeleteField(m, 1); }), PELL_DELETE_FIELD);
     menu_Destroy(m);
+}
+
+// Slot counts whose block would pass 4 GiB are refused, not wrapped; a large
+// count that fits gives every slot.
+TEST(Menu, SlotCountsThatWouldWrap)
+{
+    for (int n : {1073741824, 1073741823, 536870912, 2147483647})
+        EXPECT_EQ(menu_NewFieldRecord(L"\2", -1, n), nullptr) << n;
+    field_struct* f = menu_NewFieldRecord(L"a\2", -1, 5000);
+    ASSERT_NE(f, nullptr);
+    int marker = 0;
+    EXPECT_EQ(field_SetData(f, 4999, &marker), 1);
+    EXPECT_EQ(field_GetData(f, 4999), &marker);
+    EXPECT_EQ(field_GetData(f, 0), nullptr);
+    field_SetChar(f, 0, L'z');
+    EXPECT_EQ(f->merge[1], L'z') << "record and merge lie after the slots";
+    menu_FreeField(f);
+}
+
+// A row the grid cannot hold (a negative one, or a table that cannot grow)
+// leaves the field linked where it was.
+TEST(Menu, MoveToARowTheGridCannotHold)
+{
+    struct Case { int row; bool fail_growth; };
+    for (Case c : {Case{-1, false}, Case{-2147483647 - 1, false}, Case{9000, true}}) {
+        menu_struct* m = menu_Open();
+        ASSERT_EQ(Add(m, 2, 4), 1);
+        ASSERT_EQ(Add(m, 2, 9), 1);
+        std::string before = menudump::Fields(m);
+        if (c.fail_growth)
+            omalloc_FailNth(116, 1);
+        menu_MoveField(m, 0, c.row, 1);
+        omalloc_FailNth(116, 0);
+        EXPECT_EQ(menudump::Fields(m), before) << c.row;
+        EXPECT_EQ(menu_RowFirst(m, 2), 1) << c.row;
+        EXPECT_EQ(menu_GetFieldRight(m, 0), 1) << c.row;
+        menu_Destroy(m);
+    }
 }
 
 TEST(Menu, SharedNames)

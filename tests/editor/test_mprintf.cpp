@@ -183,6 +183,29 @@ const Case cases[] = {
     {"option number past the buffer", [](menu_struct* m) { return menu_Printf(m, ("@fw" + digits90 + "[#]").c_str(), var1, K); }, 0, nullptr, PELL_OPTION, 1},
     {"minus in d", [](menu_struct* m) { return menu_Printf(m, "@fd-2[#]", var1, K); }, 0, nullptr, PELL_OPTION, 1},
     {"name of 30", [](menu_struct* m) { return menu_Printf(m, name30.c_str(), var1, K); }, 0, nullptr, PELL_NAME, 1},
+    // Numbers the buffers and records cannot hold are refused, not wrapped.
+    {"@p past int", [](menu_struct* m) { return menu_Printf(m, "@p[4294967301]x"); }, 0, nullptr, PELL_P_BRACKET, 1},
+    {"@p column at the buffer's width", [](menu_struct* m) { return menu_Printf(m, "@p[0,32000]x"); }, 0, nullptr, PELL_P_BRACKET, 1},
+    {"@p column of int max", [](menu_struct* m) { return menu_Printf(m, "@p[0,2147483647]x"); }, 0, nullptr, PELL_P_BRACKET, 1},
+    {"@p row past the limit", [](menu_struct* m) { return menu_Printf(m, "@p[32001,0]x"); }, 0, nullptr, PELL_P_BRACKET, 1},
+    {"text across the buffer's width", [](menu_struct* m) { return menu_Printf(m, "@p[0,31998]xyz"); }, 0, nullptr, PELL_P_BRACKET, 1},
+    {"text up to the buffer's width", [](menu_struct* m) { return menu_Printf(m, "@p[0,31998]xy"); }, 1, nullptr, 0, 0},
+    {"@a past int", [](menu_struct* m) { return menu_Printf(m, "@a[4294967301]x"); }, 0, nullptr, PELL_A_BRACKET, 1},
+    {"repeat count past int", [](menu_struct* m) { return menu_Printf(m, "@[4294967296,a]"); }, 0, nullptr, PELL_REPEAT_COUNT, 1},
+    {"width past the template limit", [](menu_struct* m) { return menu_Printf(m, "@fw1001[#]", var1, K); }, 0, nullptr, PELL_OPTION, 1},
+    {"width of int max", [](menu_struct* m) { return menu_Printf(m, "@fw2147483647[#]", var1, K); }, 0, nullptr, PELL_OPTION, 1},
+    {"width at the template limit", [](menu_struct* m) { return menu_Printf(m, "@fw1000[#]", var1, K); }, 1,
+     "T:[NL|00] H:rows=1 width=1000 frows=1 print=0,1000 attr=00/00 F:0,0 '#' rec=1 w=1000 fl=2000 nd=1:0 <-1 -1 0>", 0, 0},
+    {"separator past a byte", [](menu_struct* m) { return menu_Printf(m, "@fs300[#]", var1, K); }, 0, nullptr, PELL_OPTION, 1},
+    {"separator of 255", [](menu_struct* m) { return menu_Printf(m, "@fs255[#]", var1, K); }, 1,
+     "T:[NL|00] H:rows=1 width=1 frows=1 print=0,1 attr=00/00 F:0,0 '#' rec=1 w=1 fl=2000 sep=255 nd=1:0 <-1 -1 0>", 0, 0},
+    {"slot count that wraps the record size", [](menu_struct* m) { return menu_Printf(m, "@fD1073741824[#]", var1, K); }, 0, nullptr, PELL_OPTION, 1},
+    {"slot count past the limit", [](menu_struct* m) { return menu_Printf(m, "@fD257[#]", var1, K); }, 0, nullptr, PELL_OPTION, 1},
+    {"slot count at the limit", [](menu_struct* m) { return menu_Printf(m, "@fD256[#]", var1, K); }, 1,
+     "T:[NL|00] H:rows=1 width=1 frows=1 print=0,1 attr=00/00 F:0,0 '#' rec=1 w=1 fl=2000 nd=256:0 <-1 -1 0>", 0, 0},
+    {"conversion width past the buffer", [](menu_struct* m) { return menu_Printf(m, "%10000000d", 1); }, 0, nullptr, PELL_CONV_LONG, 1},
+    {"conversion precision past the buffer", [](menu_struct* m) { return menu_Printf(m, "%.600g", 1.0); }, 0, nullptr, PELL_CONV_LONG, 1},
+    {"conversion width of 510", [](menu_struct* m) { return menu_Printf(m, "%510d", 1); }, 1, nullptr, 0, 0},
     {"error in call 2", [](menu_struct* m) { menu_Printf(m, "ok"); return menu_Printf(m, "@q"); }, 0, nullptr, PELL_AT, 2},
 };
 
@@ -227,6 +250,29 @@ TEST(Markup, LongRunsAndLimits)
     ASSERT_EQ(menu_Printf(m, name29.c_str(), var1, K), 1);
     EXPECT_EQ(menu_GetNameNo(m, X(29, 'n').c_str()), 0);
     menu_Destroy(m);
+}
+
+// The refused numbers are refused before anything is allocated for them.
+TEST(Markup, RefusedNumbersAllocateNothing)
+{
+    const char* forms[] = {"@p[0,2147483647]x", "@p[2147483647,0]x", "@fw2147483647[#]", "@fD1073741824[#]",
+                           "@fd1073741824[#]", "%10000000d", "%.100000f", "@[2147483647,a]"};
+    for (const char* form : forms) {
+        Catcher catcher;
+        menu_struct* m = menu_Open();
+        omalloc_Guard(true);
+        int pell = 0;
+        try {
+            menu_Printf(m, form, var1, K, 1.0);
+        } catch (const Fatal& e) {
+            pell = e.number;
+        }
+        unsigned largest = omalloc_GuardLargest();
+        omalloc_Guard(false);
+        EXPECT_NE(pell, 0) << form;
+        EXPECT_LT(largest, 64u * 1024) << form;
+        menu_Destroy(m);
+    }
 }
 
 TEST(Markup, DataSlotsInOrder)

@@ -492,3 +492,38 @@ TEST(SedPaint, HoverTransitions)
     EXPECT_EQ(s->SetCurrHovered(&none, &sub1), 22);
     EXPECT_TRUE(hover_log.empty()) << "still none";
 }
+
+namespace {
+
+int widest_plot;
+int (*recorded_plot)(_ptd*, int, int, const char*, char, unsigned char, int, int);
+int widest_plot_attr(_ptd* p, int x, int y, const char* text, char fill, unsigned char attr, int count, int width)
+{
+    if (count > widest_plot)
+        widest_plot = count;
+    return recorded_plot(p, x, y, text, fill, attr, count, width);
+}
+
+// A field wider than the window hands the device only the columns the window shows (and a part one).
+TEST(SedPaint, WideFieldsPaintOnlyTheVisibleColumns)
+{
+    for (int width : {900, 5000, 1000000}) {
+        SCOPED_TRACE(width);
+        menu_struct* m = menu_Open();
+        menu_Printf(m, "ab@fw900[##]", nullptr, &plain_kind);
+        menu_Flush(m);
+        Screen sc(m);
+        ASSERT_NE(sc.s, nullptr);
+        sc.s->GetField(0)->width = width;
+        recorded_plot = dig_table.dPlotAttr;
+        dig_table.dPlotAttr = widest_plot_attr;
+        widest_plot = 0;
+        sc.draw();
+        dig_table.dPlotAttr = recorded_plot;
+        EXPECT_LE(widest_plot, 12 - 2 + 1);
+        EXPECT_GT(widest_plot, 0);
+        EXPECT_EQ(sc.chars(1), "ab          |");
+    }
+}
+
+}  // namespace
