@@ -503,8 +503,9 @@ TEST_F(Unicode, RotationQuadrantsAndCentring)
     std::vector<uint32_t> run = draw(&f, L"AA", 200, 60), one = draw(&f, L"A", 200, 60),
                           second = draw(&f, L"A", 200, 60 - asc);
     for (size_t i = 0; i < run.size(); i++) {
-        if (one[i] == kBack && second[i] == kBack)
+        if (one[i] == kBack && second[i] == kBack) {
             ASSERT_EQ(run[i], kBack) << i;
+        }
     }
     EXPECT_NE(one, second);
     kit_SetTextRotation(0);

@@ -107,8 +107,9 @@ void Touch(menu_struct* m, const std::string& format)
         EXPECT_EQ(field_GetData(f, f->ndata - 1), blank);
         for (int k = 0; k < f->rec_len; k++)
             field_SetChar(f, k, L'Z');
-        if (f->merge)
+        if (f->merge) {
             EXPECT_EQ(f->merge[f->tmpl_len], 0) << format;
+        }
         EXPECT_EQ(f->record[f->rec_len], 0) << format;
     }
 }

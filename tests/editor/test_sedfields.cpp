@@ -55,8 +55,9 @@ TEST(SedFields, DeleteFieldKeepsTheCurrentField)
         EXPECT_EQ(s->charNo, c.charNo);
         EXPECT_EQ(s->currField, old[c.record]);
         EXPECT_EQ(s->currField, s->GetField(s->fieldNo));
-        if (c.current == c.deleted)
+        if (c.current == c.deleted) {
             EXPECT_EQ(s->currField->offset, 0);
+        }
         // Typing goes into the current field's own record.
         s->sedFlags |= SED_ACTIVE;
         if (s->currField->rec_len > s->charNo) {

@@ -67,11 +67,13 @@ def start_xvfb(depth=24):
     """An Xvfb of its own at the given depth: Xvfb picks a free display number
     itself (-displayfd) and tells it once it listens, so parallel runs cannot
     collide and no other server's socket is taken for ours. Gives (process,
-    ":N"), or (None, None) when no Xvfb could be started."""
+    ":N"), or (None, None) when no Xvfb could be started. -noreset: a server
+    that resets when its last client leaves puts the pointer back at the centre,
+    so a pointer placed before the first window opens would not stay."""
     r, w = os.pipe()
     try:
         proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x%d" % depth,
-                                 "-nolisten", "tcp"], stdin=subprocess.DEVNULL,
+                                 "-nolisten", "tcp", "-noreset"], stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 pass_fds=(w,), start_new_session=True)
     except OSError:
