@@ -10,6 +10,7 @@
 
 #include "bench/bench_timer.h"
 #include "bench/pack_bench_common.h"
+#include "package/pack_install_file.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ struct Item {
     uint8_t dest;
     uint32_t size, fileTime;
 };
-
-FILETIME ToFiletime(uint32_t seconds)
-{
-    uint64_t t = (uint64_t)seconds * 10000000ull + 116444736000000000ull;
-    FILETIME ft;
-    ft.dwLowDateTime = (DWORD)t;
-    ft.dwHighDateTime = (DWORD)(t >> 32);
-    return ft;
-}
 
 }  // namespace
 
@@ -85,7 +77,7 @@ int main(int argc, char** argv)
             DWORD put = 0;
             if (it.size) ::WriteFile(h, data.data(), it.size, &put, nullptr);
             double d = bench_Now();
-            FILETIME access = ToFiletime(1700000000), modified = ToFiletime(it.fileTime);
+            FILETIME access = pack_SecondsToFiletime(1700000000), modified = pack_SecondsToFiletime(it.fileTime);
             SetFileTime(h, nullptr, &access, &modified);
             double f = bench_Now();
             CloseHandle(h);

@@ -11,14 +11,6 @@ namespace {
 
 const uint64_t kUnixEpochAsFiletime = 116444736000000000ull;   // 1970-01-01 in 100 ns units
 
-FILETIME ToFiletime(uint32_t seconds) {
-    uint64_t t = (uint64_t)seconds * 10000000ull + kUnixEpochAsFiletime;
-    FILETIME ft;
-    ft.dwLowDateTime = (DWORD)t;
-    ft.dwHighDateTime = (DWORD)(t >> 32);
-    return ft;
-}
-
 bool EndsInAx(const char* path) {
     size_t n = strlen(path);
     return n >= 2 && path[n - 2] == 'a' && path[n - 1] == 'x';
@@ -54,6 +46,14 @@ HANDLE OpenForReading(const char* path) {
 
 BOOL(WINAPI* pack_SetFileTimeCall)(HANDLE, const FILETIME*, const FILETIME*, const FILETIME*) = SetFileTime;
 
+FILETIME pack_SecondsToFiletime(uint32_t seconds) {
+    uint64_t t = (uint64_t)seconds * 10000000ull + kUnixEpochAsFiletime;
+    FILETIME ft;
+    ft.dwLowDateTime = (DWORD)t;
+    ft.dwHighDateTime = (DWORD)(t >> 32);
+    return ft;
+}
+
 uint32_t pack_FiletimeToSeconds(const FILETIME& ft) {
     uint64_t t = ((uint64_t)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
     if (t < kUnixEpochAsFiletime) return 0;
@@ -88,7 +88,7 @@ bool PackEngine::WriteFileOnce(const char* path, const uint8_t* data, uint32_t s
     // The times go on the open handle: nothing writes through it afterwards.
     bool timesSet = false;
     if (ok) {
-        FILETIME access = ToFiletime(startTime), modified = ToFiletime(fileTime);
+        FILETIME access = pack_SecondsToFiletime(startTime), modified = pack_SecondsToFiletime(fileTime);
         timesSet = pack_SetFileTimeCall(h, nullptr, &access, &modified) != 0;
     }
     if (!CloseHandle(h)) ok = false;

@@ -9,6 +9,8 @@ class PackEngine;
 // The call that sets an installed file's times (SetFileTime); a test may put its own here.
 extern BOOL(WINAPI* pack_SetFileTimeCall)(HANDLE, const FILETIME*, const FILETIME*, const FILETIME*);
 
+// The file time of seconds since 1970 (UTC).
+FILETIME pack_SecondsToFiletime(uint32_t seconds);
 // Seconds since 1970 (UTC) of a file time; 0 for times before 1970.
 uint32_t pack_FiletimeToSeconds(const FILETIME& ft);
 // The file can be opened for reading.
