@@ -58,9 +58,10 @@ static int menu_puttb(menu_struct* m, int row, int col, const C* text, C fill, i
     const int grow = list->grow_bytes;
     const bool attrs = mode == 0 || mode == 3;
     const bool limit = (tb->flags & TB_LIMIT) != 0;
-    int result = 1, off = 0;
+    int result = 1, off = 0, newlines = 0;
     bool appended = false;
     int l = row;
+    const int rows = m->rows;
 
     int r = tb_SeekLine(tb, row);
     if (r != 1) {
@@ -145,6 +146,8 @@ static int menu_puttb(menu_struct* m, int row, int col, const C* text, C fill, i
                         goto failed;
                 }
                 off += len;
+                for (int i = 0; i < len; i++)
+                    newlines += (text ? text[i] : fill) == (C)'\n';
             }
         }
         tb->cursor = tb->row_start + off;
@@ -163,8 +166,13 @@ located:
         if (u > l) {
             if (tb->flags & TB_INSERT)
                 m->rows += u - l;
-            else if (u >= m->rows)
-                m->rows = u + 1;
+            else {
+                // Newlines written over a row split it as inserted ones do.
+                if (u >= m->rows)
+                    m->rows = u + 1;
+                if (m->rows < rows + newlines)
+                    m->rows = rows + newlines;
+            }
         }
     }
     return result;

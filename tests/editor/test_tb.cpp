@@ -1,6 +1,7 @@
 // Text buffer: edge cases and a random run against a flat model of the cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -329,7 +330,8 @@ struct Model {
             ins = len - over;
             reach = k <= len;
         }
-        int result = 1;
+        int result = 1, newlines = 0;
+        const int rows0 = rows;
         if (len > 0) {
             if (ins > 0 && limit && count + ins > cell_limit) {
                 result = 0;
@@ -341,6 +343,7 @@ struct Model {
                 if (attrs)
                     SetAttr(start + off, len + (mode == 0 && nl && reach ? 1 : 0), attr);
                 off += len;
+                newlines = (int)std::count(text.begin(), text.end(), '\n');
             }
         }
         cursor = start + off;
@@ -359,8 +362,8 @@ struct Model {
         if (u > l) {
             if (insert)
                 rows += u - l;
-            else if (u >= rows)
-                rows = u + 1;
+            else
+                rows = std::max(u >= rows ? u + 1 : rows, rows0 + newlines);   // a newline over a row splits it
         }
         return result;
     }

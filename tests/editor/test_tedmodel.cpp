@@ -224,9 +224,8 @@ void run(unsigned seed, int ops, int wrap)
                                 : pos + (int)full.size());
         } else if (kind < 55 && !flat && pick(3) == 0) {
             // Wrapped text: deletion at another place than the cursor, past a wrapped row's end too; the answer is
-            // the cell at the cursor when anything was deleted. It stops before the next newline, and the unwrapped
-            // runs keep their sequence: an overwrite that types a newline leaves the form's row count behind the
-            // text, and joins could take it below 0.
+            // the cell at the cursor when anything was deleted. It stops before the next newline, so that the
+            // unwrapped runs keep their sequence.
             int n = 1 + pick(big ? 40 : 4);
             int r = pick(m->rows > 0 ? m->rows : 1);
             if (tb_SeekLine(tb, r) != 1)  // a stale row count

@@ -447,3 +447,23 @@ TEST(TedBlocks, PasteInOverwriteMode)
         menu_Destroy(st);
     }
 }
+
+// A newline typed in overwrite mode splits its row: the form counts the new row, so that joining the
+// rows again brings the count back and never below the text's rows.
+TEST(TedTyping, NewlineInOverwriteModeCountsItsRow)
+{
+    menu_struct* m = text_form("abcdef\nghi");
+    Screen sc(m, 20, 6);
+    ASSERT_NE(sc.s, nullptr);
+    m->tb->flags &= (unsigned char)~TB_INSERT;
+    int rows = m->rows;
+    ASSERT_EQ(ted_TBSeek(sc.s, 0, 2), 1);
+    EXPECT_EQ(ted_AddChar(sc.s, '\n'), 1);
+    EXPECT_EQ(text_of(m->tb), "ab\ndef\nghi\n");
+    EXPECT_EQ(m->rows, rows + 1);
+    EXPECT_EQ(ted_DeleteCells(m, 0, 2, 1), 1);
+    EXPECT_EQ(ted_DeleteCells(m, 0, 5, 1), 1);
+    EXPECT_EQ(text_of(m->tb), "abdefghi\n");
+    EXPECT_EQ(m->rows, rows - 1);
+    EXPECT_TRUE(menu_IsValid(m));
+}
