@@ -67,8 +67,7 @@ TEST_F(FontSwitch, TopLevelWindowsFollowAndTheOldFontCloses)
             syssettingsstruc.titlefont = nullptr;
             disp_CloseFont(title);
         }
-        if (childKeeps)
-            disp_CloseFont(old);
+        EXPECT_FALSE(fsym_IsKept(old));  // its last window closed it
         fsym_CloseAll();
     }
 }
