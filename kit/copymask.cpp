@@ -3,6 +3,7 @@
 #include "kit/copycut.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -109,19 +110,56 @@ __attribute__((target("sse2"), force_align_arg_pointer)) static void mask_Sse2(c
     }
 }
 
+// 32-byte blocks, then a 16-byte one, then the tail: half the blocks of the SSE2 rows.
+template <bool Xor, bool Blend>
+__attribute__((target("avx2"), force_align_arg_pointer)) static void mask_Avx2(const MaskPass& p)
+{
+    const __m256i pm = _mm256_set1_epi32(static_cast<int>(p.planes));
+    uint8_t* const *dr = p.drows + p.dy, *const *mr = p.mrows + p.my, *const *ir = p.irows + p.iy;
+    const int dx = p.dx, mx = p.mx, ix = p.ix, h = p.h, n = p.bytes, n32 = n & ~31;
+    for (int r = 0; r < h; r++) {
+        uint8_t* d = dr[r] + dx;
+        const uint8_t* m = mr[r] + mx;
+        const uint8_t* i = ir[r] + ix;
+        int k = 0;
+        for (; k < n32; k += 32) {
+            __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+            __m256i vm = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + k));
+            __m256i vi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i + k));
+            __m256i v = _mm256_and_si256(vd, vm);
+            v = Xor ? _mm256_xor_si256(v, vi) : _mm256_or_si256(v, vi);
+            if (Blend)
+                v = _mm256_xor_si256(vd, _mm256_and_si256(_mm256_xor_si256(vd, v), pm));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), v);
+        }
+        if (k + 16 <= n) {
+            mask_Block<Xor, Blend>(d, m, i, k, _mm256_castsi256_si128(pm));
+            k += 16;
+        }
+        if (k < n)
+            mask_Tail<Xor, Blend>(d, m, i, k, n, p.planes);
+    }
+}
+
 typedef void (*MaskPassFn)(const MaskPass& p);
 
 static MaskPassFn mask_For(bool xorImage, bool blend)
 {
     static const MaskPassFn plain[4] = {mask_Plain<false, false>, mask_Plain<false, true>, mask_Plain<true, false>,
                                         mask_Plain<true, true>};
-    int k = (xorImage ? 2 : 0) + (blend ? 1 : 0);
-#ifdef KIT_COPYMASK_PLAIN
-    return plain[k];  // a test build of the plain loops
-#else
     static const MaskPassFn sse2[4] = {mask_Sse2<false, false>, mask_Sse2<false, true>, mask_Sse2<true, false>,
                                        mask_Sse2<true, true>};
-    return simd_HaveSse2() ? sse2[k] : plain[k];
+    static const MaskPassFn avx2[4] = {mask_Avx2<false, false>, mask_Avx2<false, true>, mask_Avx2<true, false>,
+                                       mask_Avx2<true, true>};
+    int k = (xorImage ? 2 : 0) + (blend ? 1 : 0);
+#if defined(KIT_COPYMASK_PLAIN)
+    (void)sse2, (void)avx2;
+    return plain[k];  // a test build of the plain loops
+#elif defined(KIT_COPYMASK_SSE2)
+    (void)avx2;
+    return simd_HaveSse2() ? sse2[k] : plain[k];  // a test build of the SSE2 rows
+#else
+    return simd_HaveAvx2() ? avx2[k] : simd_HaveSse2() ? sse2[k] : plain[k];
 #endif
 }
 
