@@ -241,8 +241,9 @@ static bool masked_OnePass(const KitPort* mask, const KitRect* maskRect, const K
 // The usual icon draw, done or false: mask and image two equal boxes of one sheet, each wholly inside the sheet's
 // port, one plane, every plane bit written, the sheet's memory apart from the destination's. One cut against the
 // clip serves both boxes and the rows run at once.
-__attribute__((always_inline)) static inline bool masked_Sheet(const KitPort* sheet, const KitRect* mr, const KitRect* ir, const KitPort* dst, int dx, int dy,
-                         int imageOp)
+__attribute__((always_inline)) static inline bool masked_Sheet(const KitPort* sheet, const KitRect* mr,
+                                                               const KitRect* ir, const KitPort* dst, int dx, int dy,
+                                                               int imageOp)
 {
     const KitBitmap* sb = sheet->bitmap;
     const KitBitmap* db = dst->bitmap;

@@ -49,15 +49,15 @@ static bool fsym_ReleaseKept()
 bool fsym_IsKept(const ofont_struct* f)
 {
     for (const fsym_kept& k : g_kept)
-        if (k.font == f)
-            return f != nullptr;
+        if (f && k.font == f)
+            return true;
     return false;
 }
 
 bool fsym_CloseKept(ofont_struct* f)
 {
     for (size_t i = 0; i < g_kept.size(); i++)
-        if (g_kept[i].font == f && f) {
+        if (f && g_kept[i].font == f) {
             g_kept.erase(g_kept.begin() + static_cast<long>(i));
             disp_CloseFont(f);
             return true;

@@ -296,7 +296,8 @@ TEST(KitCopyMasked, EveryMaskKindAgainstTheByteRule)
                             const std::vector<uint8_t> before = d.Bytes();
                             const int bpp = f.bits / 8, h = 15;
                             KitRect mr = R(2, 20, 2 + w, 20 + h), ir = R(2, 0, 2 + w, h);
-                            EXPECT_EQ(kit_CopyRectMasked(&sheet.port, &mr, &sheet.port, &ir, &d.port, o[0], o[1], op), 1);
+                            EXPECT_EQ(kit_CopyRectMasked(&sheet.port, &mr, &sheet.port, &ir, &d.port, o[0], o[1], op),
+                                      1);
                             std::string label = "width " + std::to_string(w) + " kind " + std::to_string(kind) +
                                                 " at " + std::to_string(o[0]) + "," + std::to_string(o[1]) +
                                                 (clip ? " clipped" : "") + (op == KIT_OP_XOR ? " xor" : "") + " " +
