@@ -67,7 +67,7 @@ TEST_F(FontSwitch, TopLevelWindowsFollowAndTheOldFontCloses)
             EXPECT_TRUE(fsym_SwitchFontSet("HiFont", 1, 1, nullptr, true));
             EXPECT_EQ(fonttest_log.closes, c2);
             syssettingsstruc.titlefont = nullptr;
-            disp_CloseFont(title);
+            EXPECT_TRUE(fsym_IsKept(title));  // the table's close below closes it
         }
         EXPECT_FALSE(fsym_IsKept(old));  // its last window closed it
         fsym_CloseAll();
