@@ -9,7 +9,6 @@
 #include "draw/dig.h"
 #include "draw/dmgr.h"
 #include "draw/pmap/pmap.h"
-#include "tests/display/ddpump.h"
 #include "tests/window/ddwin.h"
 #include "window/container/pmwin.h"
 #include "window/win/winmove.h"
@@ -153,10 +152,8 @@ TEST_F(PmwinDD, ScrollOffsetsShiftThePictureAndTheBackgroundFillsTheRest)
         win_Paint(w);
         std::string at = std::to_string(s.sx) + "," + std::to_string(s.sy);
         int bad = 0, first = -1;
-        for (int y = -2; y < 72; y++)
-            for (int x = -2; x < 132; x++) {
-                if (x < 0 || y < 0 || x >= 130 || y >= 70)
-                    continue;
+        for (int y = 0; y < 70; y++)
+            for (int x = 0; x < 130; x++) {
                 long p = pic_at(x + s.sx, y + s.sy);
                 uint32_t want = p < 0 ? bg : (uint32_t)p;
                 if (ddwin_Pixel(30 + x, 24 + y) != want && bad++ == 0)
