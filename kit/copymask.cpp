@@ -3,6 +3,7 @@
 #include "kit/copycut.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -54,29 +55,89 @@ static void mask_Plain(const MaskPass& p)
         mask_Tail<Xor, Blend>(dr[r] + dx, mr[r] + mx, ir[r] + ix, 0, n, planes);
 }
 
+// One 16-byte block at d + k.
+template <bool Xor, bool Blend>
+__attribute__((target("sse2"), always_inline)) static inline void mask_Block(uint8_t* d, const uint8_t* m,
+                                                                            const uint8_t* i, int k, __m128i pm)
+{
+    __m128i vm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + k));
+    __m128i vi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(i + k));
+    __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+    __m128i v = _mm_and_si128(vd, vm);
+    v = Xor ? _mm_xor_si128(v, vi) : _mm_or_si128(v, vi);
+    if (Blend)
+        v = _mm_xor_si128(vd, _mm_and_si128(_mm_xor_si128(vd, v), pm));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), v);
+}
+
+// Rows of B whole 16-byte blocks (an icon row of 16 pixels at 32 bits is four), no loop inside the row.
+template <bool Xor, bool Blend, int B>
+__attribute__((target("sse2"), always_inline)) static inline void mask_Short(const MaskPass& p, __m128i pm)
+{
+    uint8_t* const *dr = p.drows + p.dy, *const *mr = p.mrows + p.my, *const *ir = p.irows + p.iy;
+    const int dx = p.dx, mx = p.mx, ix = p.ix, h = p.h;
+    for (int r = 0; r < h; r++) {
+        uint8_t* d = dr[r] + dx;
+        const uint8_t* m = mr[r] + mx;
+        const uint8_t* i = ir[r] + ix;
+        for (int b = 0; b < B; b++)
+            mask_Block<Xor, Blend>(d, m, i, 16 * b, pm);
+    }
+}
+
 template <bool Xor, bool Blend>
 __attribute__((target("sse2"), force_align_arg_pointer)) static void mask_Sse2(const MaskPass& p)
 {
+    const int n = p.bytes;
+    const __m128i pm = _mm_set1_epi32(static_cast<int>(p.planes));
+    switch ((n & 15) == 0 ? n >> 4 : 0) {
+    case 1: return mask_Short<Xor, Blend, 1>(p, pm);
+    case 2: return mask_Short<Xor, Blend, 2>(p, pm);
+    case 3: return mask_Short<Xor, Blend, 3>(p, pm);
+    case 4: return mask_Short<Xor, Blend, 4>(p, pm);
+    default: break;
+    }
     uint8_t* const *dr = p.drows + p.dy, *const *mr = p.mrows + p.my, *const *ir = p.irows + p.iy;
-    const int dx = p.dx, mx = p.mx, ix = p.ix, n = p.bytes, h = p.h;
-    const uint32_t planes = p.planes;
-    const __m128i pm = _mm_set1_epi32(static_cast<int>(planes));
+    const int dx = p.dx, mx = p.mx, ix = p.ix, h = p.h, n16 = n & ~15;
     for (int r = 0; r < h; r++) {
         uint8_t* d = dr[r] + dx;
         const uint8_t* m = mr[r] + mx;
         const uint8_t* i = ir[r] + ix;
         int k = 0;
-        for (; k + 16 <= n; k += 16) {
-            __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
-            __m128i vm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + k));
-            __m128i vi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(i + k));
-            __m128i v = _mm_and_si128(vd, vm);
-            v = Xor ? _mm_xor_si128(v, vi) : _mm_or_si128(v, vi);
+        for (; k < n16; k += 16)
+            mask_Block<Xor, Blend>(d, m, i, k, pm);
+        mask_Tail<Xor, Blend>(d, m, i, k, n, p.planes);
+    }
+}
+
+// 32-byte blocks, then a 16-byte one, then the tail: half the blocks of the SSE2 rows.
+template <bool Xor, bool Blend>
+__attribute__((target("avx2"), force_align_arg_pointer)) static void mask_Avx2(const MaskPass& p)
+{
+    const __m256i pm = _mm256_set1_epi32(static_cast<int>(p.planes));
+    uint8_t* const *dr = p.drows + p.dy, *const *mr = p.mrows + p.my, *const *ir = p.irows + p.iy;
+    const int dx = p.dx, mx = p.mx, ix = p.ix, h = p.h, n = p.bytes, n32 = n & ~31;
+    for (int r = 0; r < h; r++) {
+        uint8_t* d = dr[r] + dx;
+        const uint8_t* m = mr[r] + mx;
+        const uint8_t* i = ir[r] + ix;
+        int k = 0;
+        for (; k < n32; k += 32) {
+            __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+            __m256i vm = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + k));
+            __m256i vi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i + k));
+            __m256i v = _mm256_and_si256(vd, vm);
+            v = Xor ? _mm256_xor_si256(v, vi) : _mm256_or_si256(v, vi);
             if (Blend)
-                v = _mm_xor_si128(vd, _mm_and_si128(_mm_xor_si128(vd, v), pm));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), v);
+                v = _mm256_xor_si256(vd, _mm256_and_si256(_mm256_xor_si256(vd, v), pm));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), v);
         }
-        mask_Tail<Xor, Blend>(d, m, i, k, n, planes);
+        if (k + 16 <= n) {
+            mask_Block<Xor, Blend>(d, m, i, k, _mm256_castsi256_si128(pm));
+            k += 16;
+        }
+        if (k < n)
+            mask_Tail<Xor, Blend>(d, m, i, k, n, p.planes);
     }
 }
 
@@ -86,13 +147,19 @@ static MaskPassFn mask_For(bool xorImage, bool blend)
 {
     static const MaskPassFn plain[4] = {mask_Plain<false, false>, mask_Plain<false, true>, mask_Plain<true, false>,
                                         mask_Plain<true, true>};
-    int k = (xorImage ? 2 : 0) + (blend ? 1 : 0);
-#ifdef KIT_COPYMASK_PLAIN
-    return plain[k];  // a test build of the plain loops
-#else
     static const MaskPassFn sse2[4] = {mask_Sse2<false, false>, mask_Sse2<false, true>, mask_Sse2<true, false>,
                                        mask_Sse2<true, true>};
-    return simd_HaveSse2() ? sse2[k] : plain[k];
+    static const MaskPassFn avx2[4] = {mask_Avx2<false, false>, mask_Avx2<false, true>, mask_Avx2<true, false>,
+                                       mask_Avx2<true, true>};
+    int k = (xorImage ? 2 : 0) + (blend ? 1 : 0);
+#if defined(KIT_COPYMASK_PLAIN)
+    (void)sse2, (void)avx2;
+    return plain[k];  // a test build of the plain loops
+#elif defined(KIT_COPYMASK_SSE2)
+    (void)avx2;
+    return simd_HaveSse2() ? sse2[k] : plain[k];  // a test build of the SSE2 rows
+#else
+    return simd_HaveAvx2() ? avx2[k] : simd_HaveSse2() ? sse2[k] : plain[k];
 #endif
 }
 
@@ -171,11 +238,43 @@ static bool masked_OnePass(const KitPort* mask, const KitRect* maskRect, const K
     return true;
 }
 
+// The usual icon draw, done or false: mask and image two equal boxes of one sheet, each wholly inside the sheet's
+// port, one plane, every plane bit written, the sheet's memory apart from the destination's. One cut against the
+// clip serves both boxes and the rows run at once.
+__attribute__((always_inline)) static inline bool masked_Sheet(const KitPort* sheet, const KitRect* mr,
+                                                               const KitRect* ir, const KitPort* dst, int dx, int dy,
+                                                               int imageOp)
+{
+    const KitBitmap* sb = sheet->bitmap;
+    const KitBitmap* db = dst->bitmap;
+    const int w = mr->Xmax - mr->Xmin, h = mr->Ymax - mr->Ymin;
+    if ((imageOp != KIT_OP_OR && imageOp != KIT_OP_XOR) || w <= 0 || h <= 0 || ir->Xmax - ir->Xmin != w ||
+        ir->Ymax - ir->Ymin != h || !kit_CopyUsable(sb) || !kit_CopyUsable(db) || sb->planes != 1 ||
+        db->planes != 1 || !kit_SameFormat(sb, db) || (dst->planeMask | ~kit_DepthMask(db->bits)) != 0xFFFFFFFFu ||
+        !rows_Owned(sb) || !rows_Owned(db) || sb->mem == db->mem)
+        return false;
+    const KitBox pb = kit_PortBox(sheet);
+    const int ox = sheet->portRect.Xmin - sheet->origin.X, oy = sheet->portRect.Ymin - sheet->origin.Y;
+    int mx = mr->Xmin + ox, my = mr->Ymin + oy, ix = ir->Xmin + ox, iy = ir->Ymin + oy;
+    if (mx < pb.x0 || my < pb.y0 || ix < pb.x0 || iy < pb.y0 || mx + w > pb.x1 || my + h > pb.y1 || ix + w > pb.x1 ||
+        iy + h > pb.y1)
+        return false;
+    KitCopyBox c = {0, 0, dx + dst->portRect.Xmin - dst->origin.X, dy + dst->portRect.Ymin - dst->origin.Y, w, h};
+    if (!kit_CopyClipCut(kit_PortClip(dst), &c))
+        return true;
+    const int bpp = db->bits / 8;
+    MaskPass p = {db->rows, sb->rows, sb->rows, c.dx * bpp, (mx + c.sx) * bpp, (ix + c.sx) * bpp,
+                  c.dy, my + c.sy, iy + c.sy, c.w * bpp, c.h, 0xFFFFFFFFu};
+    mask_For(imageOp == KIT_OP_XOR, false)(p);
+    return true;
+}
+
 int kit_CopyRectMasked(const KitPort* mask, const KitRect* maskRect, const KitPort* image, const KitRect* imageRect,
                        const KitPort* dst, int dx, int dy, int imageOp)
 {
     if (mask && image && dst && maskRect && imageRect && mask->bitmap && image->bitmap && dst->bitmap &&
-        masked_OnePass(mask, maskRect, image, imageRect, dst, dx, dy, imageOp))
+        ((mask == image && masked_Sheet(mask, maskRect, imageRect, dst, dx, dy, imageOp)) ||
+         masked_OnePass(mask, maskRect, image, imageRect, dst, dx, dy, imageOp)))
         return 1;
     int a = kit_CopyRectOp(mask, dst, maskRect, dx, dy, KIT_OP_AND);
     int b = kit_CopyRectOp(image, dst, imageRect, dx, dy, imageOp);

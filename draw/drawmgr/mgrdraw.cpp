@@ -289,7 +289,7 @@ void mgr_DrawMgr::BlitPixmapMasked(pmap_struct* mask, const _opbox* maskSrc, pma
         DrawMgr::BlitPixmapMasked(mask, maskSrc, image, imageSrc, x, y);
         return;
     }
-    SetRasterOp(ROP_COPY);
+    mgr_DrawMgr::SetRasterOp(ROP_COPY);
     KIT(kit_CopyRectMasked(mask->port, &ms, image->port, &is, port, md.Xmin, md.Ymin, KIT_OP_OR));
 }
 

@@ -19,8 +19,9 @@ static bool fsym_IsDefaultFont(const ofont_struct* f)
     return f == dig_screen.font || (curr_dmgrstruc.dispinfo && f == &curr_dmgrstruc.dispinfo->font);
 }
 
-// Old fonts a window still held at their switch, with their rows: closed once
-// the hook no longer keeps them (asked at each later switch), at the latest by
+// Old fonts a window still held at their switch, with their rows: closed when
+// the last window holding one lets it go (fsym_CloseKept), else once the hook
+// no longer keeps it (asked at each later switch), at the latest by
 // fsym_CloseAll.
 struct fsym_kept {
     fsym_font_spec* row;
@@ -43,6 +44,25 @@ static bool fsym_ReleaseKept()
         closed = true;
     }
     return closed;
+}
+
+bool fsym_IsKept(const ofont_struct* f)
+{
+    for (const fsym_kept& k : g_kept)
+        if (f && k.font == f)
+            return true;
+    return false;
+}
+
+bool fsym_CloseKept(ofont_struct* f)
+{
+    for (size_t i = 0; i < g_kept.size(); i++)
+        if (f && g_kept[i].font == f) {
+            g_kept.erase(g_kept.begin() + static_cast<long>(i));
+            disp_CloseFont(f);
+            return true;
+        }
+    return false;
 }
 
 static bool fsym_Installed() { return curr_dmgrstruc.fonttable != nullptr; }

@@ -33,3 +33,8 @@ enum {
 };
 typedef int (*fsym_switch_fn)(fsym_font_spec* row, ofont_struct* old);
 void fsym_SetSwitchHook(fsym_switch_fn hook);
+
+// Kept fonts (FSYM_SWITCH_KEEP): whether f is one, and closing one once the
+// window layer finds that nothing holds it any more (false when f is not kept).
+bool fsym_IsKept(const ofont_struct* f);
+bool fsym_CloseKept(ofont_struct* f);

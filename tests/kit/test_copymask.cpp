@@ -243,3 +243,79 @@ TEST(KitCopyMasked, NullArguments)
             ASSERT_EQ(now, x < 8 && y < 8 ? old | s : old) << x << "," << y;
         }
 }
+
+namespace {
+
+enum MaskKind { ALL_SET, NONE_SET, ALTERNATING, RANDOM, SHAPE };
+
+// The sheet's mask box (rows 20..34 from column 2) by kind; the image box (rows 0..14) is noise, cleared where
+// the mask is all set as icons have it (except for RANDOM, where both are noise).
+void PaintMask(Pic& sheet, MaskKind kind)
+{
+    const int bpp = sheet.bm.bits / 8;
+    uint32_t s = 77;
+    for (int y = 0; y < 15; y++)
+        for (int x = 0; x < sheet.bm.width - 2; x++) {
+            bool set = kind == ALL_SET || (kind == ALTERNATING && (x + y) % 2 == 0) ||
+                       (kind == SHAPE && (x - 9) * (x - 9) + (y - 7) * (y - 7) > 30);
+            for (int b = 0; b < bpp; b++) {
+                s ^= s << 13; s ^= s >> 17; s ^= s << 5;
+                uint8_t& m = sheet.bm.rows[20 + y][(2 + x) * bpp + b];
+                uint8_t& i = sheet.bm.rows[y][(2 + x) * bpp + b];
+                m = kind == RANDOM ? static_cast<uint8_t>(s) : set ? 0xFF : 0;
+                if (set && kind != RANDOM)
+                    i = 0;
+            }
+        }
+}
+
+}  // namespace
+
+// The one pass over odd and even widths, destination offsets on every side and clips, for masks all set, none
+// set, alternating by pixel, random and an icon's shape, against each byte worked out as (d AND m) OR i.
+TEST(KitCopyMasked, EveryMaskKindAgainstTheByteRule)
+{
+    const int widths[] = {1, 2, 3, 4, 5, 7, 8, 12, 13, 16, 17, 24, 31, 33, 48, 64};
+    const int offsets[][2] = {{0, 0}, {5, 3}, {-3, 2}, {2, -4}, {40, 20}, {60, 9}};
+    for (const Format& f : kFormats)
+        for (MaskKind kind : {ALL_SET, NONE_SET, ALTERNATING, RANDOM, SHAPE})
+            for (int w : widths)
+                for (const auto& o : offsets)
+                    for (bool clip : {false, true})
+                        for (int op : {KIT_OP_OR, KIT_OP_XOR}) {
+                            Pic sheet(80, 40, f.bits, f.is565, 1), d(72, 32, f.bits, f.is565, 1);
+                            sheet.Noise(13);
+                            PaintMask(sheet, kind);
+                            d.Noise(static_cast<uint32_t>(w * 7 + o[0]));
+                            int cb[4] = {0, 0, 72, 32};  // x0, y0, x1, y1
+                            if (clip) {
+                                d.port.clipRect = R(3, 1, 50, 27);
+                                d.port.flags |= KIT_PF_CLIP;
+                                cb[0] = 3, cb[1] = 1, cb[2] = 50, cb[3] = 27;
+                            }
+                            const std::vector<uint8_t> before = d.Bytes();
+                            const int bpp = f.bits / 8, h = 15;
+                            KitRect mr = R(2, 20, 2 + w, 20 + h), ir = R(2, 0, 2 + w, h);
+                            EXPECT_EQ(kit_CopyRectMasked(&sheet.port, &mr, &sheet.port, &ir, &d.port, o[0], o[1], op),
+                                      1);
+                            std::string label = "width " + std::to_string(w) + " kind " + std::to_string(kind) +
+                                                " at " + std::to_string(o[0]) + "," + std::to_string(o[1]) +
+                                                (clip ? " clipped" : "") + (op == KIT_OP_XOR ? " xor" : "") + " " +
+                                                std::to_string(f.bits) + " bits";
+                            int bad = 0;
+                            for (int y = 0; y < 32; y++)
+                                for (int x = 0; x < 72; x++)
+                                    for (int b = 0; b < bpp; b++) {
+                                        uint8_t want = before[(y * 72 + x) * bpp + b];
+                                        int sx = x - o[0], sy = y - o[1];
+                                        if (sx >= 0 && sx < w && sy >= 0 && sy < h && x >= cb[0] && x < cb[2] &&
+                                            y >= cb[1] && y < cb[3]) {
+                                            uint8_t m = sheet.bm.rows[20 + sy][(2 + sx) * bpp + b];
+                                            uint8_t i = sheet.bm.rows[sy][(2 + sx) * bpp + b];
+                                            want = op == KIT_OP_XOR ? (want & m) ^ i : (want & m) | i;
+                                        }
+                                        bad += d.bm.rows[y][x * bpp + b] != want;
+                                    }
+                            ASSERT_EQ(bad, 0) << label;
+                        }
+}

@@ -6,6 +6,17 @@
 #include "window/wm/wmstart.h"
 #include "window/wm/wmstate.h"
 
+// True while a window or the title bars use f.
+static bool font_Held(const ofont_struct* f)
+{
+    if (f && (f == syssettingsstruc.titlefont || f == syssettingsstruc.widetitlefont))
+        return true;
+    for (Win* w : wmgr_AllWins())
+        if (w->GetFont() == f)
+            return true;
+    return false;
+}
+
 int wmgr_FontSwitch(fsym_font_spec* row, ofont_struct* old)
 {
     if (!row) {
@@ -18,10 +29,13 @@ int wmgr_FontSwitch(fsym_font_spec* row, ofont_struct* old)
         if (!w->GetParent() && w->GetFont() == old && !w->ChangeFont(row, true))
             r |= FSYM_SWITCH_REFUSED;
     // The old font stays open while any window or the title bars still use it.
-    if (old && (old == syssettingsstruc.titlefont || old == syssettingsstruc.widetitlefont))
+    if (font_Held(old))
         r |= FSYM_SWITCH_KEEP;
-    for (Win* w : wmgr_AllWins())
-        if (w->GetFont() == old)
-            r |= FSYM_SWITCH_KEEP;
     return r;
+}
+
+void wmgr_FontLetGo(ofont_struct* f)
+{
+    if (f && fsym_IsKept(f) && !font_Held(f))
+        fsym_CloseKept(f);
 }

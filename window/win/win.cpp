@@ -1,5 +1,6 @@
 // Win: construction, opening, destruction and the base behaviour of the virtual operations; Userwin.
 #include "window/win/win.h"
+#include "window/win/fontswitch.h"
 #include <string.h>
 #include <new>
 #include <vector>
@@ -83,8 +84,10 @@ Win::~Win()
         if (win_Exists(x) && x->IsEmployed())
             bord_Paint(x);
     bord_Close(this);
+    ofont_struct* had = font;
     font = nullptr;
     flags |= WF_NOFONT;
+    wmgr_FontLetGo(had);  // this window is out of the lists: a kept font it was the last to hold closes
     pmap_Close(curimage);
     curimage = nullptr;
     stamp = 0;
