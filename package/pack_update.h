@@ -19,6 +19,9 @@ struct PackWanted {
 // Bounds of one range request over a run of consecutive missing blocks: few enough requests that
 // round trips cost little against the transfer, a buffer a 32-bit process can hold.
 enum : uint32_t { PACK_RUN_MAX_BLOCKS = 1024, PACK_RUN_MAX_BYTES = 16u << 20 };
+// libcurl's receive buffer for the ranges: under TLS its default (16 KiB) costs more than the
+// transfer itself.
+enum : uint32_t { PACK_RECEIVE_BUFFER = 512u << 10 };
 
 // A missing block waiting in a run: a copy of its record's head (the record table may be
 // replaced before the run is fetched) and where the block goes.

@@ -396,6 +396,7 @@ bool PackEngine::DownloadRange(const char* /*packagePath*/, const char* url, lon
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 30L);
     curl_easy_setopt(curl, CURLOPT_RANGE, range);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, (long)PACK_RECEIVE_BUFFER);
     Printf("%ld\t%ld\t%u\n", fpos, fpos + (long)length - 1, length);
 
     CURLcode res = curl_easy_perform(curl);

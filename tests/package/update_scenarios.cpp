@@ -276,6 +276,20 @@ TEST_F(Update, ScenarioTable)
          0},
         {"runs end at 1024 blocks and before 16 MiB", "long", none, "{}", "", "", true, "", "",
          {{0, 1, 206, 1023}, {1024, 1, 206, 1045}, {1046, 1, 206}}, 0, kServerFile, 0},
+        // The blocks of a run are checked while the rest of it arrives (an 8.5 MB block ends the
+        // second run): a failure on either side gives what the blocks checked one after the other
+        // at the end of the request would.
+        {"a check failing while the rest of the run arrives", "long", none,
+         "{\"mode\": \"flip\", \"at\": {dataat:1030}}", "", "", false,
+         "Error validating (b) downloaded package {path}, {fpos:1030}, {len:1030}",
+         "File #{entry:1030} could't be downloaded (package {path})", {{0, 1, 206, 1023}, {1024, 1, 206, 1045}}, 0,
+         kPrefix, 1030},
+        {"the last block of a run failing its check", "long", none, "{\"mode\": \"flip\", \"at\": {dataat:1045}}",
+         "", "", false, "Error validating (b) downloaded package {path}, {fpos:1045}, {len:1045}",
+         "File #{entry:1045} could't be downloaded (package {path})", {{0, 1, 206, 1023}, {1024, 1, 206, 1045}}, 0,
+         kPrefix, 1045},
+        {"a run cut while its first blocks are checked", "long", none, "{\"mode\": \"cut\", \"nth\": 2}", "", "",
+         true, "", "", {{0, 1, 206, 1023}, {1024, 1, 206, 1045}, {-1025, 1, 206}}, 0, kServerFile, 0},
         {"a failed run falls back to single blocks", "base", none, "{\"mode\": \"404\", \"nth\": 1}", "", "", true,
          "", "", {{0, 1, 404, kLast}, {-1, 1, 206}}, 0, kServerFile, 0},
         {"a cut run falls back, a cut block is retried", "base", none, "{\"mode\": \"cut\", \"nth\": [1, 2]}", "",
