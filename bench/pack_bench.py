@@ -103,8 +103,10 @@ def main():
     update_driver.trust(os.path.join(build, "tests", "update_rootcert.exe"), der)
     rc = 0
     for delay in [int(x) for x in a.delay.split(",")]:
-        print("-- server delay %d ms per request" % delay, flush=True)
+        # Other work on the machine moves these figures: its load is printed beside them.
+        print("-- server delay %d ms per request (load %.2f %.2f %.2f)" % ((delay,) + os.getloadavg()), flush=True)
         rc = rc or run_update(build, fixture, scratch, cert, key, delay, wine_run, win)
+        print("load after %.2f %.2f %.2f" % os.getloadavg(), flush=True)
     return rc
 
 

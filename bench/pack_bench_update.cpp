@@ -9,6 +9,7 @@
 
 #include "package/md5.h"
 #include "package/pack_engine.h"
+#include "package/pack_update.h"
 #include "bench/bench_timer.h"
 #include "bench/pack_bench_common.h"
 
@@ -34,8 +35,8 @@ int main(int argc, char** argv)
     std::string path = std::string(argv[3]) + "\\setup_varn_online.bin";
     DeleteFileA(path.c_str());
 
-    // Runs of one plain GET of the whole file by the same libcurl and of the update from no
-    // package file side by side; the ratio is taken run by run.
+    // Runs of one plain GET of the whole file by the same libcurl with the same receive buffer and
+    // of the update from no package file side by side; the ratio is taken run by run.
     std::vector<char> body;
     bool failed = false;
     auto get = [&]() {
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         curl_easy_setopt(c, CURLOPT_URL, url.c_str());
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Keep);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(c, CURLOPT_BUFFERSIZE, (long)PACK_RECEIVE_BUFFER);   // as the update's ranges
         double t0 = bench_Now();
         CURLcode res = curl_easy_perform(c);
         double t = bench_Now() - t0;

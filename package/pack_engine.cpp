@@ -1,5 +1,6 @@
 // PackEngine construction, operating-system probe, error texts and default callbacks.
 #include "package/pack_engine.h"
+#include "package/pack_update.h"
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdlib>
@@ -25,6 +26,7 @@ PackEngine::PackEngine()
 
 PackEngine::~PackEngine() {
     FreeDestinations();
+    pack_ReleaseRuns(transfer);
     bf_Destroy(packageCipher);
     free(scanText);
     free(validateText);

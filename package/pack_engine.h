@@ -46,6 +46,7 @@ typedef std::vector<PackSource> PackSourceList;
 class PackEngine;
 class PackBlockAhead;
 struct PackPendingBlock;
+class PackRunSaver;
 
 // Counters and download target of the online update; reached by the curl write callback.
 struct TransferState {
@@ -68,6 +69,11 @@ struct TransferState {
     int runCount, runSaved;    // blocks in the run, blocks saved so far
     int runHeld;               // the first block that did not pass (left for the end), -1 none
     uint32_t runSavedEnd;      // bytes of the blocks saved
+    // Kept from one run to the next within a rebuild (released at its end): the worker that
+    // saves the blocks while they arrive (null: saved on the transfer's thread) and the buffer.
+    PackRunSaver* saver;
+    uint8_t* runBuffer;
+    uint32_t runBufferBytes;
 };
 
 class PackEngine : public SessionLog {

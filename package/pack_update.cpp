@@ -300,6 +300,7 @@ bool PackEngine::RebuildPackageFile(const PackDescriptor* const* list, const cha
 
     if (curl) curl_easy_cleanup(curl);
     curl = nullptr;
+    pack_ReleaseRuns(ts);
     if (packageFile) fclose(packageFile);
     packageFile = nullptr;
     if (stopped) {

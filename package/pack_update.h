@@ -1,5 +1,6 @@
 // Helpers shared by the phases of the online package update.
 #pragma once
+#include <windows.h>
 #include <cstdint>
 #include <cstdio>
 #include "package/pack_engine.h"
@@ -18,6 +19,9 @@ struct PackWanted {
 // Bounds of one range request over a run of consecutive missing blocks: few enough requests that
 // round trips cost little against the transfer, a buffer a 32-bit process can hold.
 enum : uint32_t { PACK_RUN_MAX_BLOCKS = 1024, PACK_RUN_MAX_BYTES = 16u << 20 };
+// libcurl's receive buffer for the ranges: under TLS its default (16 KiB) costs more than the
+// transfer itself.
+enum : uint32_t { PACK_RECEIVE_BUFFER = 512u << 10 };
 
 // A missing block waiting in a run: a copy of its record's head (the record table may be
 // replaced before the run is fetched) and where the block goes.
@@ -29,6 +33,49 @@ struct PackPendingBlock {
     const PkdataRecord* Record() const { return reinterpret_cast<const PkdataRecord*>(record); }
 };
 void pack_PendBlock(PackPendingBlock* out, const PackWanted& w, int entry, uint32_t rebuildIndex);
+// The blocks of ts's run that lie whole within the request's first `received` bytes, from the
+// first not yet saved: each checked and appended to temp; the first that does not pass, or cannot
+// be written, is held for the end of the request (temp cut back to its start) and stops the saving.
+void pack_SaveWholeBlocks(TransferState& ts, FILE* temp, uint32_t received);
+
+// The run's buffer of at least bytes, kept in ts for the next run (null: not enough memory).
+uint8_t* pack_RunBuffer(TransferState& ts, uint32_t bytes);
+// Ends the worker and frees the buffer of the rebuild's runs.
+void pack_ReleaseRuns(TransferState& ts);
+
+// Saves the blocks of a run's request on a worker thread while the rest of it arrives, so the
+// transfer never waits on the checks or the writes. Between Begin and Drain the worker alone
+// touches the temp package and the run's saving state; it calls no callback.
+class PackRunSaver {
+public:
+    PackRunSaver() = default;
+    ~PackRunSaver();   // ends the worker
+    PackRunSaver(const PackRunSaver&) = delete;
+    PackRunSaver& operator=(const PackRunSaver&) = delete;
+
+    bool Start();   // false: no worker could be had (the caller saves the blocks itself)
+    // A request of ts's run (its saving state set) begins; the blocks go to temp.
+    void Begin(TransferState* ts, FILE* temp);
+    // The request's first `received` bytes are in the run's buffer.
+    void Arrived(uint32_t received);
+    // Waits until every block whole in what arrived is saved, or one is held.
+    void Drain();
+
+private:
+    static DWORD WINAPI Run(void* self);
+    void Work();
+    uint32_t NextNeed() const;   // bytes the next block needs in all, UINT32_MAX none
+
+    HANDLE thread = nullptr;
+    CRITICAL_SECTION lock;
+    CONDITION_VARIABLE work, idle;
+    bool ready = false, waiting = false, quit = false;
+    TransferState* state = nullptr;
+    FILE* temp = nullptr;
+    uint32_t received = 0;
+    uint32_t need = UINT32_MAX;   // the worker sleeps while received is below this
+};
+
 // The block w can join the run that ends with prev (runCount blocks of runBytes, at most runCap):
 // it follows prev in the package file and the run stays within its bounds, reckoned without wrap.
 bool pack_JoinsRun(const PackPendingBlock& prev, int runCount, int runCap, uint32_t runBytes, const PackWanted& w);

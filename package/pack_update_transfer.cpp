@@ -10,6 +10,7 @@
 #include <io.h>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -203,12 +204,7 @@ bool PackEngine::SaveDownloadedBlock(const char* packagePath, const PkdataRecord
     return true;
 }
 
-void PackEngine::SaveArrivedBlocks() {
-    TransferState& ts = transfer;
-    long code = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-    if (code != 206) return;   // not the range: nothing of it is kept
-    uint32_t received = ts.requested - ts.remaining;
+void pack_SaveWholeBlocks(TransferState& ts, FILE* temp, uint32_t received) {
     while (ts.runHeld < 0 && ts.runSaved < ts.runCount) {
         const PackPendingBlock& b = ts.runBlocks[ts.runSaved];
         if (received - ts.runSavedEnd < b.blockLength) return;
@@ -216,14 +212,42 @@ void PackEngine::SaveArrivedBlocks() {
         long at = (long)(ts.runBlocks[0].fpos + ts.runSavedEnd);
         // A block that does not pass, or cannot be written, waits for the end of the request:
         // the error is then the one the whole run would give.
-        if (CheckDownloadedBlock(b.Record(), block) != 0 || fwrite(block, 1, b.blockLength, tempFile) != b.blockLength) {
+        if (CheckDownloadedBlock(b.Record(), block) != 0 || fwrite(block, 1, b.blockLength, temp) != b.blockLength) {
             ts.runHeld = ts.runSaved;
-            if (!CutBack(tempFile, at)) ts.runHeld = INT_MAX;
+            if (!CutBack(temp, at)) ts.runHeld = INT_MAX;
             return;
         }
         ts.runSavedEnd += b.blockLength;
         ts.runSaved++;
     }
+}
+
+void PackEngine::SaveArrivedBlocks() {
+    TransferState& ts = transfer;
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    if (code != 206) return;   // not the range: nothing of it is kept
+    uint32_t received = ts.requested - ts.remaining;
+    if (ts.saver)
+        ts.saver->Arrived(received);
+    else
+        pack_SaveWholeBlocks(ts, tempFile, received);
+}
+
+uint8_t* pack_RunBuffer(TransferState& ts, uint32_t bytes) {
+    if (ts.runBuffer && ts.runBufferBytes >= bytes) return ts.runBuffer;
+    free(ts.runBuffer);
+    ts.runBuffer = static_cast<uint8_t*>(malloc(bytes));
+    ts.runBufferBytes = ts.runBuffer ? bytes : 0;
+    return ts.runBuffer;
+}
+
+void pack_ReleaseRuns(TransferState& ts) {
+    delete ts.saver;
+    ts.saver = nullptr;
+    free(ts.runBuffer);
+    ts.runBuffer = nullptr;
+    ts.runBufferBytes = 0;
 }
 
 void pack_PendBlock(PackPendingBlock* out, const PackWanted& w, int entry, uint32_t rebuildIndex) {
@@ -253,7 +277,7 @@ bool PackEngine::DownloadRun(const char* packagePath, const char* url, const Pac
     uint32_t total = 0;
     bool fits = pack_RunBytes(blocks, n, &total);
     long at = tempFile ? ftell(tempFile) : -1;
-    uint8_t* buf = fits && n > 1 && at == (long)blocks[0].fpos ? static_cast<uint8_t*>(malloc(total)) : nullptr;
+    uint8_t* buf = fits && n > 1 && at == (long)blocks[0].fpos ? pack_RunBuffer(ts, total) : nullptr;
     if (buf) {
         // One request for the whole run; a request that fails leaves no trace but its log lines,
         // and the blocks are then fetched one by one as always.
@@ -270,20 +294,27 @@ bool PackEngine::DownloadRun(const char* packagePath, const char* url, const Pac
         ts.runSaved = 0;
         ts.runHeld = -1;
         ts.runSavedEnd = 0;
+        if (!ts.saver) {
+            ts.saver = new (std::nothrow) PackRunSaver;
+            if (ts.saver && !ts.saver->Start()) {
+                delete ts.saver;
+                ts.saver = nullptr;
+            }
+        }
+        if (ts.saver) ts.saver->Begin(&ts, tempFile);
         bool fetched = DownloadRange(packagePath, url, (long)blocks[0].fpos, total, buf);
+        if (ts.saver) ts.saver->Drain();
         ts.runBlocks = nullptr;
         ts.rebuildIndex = keptIndex;
         // A request that fails takes back what it saved, as if nothing had been written.
         if (ts.runHeld == INT_MAX || (!fetched && !CutBack(tempFile, at))) {
             int k = ts.runHeld == INT_MAX ? ts.runSaved : 0;
-            free(buf);
             ReportError("Error saving downloaded package %.200s, %ld, %u", packagePath, (long)blocks[k].fpos,
                         blocks[k].blockLength);
             *failed = k;
             return false;
         }
         if (!fetched && ts.stopFlag) {
-            free(buf);
             ReportError("Error downloading package %.200s, %ld, %u", packagePath, (long)blocks[0].fpos,
                         blocks[0].blockLength);
             *failed = 0;
@@ -293,16 +324,13 @@ bool PackEngine::DownloadRun(const char* packagePath, const char* url, const Pac
             uint8_t* b = buf + ts.runSavedEnd;
             for (int k = ts.runSaved; k < n; k++) {
                 if (!SaveDownloadedBlock(packagePath, blocks[k].Record(), b)) {
-                    free(buf);
                     *failed = k;
                     return false;
                 }
                 b += blocks[k].blockLength;
             }
-            free(buf);
             return true;
         }
-        free(buf);
         memcpy(firstError, first, sizeof first);
         memcpy(lastError, last, sizeof last);
         ts.downloadDone = noted;
@@ -368,6 +396,7 @@ bool PackEngine::DownloadRange(const char* /*packagePath*/, const char* url, lon
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 30L);
     curl_easy_setopt(curl, CURLOPT_RANGE, range);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, (long)PACK_RECEIVE_BUFFER);
     Printf("%ld\t%ld\t%u\n", fpos, fpos + (long)length - 1, length);
 
     CURLcode res = curl_easy_perform(curl);

@@ -153,6 +153,22 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             return
         fh.seek(start)
+        if mode not in ("long", "short", "flip", "cut", "trickle"):
+            # Sent as it is read, as a server does: the first bytes leave before the last are read.
+            self._log(rng_text, 206)
+            self.send_response(206)
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (start, end, size))
+            self.send_header("Content-Length", str(end + 1 - start))
+            self.end_headers()
+            left = end + 1 - start
+            while left:
+                piece = fh.read(min(left, 1 << 20))
+                if not piece:   # the file shrank: the client sees the body cut short
+                    self.close_connection = True
+                    return
+                self.wfile.write(piece)
+                left -= len(piece)
+            return
         body = bytearray(fh.read(end + 1 - start))
         announced = len(body)
         if mode == "long":

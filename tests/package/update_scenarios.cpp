@@ -1,6 +1,7 @@
 // Online update scenarios against the local HTTPS test server (started by update_driver.py).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -276,6 +277,20 @@ TEST_F(Update, ScenarioTable)
          0},
         {"runs end at 1024 blocks and before 16 MiB", "long", none, "{}", "", "", true, "", "",
          {{0, 1, 206, 1023}, {1024, 1, 206, 1045}, {1046, 1, 206}}, 0, kServerFile, 0},
+        // The blocks of a run are checked while the rest of it arrives (an 8.5 MB block ends the
+        // second run): a failure on either side gives what the blocks checked one after the other
+        // at the end of the request would.
+        {"a check failing while the rest of the run arrives", "long", none,
+         "{\"mode\": \"flip\", \"at\": {dataat:1030}}", "", "", false,
+         "Error validating (b) downloaded package {path}, {fpos:1030}, {len:1030}",
+         "File #{entry:1030} could't be downloaded (package {path})", {{0, 1, 206, 1023}, {1024, 1, 206, 1045}}, 0,
+         kPrefix, 1030},
+        {"the last block of a run failing its check", "long", none, "{\"mode\": \"flip\", \"at\": {dataat:1045}}",
+         "", "", false, "Error validating (b) downloaded package {path}, {fpos:1045}, {len:1045}",
+         "File #{entry:1045} could't be downloaded (package {path})", {{0, 1, 206, 1023}, {1024, 1, 206, 1045}}, 0,
+         kPrefix, 1045},
+        {"a run cut while its first blocks are checked", "long", none, "{\"mode\": \"cut\", \"nth\": 2}", "", "",
+         true, "", "", {{0, 1, 206, 1023}, {1024, 1, 206, 1045}, {-1025, 1, 206}}, 0, kServerFile, 0},
         {"a failed run falls back to single blocks", "base", none, "{\"mode\": \"404\", \"nth\": 1}", "", "", true,
          "", "", {{0, 1, 404, kLast}, {-1, 1, 206}}, 0, kServerFile, 0},
         {"a cut run falls back, a cut block is retried", "base", none, "{\"mode\": \"cut\", \"nth\": [1, 2]}", "",
@@ -643,4 +658,88 @@ TEST(UpdateRuns, JoiningAndTotalsNeverWrap)
     two[0].blockLength = 0xFFFFFDCFu;   // exactly 32 bits
     EXPECT_TRUE(pack_RunBytes(two, 2, &total));
     EXPECT_EQ(total, 0xFFFFFFFFu);
+}
+
+// The worker that checks and saves a run's blocks while the request goes on ends where the
+// transfer's own thread would: the same blocks saved, the same one held, the same temp package,
+// whatever the pieces the bytes come in.
+TEST(UpdateRuns, WorkerSavesAsTheTransferThreadWould)
+{
+    PackBundle bundle;
+    std::string err;
+    ASSERT_TRUE(bundle.Load(FixtureDir() + "long\\packages.bundle", &err)) << err;
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(ReadBytes(FixtureDir() + "long\\setup_varn_online.bin", &file));
+    TestEngine e;
+    e.packageFileMode = 1;
+    std::vector<PackPendingBlock> run;
+    for (const PackDescriptor* const* d = bundle.List(); *d && run.size() < PACK_RUN_MAX_BLOCKS; d++) {
+        ASSERT_TRUE(e.LoadPkdata(*d));
+        for (int i = 0; i < e.EntryCount() && run.size() < PACK_RUN_MAX_BLOCKS; i++) {
+            PackWanted w;
+            ASSERT_TRUE(pack_WantedEntry(e, i, &w));
+            run.emplace_back();
+            pack_PendBlock(&run.back(), w, i, (uint32_t)run.size() - 1);
+        }
+    }
+    ASSERT_EQ(run.size(), (size_t)PACK_RUN_MAX_BLOCKS);
+    uint32_t total = 0;
+    ASSERT_TRUE(pack_RunBytes(run.data(), (int)run.size(), &total));
+    ASSERT_LE(total, file.size());
+
+    struct Case {
+        int flipBlock;     // -1 none
+        uint32_t offset;   // within that block (0: its head)
+        uint32_t piece;    // bytes per arrival
+        uint32_t stopAt;   // the request ends after this many bytes (total: whole)
+    } cases[] = {
+        {-1, 0, 1 << 20, total}, {-1, 0, 7919, total}, {-1, 0, 1, 40000}, {5, 60, 4096, total},
+        {1000, 0, 65536, total}, {700, 45, 333, total}, {-1, 0, 65536, total / 2}, {900, 50, 4096, total / 3},
+    };
+    std::string dir = Scratch("package_update_scenarios_local", "worker");
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(index));
+        std::vector<uint8_t> sent(file.begin(), file.begin() + total);
+        if (c.flipBlock >= 0) sent[run[c.flipBlock].fpos + c.offset] ^= 0x5A;
+        TransferState ts[2] = {};
+        std::vector<uint8_t> buf[2] = {std::vector<uint8_t>(total), std::vector<uint8_t>(total)};
+        FILE* f[2] = {};
+        std::string path[2];
+        PackRunSaver saver;
+        ASSERT_TRUE(saver.Start());
+        for (int k = 0; k < 2; k++) {
+            path[k] = dir + std::to_string(index) + (k ? "_worker.bin" : "_serial.bin");
+            f[k] = fopen(path[k].c_str(), "w+b");
+            ASSERT_NE(f[k], nullptr);
+            ts[k].runBlocks = run.data();
+            ts[k].runStart = buf[k].data();
+            ts[k].runCount = (int)run.size();
+            ts[k].runHeld = -1;
+        }
+        saver.Begin(&ts[1], f[1]);
+        for (uint32_t at = 0; at < c.stopAt;) {
+            uint32_t n = std::min(c.piece, c.stopAt - at);
+            for (int k = 0; k < 2; k++) memcpy(buf[k].data() + at, sent.data() + at, n);
+            at += n;
+            pack_SaveWholeBlocks(ts[0], f[0], at);
+            saver.Arrived(at);
+        }
+        saver.Drain();
+        EXPECT_EQ(ts[1].runSaved, ts[0].runSaved);
+        EXPECT_EQ(ts[1].runHeld, ts[0].runHeld);
+        EXPECT_EQ(ts[1].runSavedEnd, ts[0].runSavedEnd);
+        if (c.flipBlock >= 0) {   // held once it has come whole
+            const PackPendingBlock& b = run[c.flipBlock];
+            EXPECT_EQ(ts[0].runHeld, b.fpos + b.blockLength <= c.stopAt ? c.flipBlock : -1);
+        }
+        for (int k = 0; k < 2; k++) fclose(f[k]);
+        std::vector<uint8_t> got[2];
+        for (int k = 0; k < 2; k++) ASSERT_TRUE(ReadBytes(path[k], &got[k]));
+        EXPECT_TRUE(got[1] == got[0]) << "temp packages differ";
+        // Both hold the served file's blocks up to the first that did not pass or had not come.
+        EXPECT_EQ(got[0].size(), (size_t)ts[0].runSavedEnd);
+        EXPECT_TRUE(std::equal(got[0].begin(), got[0].end(), file.begin()));
+        index++;
+    }
 }
