@@ -195,12 +195,15 @@ bool PackBlockAhead::Start(int index, const PkdataRecord* rec, const PackBlockRe
     bytes += need;
     last = index;
     InterlockedIncrement(&queued);   // the slot as filled, to the workers
-    if (workerSleeps) ReleaseSemaphore(wakeWorkers, 1, nullptr);
+    // Sleeping workers are woken for a few blocks at a time (each wake-up is a call to the system);
+    // a block the caller waits for wakes one at once.
+    if (workerSleeps && queued - claimed >= kWakeBatch) ReleaseSemaphore(wakeWorkers, 1, nullptr);
     return true;
 }
 
 void PackBlockAhead::WaitOldest() {
     Slot& s = slot[taken % kSlots];
+    if (claimed <= taken && workerSleeps) ReleaseSemaphore(wakeWorkers, 1, nullptr);
     // A block takes a millisecond or so: yielding is cheaper than sleeping on the event.
     for (int spin = 0; !s.done && spin < 200; spin++) SwitchToThread();
     while (!s.done) {

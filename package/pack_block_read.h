@@ -23,6 +23,7 @@ public:
     static const uint32_t kBytesMax = 32u << 20;    // bytes in hand at most
     static const int kWorkersMax = 3;               // and one processor left to the caller
     static const uint32_t kKeptRoom = 256u << 10;   // a slot keeps buffers up to this size
+    static const LONG kWakeBatch = 8;               // blocks waiting before a worker is woken
 
     PackBlockAhead(FILE* f, const BlowfishContext* cipher);
     ~PackBlockAhead();   // waits for the blocks in hand
