@@ -104,6 +104,9 @@ public:
     // areas: bzip2's work areas to reuse (null: fresh ones); one thread at a time.
     static bool UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t originalSize, int* code,
                             PackUnpackAreas* areas = nullptr);
+    // The same into originalSize bytes at out: false with *code 3 (bzip2 failed) or 4 (another size).
+    static bool UnpackInto(uint8_t* out, uint32_t originalSize, const uint8_t* in, uint32_t storedSize, int* code,
+                           PackUnpackAreas* areas);
     bool ChecksumEquals(const uint8_t* digest16) const;
     int EntryCount() const { return entryCount; }
 

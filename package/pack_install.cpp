@@ -83,16 +83,13 @@ const uint8_t* PackEngine::EntryData(int index) {
 
 const uint8_t* PackEngine::EntryDataAhead(PackBlockAhead& ahead, int index, bool topLevelOnly) {
     char error[sizeof lastError];
-    int got = ahead.Take(index, fileData, error, sizeof error);
     const uint8_t* data = nullptr;
+    int got = ahead.Take(index, &data, error, sizeof error);
     if (got == 0) {
         data = EntryData(index);
     } else if (got < 0) {
         if (error[0]) ReportError("%s", error);
         ReportError("File #%d to be copied not found", index);
-    } else {
-        static const uint8_t none = 0;
-        data = fileData.Data() ? fileData.Data() : &none;
     }
     // The next entries to be written whose blocks are in the package file, while there is room.
     for (int j = (ahead.Last() > index ? ahead.Last() : index) + 1; data && j < entryCount; j++) {
@@ -110,7 +107,7 @@ const uint8_t* PackEngine::EntryDataAhead(PackBlockAhead& ahead, int index, bool
 bool PackEngine::ExtractAll(bool keepExisting, bool topLevelOnly) {
     // Folders this loop has already made or found: the next file there needs no second look.
     std::unordered_set<std::string> folders;
-    // The next file's block is read and unpacked while this one is written.
+    // The next files' blocks are read and unpacked while this one is written.
     PackBlockAhead ahead(packageFileMode ? packageFile : nullptr, packageCipher);
     return CatchNoMemory([&] {
         return WalkEntries(topLevelOnly, [&](int i, const char* name, const char* path, uint32_t size,

@@ -166,6 +166,15 @@ bool PackEngine::DecodePkdata() {
     return used <= s && s - used < 8;
 }
 
+bool PackEngine::UnpackInto(uint8_t* out, uint32_t originalSize, const uint8_t* in, uint32_t storedSize, int* code,
+                            PackUnpackAreas* areas) {
+    unsigned int outLen = originalSize;
+    int rc = Decompress(reinterpret_cast<char*>(out), &outLen, const_cast<char*>(reinterpret_cast<const char*>(in)),
+                        storedSize, areas);
+    *code = rc != BZ_OK ? 3 : outLen != originalSize ? 4 : 0;
+    return *code == 0;
+}
+
 bool PackEngine::UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t originalSize, int* code,
                              PackUnpackAreas* areas) {
     *code = 0;
@@ -179,18 +188,9 @@ bool PackEngine::UnpackBlock(Memblk& block, uint32_t storedSize, uint32_t origin
         *code = 2;
         return false;
     }
-    unsigned int outLen = originalSize;
-    int rc = Decompress(reinterpret_cast<char*>(out.WritableData()), &outLen,
-                        const_cast<char*>(reinterpret_cast<const char*>(block.Data())), storedSize, areas);
+    bool ok = UnpackInto(out.WritableData(), originalSize, block.Data(), storedSize, code, areas);
     out.Writing(true);
-    if (rc != BZ_OK) {
-        *code = 3;
-        return false;
-    }
-    if (outLen != originalSize) {
-        *code = 4;
-        return false;
-    }
+    if (!ok) return false;
     block.Swap(out);   // the output block holds exactly the unpacked bytes: no second copy
     return true;
 }

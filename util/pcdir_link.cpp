@@ -108,9 +108,21 @@ void keep_plain(const char* full, const char* final)
     }
 }
 
+// The kept final path of the folder full: 1 into out, 0 none kept, -1 kept but longer than size.
+int kept_final(const char* full, char* out, size_t size)
+{
+    std::unordered_map<std::string, std::string>::const_iterator k = found_plain().find(full);
+    if (k == found_plain().end())
+        return 0;
+    if (k->second.size() >= size)
+        return -1;
+    strcpy(out, k->second.c_str());
+    return 1;
+}
+
 // The final path of a plain folder into out; false when a level is missing or a link, or the folder
 // opens as something else than its parent's entry of its name. Folders found plain are kept for
-// the files written into them: a file is checked against its folder's final path, so a folder
+// the files and folders made in them: those are checked against the kept final path, so a folder
 // swapped for a link since is still refused.
 bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
 {
@@ -121,21 +133,27 @@ bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
     while (n > 0 && separator(full[n - 1]) && n > pcdir_RootLength(full))
         full[--n] = 0;
     if (cached) {
-        std::unordered_map<std::string, std::string>::const_iterator k = found_plain().find(full);
-        if (k != found_plain().end()) {
-            if (k->second.size() >= size)
-                return false;
-            strcpy(out, k->second.c_str());
-            return true;
-        }
+        int kept = kept_final(full, out, size);
+        if (kept != 0)
+            return kept > 0;
     }
     size_t root = pcdir_RootLength(full);
     if (root == 0)
         return false;
+    size_t last = n;   // where the folder's own name starts
+    while (last > root && !separator(full[last - 1]))
+        last--;
+    char level[kLong], parent[kLong];
+    // A folder made in a kept one: its own level alone is looked at, and it must open as the kept
+    // folder's entry of its name (a level above swapped for a link since fails that).
+    bool parentKept = false;
+    if (cached && last > root) {
+        memcpy(level, full, last - 1);
+        level[last - 1] = 0;
+        parentKept = kept_final(level, parent, sizeof parent) > 0;
+    }
     // No level below the root is a link.
-    char level[kLong];
-    size_t last = root;
-    for (size_t i = root; i < n;) {
+    for (size_t i = parentKept ? last : root; i < n;) {
         size_t end = i;
         while (end < n && !separator(full[end]))
             end++;
@@ -146,17 +164,16 @@ bool plain_folder_final(const char* given, char* out, size_t size, bool cached)
         level[end] = 0;
         if (is_link_attr(level, GetFileAttributesA(level)))
             return false;
-        last = i;
         i = end + 1;
     }
     // The folder itself opens as its parent's entry (a link the system shows as none is told so).
-    char got[kLong], parent[kLong];
+    char got[kLong];
     if (!folder_final(full, got, sizeof got))
         return false;
     if (last > root) {
         memcpy(level, full, last - 1);
         level[last - 1] = 0;
-        if (!folder_final(level, parent, sizeof parent) ||
+        if ((!parentKept && !folder_final(level, parent, sizeof parent)) ||
             (!is_child(got, parent, full + last, n - last) && !is_drive_root(got)))
             return false;
     }
@@ -209,22 +226,31 @@ HANDLE pcdir_CreatePlainFile(const char* path, DWORD access, DWORD share, DWORD 
     }
     memcpy(folder, path, cut);
     folder[cut] = 0;
+    DWORD attr = INVALID_FILE_ATTRIBUTES;
     if (!plain_folder_final(folder, folderFinal, sizeof folderFinal, true) ||
-        is_link_attr(path, GetFileAttributesA(path))) {
+        is_link_attr(path, attr = GetFileAttributesA(path))) {
         SetLastError(ERROR_CANT_RESOLVE_FILENAME);
         return INVALID_HANDLE_VALUE;
     }
     bool empty = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
     DWORD open = disposition == CREATE_ALWAYS ? OPEN_ALWAYS : disposition == TRUNCATE_EXISTING ? OPEN_EXISTING
                                                                                                 : disposition;
-    HANDLE h = CreateFileA(path, access, share, nullptr, open, attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // A file this call may make is opened so that it can be taken back when it lies elsewhere.
+    bool mayMake = attr == INVALID_FILE_ATTRIBUTES && open != OPEN_EXISTING;
+    HANDLE h = CreateFileA(path, access | (mayMake ? DELETE : 0), share, nullptr, open,
+                           attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return h;
+    bool existed = open == OPEN_ALWAYS && GetLastError() == ERROR_ALREADY_EXISTS;
     // A file that OPEN_ALWAYS has just made is empty already.
-    if (open == OPEN_ALWAYS && GetLastError() != ERROR_ALREADY_EXISTS)
+    if (open == OPEN_ALWAYS && !existed)
         empty = false;
     char got[kLong];
     if (handle_is_link(h) || !final_path(h, got, sizeof got) || !is_child(got, folderFinal, path + cut, n - cut)) {
+        if (mayMake && !existed) {
+            FILE_DISPOSITION_INFO gone = {TRUE};
+            SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone);
+        }
         CloseHandle(h);
         SetLastError(ERROR_CANT_RESOLVE_FILENAME);
         return INVALID_HANDLE_VALUE;

@@ -17,8 +17,8 @@ int pcdir_IsPlainFolder(const char* path);
 // CreateFileA for writing a file of a plain folder, never through a link: the file is opened
 // without following a link in its place, and refused (INVALID_HANDLE_VALUE) when the handle shows
 // a link or its final path is not the folder's final path and the file's name (the last error is
-// then ERROR_CANT_RESOLVE_FILENAME). CREATE_ALWAYS and TRUNCATE_EXISTING empty the file only after
-// those checks.
+// then ERROR_CANT_RESOLVE_FILENAME; a file the call made there is removed again). CREATE_ALWAYS and
+// TRUNCATE_EXISTING empty the file only after those checks.
 HANDLE pcdir_CreatePlainFile(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD attributes);
 
 // fopen(path, "wb") through pcdir_CreatePlainFile: a new or emptied file, never through a link.

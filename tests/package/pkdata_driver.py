@@ -65,6 +65,9 @@ CASES = {
     "block-size": ["--fault", "block-size=0.1"],
     "block-size-raw": ["--fault", "block-size=0.4"],
     "truncate": ["--fault", "truncate=0.4"],
+    "block-first": ["--fault", "block-data=0.0"],
+    "two-blocks": ["--fault", "block-bzip2=0.1", "--fault", "block-data=0.2"],
+    "block-many": ["--fault", "block-data=19.50"],
 }
 
 
@@ -75,8 +78,10 @@ def main():
     os.makedirs(src)
     packages = [PACKAGE0]
     packages.append([("pkg1\\random.bin", 2, noise("p1", 2000), True)])   # an index stored raw
-    for p in range(2, 20):
+    for p in range(2, 19):
         packages.append([("pkg%d\\file.txt" % p, p + 1, text("p%d" % p, 200 + p), True)])
+    # More entries than blocks are decoded ahead at once, raw and compressed.
+    packages.append([("pkg19\\f%02d.txt" % k, 20, text("p19/%d" % k, 500 + 37 * k), k % 3 != 0) for k in range(80)])
     manifest = []
     expected = []
     for p, items in enumerate(packages):

@@ -300,39 +300,47 @@ TEST_F(Pkdata, DamagedBlockGivesNoEntryAndItsFirstError) {
     }
 }
 
-// Install of package 0 with its blocks read ahead: every file before a damaged block is written
-// whole, nothing from it on, and the errors are the block's own and then the install's.
+// Install of a package with its blocks read ahead by several workers: every file before a
+// damaged block is written whole, nothing from it on, and the errors are the first damaged
+// block's own and then the install's, however the workers finish.
 TEST_F(Pkdata, InstallStopsAtTheDamagedBlock) {
     struct Case {
         const char* build;
-        int entry;           // the damaged entry, -1 none
+        int package;
+        int entry;           // the first damaged entry, -1 none
         const char* text;    // its error, %lu fpos, %u original size
     };
     const Case cases[] = {
-        {"file", -1, nullptr},
-        {"block-data", 1, "Checksum error reading file (pos:%lu size:%u)"},
-        {"block-bzip2", 2, "Error 3 decompressing block of file (pos:%lu size:%u)"},
-        {"block-size-raw", 4, "Error 3 decompressing block of file (pos:%lu size:%u)"},
-        {"truncate", 4, "Error reading file (pos:%lu size:%u)"},
+        {"file", 0, -1, nullptr},
+        {"block-data", 0, 1, "Checksum error reading file (pos:%lu size:%u)"},
+        {"block-bzip2", 0, 2, "Error 3 decompressing block of file (pos:%lu size:%u)"},
+        {"block-size-raw", 0, 4, "Error 3 decompressing block of file (pos:%lu size:%u)"},
+        {"truncate", 0, 4, "Error reading file (pos:%lu size:%u)"},
+        {"block-first", 0, 0, "Checksum error reading file (pos:%lu size:%u)"},
+        // entry 2's checksum error may be found before entry 1 fails to unpack: entry 1's comes first
+        {"two-blocks", 0, 1, "Error 3 decompressing block of file (pos:%lu size:%u)"},
+        {"file", 19, -1, nullptr},
+        {"block-many", 19, 50, "Checksum error reading file (pos:%lu size:%u)"},
     };
     for (const Case& c : cases) {
+        std::string label = std::string(c.build) + " package " + std::to_string(c.package);
         PackBundle b = Bundle(c.build);
         CountingEngine e;
-        ASSERT_TRUE(e.UsePackageFile(PackageFile(c.build))) << c.build;
-        std::string root = Dir() + "\\install_" + c.build;
+        ASSERT_TRUE(e.UsePackageFile(PackageFile(c.build))) << label;
+        std::string root = Dir() + "\\install_" + c.build + "_" + std::to_string(c.package);
         CreateDirectoryA(root.c_str(), nullptr);
-        for (int n = 1; n <= 4; n++)
-            ASSERT_TRUE(e.SetDestination((uint8_t)n, (root + "\\d" + std::to_string(n)).c_str(), 0)) << c.build;
-        bool ok = e.InstallPackage(&b.descriptors[0], false, false, false, false);
-        const std::vector<Expected>& x = expected[0];
+        for (int n = 1; n <= 20; n++)
+            ASSERT_TRUE(e.SetDestination((uint8_t)n, (root + "\\d" + std::to_string(n)).c_str(), 0)) << label;
+        bool ok = e.InstallPackage(&b.descriptors[c.package], false, false, false, false);
+        const std::vector<Expected>& x = expected[c.package];
         int end = c.entry < 0 ? (int)x.size() : c.entry;
-        EXPECT_EQ(c.entry < 0, ok) << c.build;
-        EXPECT_EQ(end, e.progressCalls) << c.build;
+        EXPECT_EQ(c.entry < 0, ok) << label;
+        EXPECT_EQ(end, e.progressCalls) << label;
         if (c.entry >= 0) {
             const PackBlockRef* ref = nullptr;
             ASSERT_NE(nullptr, e.GetEntry(c.entry, nullptr, nullptr, nullptr, nullptr, nullptr, &ref, nullptr));
-            EXPECT_EQ(Fmt(c.text, (unsigned long)ref->fpos, ref->originalSize), e.FirstError()) << c.build;
-            EXPECT_EQ(Fmt("File #%d to be copied not found", c.entry), e.LastError()) << c.build;
+            EXPECT_EQ(Fmt(c.text, (unsigned long)ref->fpos, ref->originalSize), e.FirstError()) << label;
+            EXPECT_EQ(Fmt("File #%d to be copied not found", c.entry), e.LastError()) << label;
         } else {
             EXPECT_FALSE(e.HasError()) << e.FirstError();
         }
@@ -341,13 +349,13 @@ TEST_F(Pkdata, InstallStopsAtTheDamagedBlock) {
             std::string path = root + "\\d" + std::to_string(x[i].dest) + "\\" + x[i].name;
             std::ifstream in(path, std::ios::binary);
             if (i >= end) {
-                EXPECT_FALSE(in.good()) << c.build << ": " << path;
+                EXPECT_FALSE(in.good()) << label << ": " << path;
                 continue;
             }
-            ASSERT_TRUE(in.good()) << c.build << ": " << path;
+            ASSERT_TRUE(in.good()) << label << ": " << path;
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             EXPECT_EQ(x[i].md5, Md5Hex(reinterpret_cast<const uint8_t*>(bytes.data()), (uint32_t)bytes.size()))
-                << c.build << ": " << path;
+                << label << ": " << path;
         }
     }
 }

@@ -17,3 +17,10 @@ add_test(NAME util_strfile_deltree
   COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/util/strfile_deltree.py
           $<TARGET_FILE:strfile_deltree_run>)
 varn_test_env(util_strfile_deltree util)
+
+# The write checks' kept folders, in one process, against links planted from the Linux side.
+add_executable(pcdir_link_probe ${CMAKE_CURRENT_SOURCE_DIR}/util/pcdir_link_probe.cpp)
+target_link_libraries(pcdir_link_probe PRIVATE varn_util)
+add_test(NAME util_pcdir_link_cache
+  COMMAND ${VARN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/util/pcdir_link_cache.py $<TARGET_FILE:pcdir_link_probe>)
+varn_test_env(util_pcdir_link_cache util)
