@@ -1,7 +1,8 @@
 // Drawing-base hot paths at 32 bits on a 1024x768 map: alpha blend through the table and bilinear zoom x1.5,
 // each against memcpy of the same bytes in the same run; then the drawing manager on its scratch map:
-// sheet icons tiled with BlitPixmap, image-over-mask icons, faces fitted to a wider box. The zoom and the
-// drawing-manager figures are medians of seven runs with their spread, each run timing memcpy beside the path.
+// sheet icons tiled with BlitPixmap, image-over-mask icons (tiled, and over one patch), faces fitted to a
+// wider box. The zoom and the drawing-manager figures are medians of seven runs with their spread, each run
+// timing memcpy beside the path.
 // Run: scripts/wine-run build/<dir>/bench/bench_draw.exe
 #include <stdio.h>
 #include <string.h>
@@ -74,6 +75,13 @@ static int bench_DrawMgr(const uint8_t* a, uint8_t* b)
         for (int r = 0; r < mrows; r++)
             for (int c = 0; c < mcols; c++)
                 dm->DrawPixmapMaskedBox(tall.pmap, &lower, tall.pmap, &upper, c * 16, r * 15);
+    });
+    // The same draws over one 64x60 patch: the destination stays in the cache,
+    // so this is the cost of the calls and rows without the memory traffic.
+    report("16x15 image over mask, one 64x60 patch", mrows * mcols, 16, 15, a, b, [&] {
+        for (int r = 0; r < mrows; r++)
+            for (int c = 0; c < mcols; c++)
+                dm->DrawPixmapMaskedBox(tall.pmap, &lower, tall.pmap, &upper, (c & 3) * 16, (r & 3) * 15);
     });
     const int fcols = 1024 / 300;
     report("104x24 faces into 300x24", rows * fcols, 300, 24, a, b, [&] {

@@ -1,6 +1,7 @@
 // Row-at-a-time bilinear sampling with the horizontal pass of each source row kept for reuse.
 #include "draw/pmap/bilinear.h"
 #include <emmintrin.h>
+#include <immintrin.h>
 #include "kit/simd.h"
 
 // One column of the vertical step: top + fy * ((bot - top) >> 15) per channel, clamped to 0..255.
@@ -56,6 +57,29 @@ __attribute__((target("sse2"), force_align_arg_pointer)) static void bl_PairsSse
         bl_Pair(row + xa[i], wfx[i], h);
 }
 
+// The same pairs with AVX2: two columns per register, one in each 128-bit lane.
+__attribute__((target("avx2"), force_align_arg_pointer)) static void bl_PairsAvx2(const uint32_t* row,
+                                                                                  const int32_t* xa,
+                                                                                  const int32_t* wfx, int32_t* h,
+                                                                                  int n)
+{
+    const __m256i zero = _mm256_setzero_si256(), low = _mm256_set1_epi32(0xFFFF);
+    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    int i = 0;
+    for (; i + 2 <= n; i += 2, h += 8) {
+        __m128i a = _mm_loadl_epi64((const __m128i*)(row + xa[i]));
+        __m128i b = _mm_loadl_epi64((const __m128i*)(row + xa[i + 1]));
+        __m256i pair = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+        __m256i mix = _mm256_unpacklo_epi8(_mm256_unpacklo_epi8(pair, _mm256_srli_si256(pair, 4)), zero);
+        __m256i w = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_loadl_epi64((const __m128i*)(wfx + i))),
+                                                spread);
+        __m256i m = _mm256_madd_epi16(mix, w);
+        _mm256_storeu_si256((__m256i*)h, _mm256_add_epi32(_mm256_slli_epi32(_mm256_and_si256(mix, low), 15), m));
+    }
+    if (i < n)
+        bl_Pair(row + xa[i], wfx[i], h);
+}
+
 // One column's vertical step: top + fy * ((bot - top) >> 15), then >> 15.
 __attribute__((target("sse2"), always_inline)) static inline __m128i bl_Lerp4(const int32_t* top, const int32_t* bot,
                                                                              __m128i w)
@@ -99,8 +123,53 @@ __attribute__((target("sse2"), force_align_arg_pointer)) static void bl_Vertical
         out[i] = bl_Vertical1(top, bot, fy) & keep;
 }
 
-bl_Rows::bl_Rows(int n, int64_t x0, int64_t step, int w, bool simd)
-    : n_(n > 0 ? n : 0), simd_(simd && simd_HaveSse2()), x0_((size_t)n_), x1_((size_t)n_), fx_((size_t)n_),
+// The vertical step with AVX2, eight pixels at a time (two per register); the
+// packs work within each 128-bit lane, so the pixels come out as 0 2 4 6 1 3 5 7
+// and one permute puts them in order. The rest goes to the SSE2 rows.
+__attribute__((target("avx2"), always_inline)) static inline __m256i bl_Lerp8(const int32_t* top, const int32_t* bot,
+                                                                              __m256i w)
+{
+    __m256i t = _mm256_loadu_si256((const __m256i*)top), b = _mm256_loadu_si256((const __m256i*)bot);
+    __m256i dlt = _mm256_srai_epi32(_mm256_sub_epi32(b, t), 15);
+    return _mm256_srai_epi32(_mm256_add_epi32(t, _mm256_madd_epi16(dlt, w)), 15);
+}
+
+__attribute__((target("avx2"), always_inline)) static inline __m256i bl_Top8(const int32_t* top)
+{
+    return _mm256_srai_epi32(_mm256_loadu_si256((const __m256i*)top), 15);
+}
+
+__attribute__((target("avx2"), force_align_arg_pointer)) static void bl_VerticalAvx2(const int32_t* top,
+                                                                                     const int32_t* bot, int fy,
+                                                                                     uint32_t* out, int n,
+                                                                                     uint32_t keep)
+{
+    const __m256i w = _mm256_set1_epi32(fy), mask = _mm256_set1_epi32((int)keep);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int i = 0;
+    if (!bot) {
+        for (; i + 8 <= n; i += 8, top += 32) {
+            __m256i lo = _mm256_packs_epi32(bl_Top8(top), bl_Top8(top + 8));
+            __m256i hi = _mm256_packs_epi32(bl_Top8(top + 16), bl_Top8(top + 24));
+            __m256i px = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order);
+            _mm256_storeu_si256((__m256i*)(out + i), _mm256_and_si256(px, mask));
+        }
+    } else {
+        for (; i + 8 <= n; i += 8, top += 32, bot += 32) {
+            __m256i lo = _mm256_packs_epi32(bl_Lerp8(top, bot, w), bl_Lerp8(top + 8, bot + 8, w));
+            __m256i hi = _mm256_packs_epi32(bl_Lerp8(top + 16, bot + 16, w), bl_Lerp8(top + 24, bot + 24, w));
+            __m256i px = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order);
+            _mm256_storeu_si256((__m256i*)(out + i), _mm256_and_si256(px, mask));
+        }
+    }
+    if (i < n)
+        bl_VerticalSse2(top, bot, fy, out + i, n - i, keep);
+}
+
+bl_Rows::bl_Rows(int n, int64_t x0, int64_t step, int w, int simd)
+    : n_(n > 0 ? n : 0),
+      simd_(simd >= BL_AVX2 && simd_HaveAvx2() ? BL_AVX2 : simd >= BL_SSE2 && simd_HaveSse2() ? BL_SSE2 : BL_PLAIN),
+      x0_((size_t)n_), x1_((size_t)n_), fx_((size_t)n_),
       wfx_((size_t)n_), out_((size_t)n_)
 {
     h_[0].resize((size_t)n_ * 4);
@@ -145,7 +214,10 @@ const int32_t* bl_Rows::filtered(const uint32_t* row, const uint32_t* keep)
     const int32_t *xa = x0_.data(), *xb = x1_.data(), *fx = fx_.data();
     if (simd_) {
         bl_HorizontalSse2(row, xa, xb, fx, h, plo_);
-        bl_PairsSse2(row, xa + plo_, wfx_.data() + plo_, h + 4 * plo_, phi_ - plo_);
+        if (simd_ == BL_AVX2)
+            bl_PairsAvx2(row, xa + plo_, wfx_.data() + plo_, h + 4 * plo_, phi_ - plo_);
+        else
+            bl_PairsSse2(row, xa + plo_, wfx_.data() + plo_, h + 4 * plo_, phi_ - plo_);
         bl_HorizontalSse2(row, xa + phi_, xb + phi_, fx + phi_, h + 4 * phi_, n_ - phi_);
         return h_[k].data();
     }
@@ -162,12 +234,16 @@ const int32_t* bl_Rows::filtered(const uint32_t* row, const uint32_t* keep)
 
 // Columns [lo, hi) of out from the filtered rows (bot null: one row).
 static void bl_Vertical(const int32_t* top, const int32_t* bot, int fy, uint32_t* out, int lo, int hi, uint32_t keep,
-                        bool simd)
+                        int simd)
 {
     top += 4 * lo;
     if (bot)
         bot += 4 * lo;
-    if (simd) {
+    if (simd == BL_AVX2) {
+        bl_VerticalAvx2(top, bot, fy, out + lo, hi - lo, keep);
+        return;
+    }
+    if (simd == BL_SSE2) {
         bl_VerticalSse2(top, bot, fy, out + lo, hi - lo, keep);
         return;
     }

@@ -58,12 +58,15 @@ static inline uint32_t bl_sample(const uint32_t* r0, const uint32_t* r1, int x, 
 // The same samples a row at a time. The columns (source pixel, right
 // neighbour, weight) are set once; each source row is filtered across once
 // into 15-bit fixed point and kept while the next destination rows use it.
+enum { BL_PLAIN = 0, BL_SSE2 = 1, BL_AVX2 = 2 };
+
 class bl_Rows {
 public:
     // n columns from the 16.16 position x0 by step within a source w pixels
     // wide; a column outside the source samples pixel 0 (the caller skips it).
-    // simd: use SSE2 where the processor has it (false: plain code only).
-    bl_Rows(int n, int64_t x0, int64_t step, int w, bool simd = true);
+    // simd: the widest rows allowed (BL_PLAIN, BL_SSE2, BL_AVX2), each used
+    // only where the processor has it.
+    bl_Rows(int n, int64_t x0, int64_t step, int w, int simd = BL_AVX2);
     int count() const { return n_; }
     // The columns inside the source: one run, [first(), end()) (empty: equal).
     bool inside(int i) const { return i >= lo_ && i < hi_; }
@@ -79,7 +82,7 @@ public:
 private:
     const int32_t* filtered(const uint32_t* row, const uint32_t* keep);
     int n_;
-    bool simd_;
+    int simd_;  // the rows in use: BL_PLAIN, BL_SSE2 or BL_AVX2
     std::vector<int32_t> x0_, x1_, fx_, wfx_;  // wfx: (-fx, fx) as two 16-bit halves
     int lo_ = 0, hi_ = 0;
     int plo_ = 0, phi_ = 0;  // the columns whose right neighbour is the next pixel

@@ -1,4 +1,4 @@
-// The row sampler (plain and SSE2) against the per-pixel bilinear sample.
+// The row sampler (plain, SSE2 and AVX2) against the per-pixel bilinear sample.
 #include <gtest/gtest.h>
 #include <vector>
 #include "draw/pmap/bilinear.h"
@@ -33,7 +33,7 @@ TEST(Bilinear, RowsEqualPixelSamples)
             rows[c.w + x] = (x & 1) ? 0xFFFFFFFFu : (next(seed) & 0x01010101u);
             rows[2 * c.w + x] = (uint32_t)(x * 0x07050301u);
         }
-        for (bool simd : {false, true}) {
+        for (int simd : {BL_PLAIN, BL_SSE2, BL_AVX2}) {
             bl_Rows s(c.n, c.x0, c.step, c.w, simd);
             ASSERT_EQ(s.count(), c.n);
             const int fys[] = {0, 1, 0x3FFF, 0x7FFF, 12345};
@@ -71,7 +71,7 @@ TEST(Bilinear, ExtremeWeightsEveryChannelPair)
     const int fxs[] = {1, 0x4000, 0x7FFF};
     const int fys[] = {1, 0x7FFE, 0x7FFF};
     for (int fx : fxs)
-        for (bool simd : {false, true}) {
+        for (int simd : {BL_PLAIN, BL_SSE2, BL_AVX2}) {
             // Even columns at weight fx between pixels 2v and 2v + 1.
             bl_Rows s(256, fx * 2, 2 << 16, 512, simd);
             for (int fy : fys) {
