@@ -359,6 +359,10 @@ TEST_F(Ogl, NothingIsDrawnOutsideTheBox)
         {"arrow d", [](_opbox* b, _colorset*) { ogl_PaintArrow(b, 'd', 0x0A0A0A, 0x0B0B0B, 0); }},
         {"arrow l", [](_opbox* b, _colorset*) { ogl_PaintArrow(b, 'l', 0x0A0A0A, 0x0B0B0B, 0); }},
         {"arrow r", [](_opbox* b, _colorset*) { ogl_PaintArrow(b, 'r', 0x0A0A0A, 0x0B0B0B, 0); }},
+        {"arrow button u", [](_opbox* b, _colorset* c) { ogl_PaintArrowButton(b, 'u', c, 1); }},
+        {"arrow button d", [](_opbox* b, _colorset* c) { ogl_PaintArrowButton(b, 'd', c, 1); }},
+        {"arrow button l", [](_opbox* b, _colorset* c) { ogl_PaintArrowButton(b, 'l', c, 0); }},
+        {"arrow button r", [](_opbox* b, _colorset* c) { ogl_PaintArrowButton(b, 'r', c, 1); }},
     };
     ogl_state.font = syssettingsstruc.titlefont;
     for (const _opbox& box : boxes)

@@ -317,10 +317,10 @@ void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raise
     if (c.L < 2 || c.A < 1)
         return;
     StateKeep keep;
+    // Oriented down, left or right, the shape reaches a pixel past the box: the box cuts it.
+    BoxClip cut(*box);
     plain_pen();
-    // Its edges reach a pixel past the box.
-    _opbox around = ogl_Inset(*box, -1);
-    ogl_BatchClearUnder(&around);
+    ogl_BatchClearUnder(box);
     char d = c.dir;
     _opoint P = {c.X + 1, c.Y + c.A - 2}, T = {c.X + c.L / 2, c.Y}, Q = {c.X + c.L - 1, c.Y + c.A - 2};
     // Background.
