@@ -1,5 +1,6 @@
 // Vector layer on the test display: installation and close, chained control, exact pixels, kit-call cost.
 #include "bordfix.h"
+#include "window/ogl/oglkit.h"
 #include "util/err.h"
 
 namespace {
@@ -720,4 +721,94 @@ TEST_F(Ogl, HeldFillsLeaveWhatDrawingAtOnceLeaves)
         }
         ASSERT_EQ(held, once) << "seed " << seed;
     }
+}
+
+// Arrow buttons and text boxes painted again in a batch are held as the pixels they left the first
+// time: the same pixels as drawing them at once, wherever they lie, partly off the screen or the paint
+// box; held again without a kit call when they covered their box inside both.
+TEST_F(Ogl, KeptPiecesLeaveWhatDrawingAtOnceLeaves)
+{
+    _colorset a = def_SysWinColors[5][0], b = a;
+    for (int i = 0; i < 5; i++) {
+        a.color[i].pixval = 0x111111u * (unsigned)(i + 1);
+        b.color[i].pixval = 0x0A0B0Cu * (unsigned)(i + 3);
+    }
+    ogl_state.font = syssettingsstruc.titlefont;
+    typedef void (*piece)(_opbox*);
+    static _colorset* set;
+    const std::pair<const char*, piece> pieces[] = {
+        {"arrow u", [](_opbox* x) { ogl_PaintArrowButton(x, 'u', set, 1); }},
+        {"arrow u sunk", [](_opbox* x) { ogl_PaintArrowButton(x, 'u', set, 0); }},
+        {"arrow d", [](_opbox* x) { ogl_PaintArrowButton(x, 'd', set, 1); }},
+        {"arrow l", [](_opbox* x) { ogl_PaintArrowButton(x, 'l', set, 1); }},
+        {"arrow r", [](_opbox* x) { ogl_PaintArrowButton(x, 'r', set, 0); }},
+        {"text", [](_opbox* x) { ogl_PaintTextBox(x, "Wg", set, 1, 1); }},
+        {"text other", [](_opbox* x) { ogl_PaintTextBox(x, "gW", set, 1, 1); }},
+        {"text centred", [](_opbox* x) {
+             ogl_state.alignH = ogl_state.alignV = 2;
+             ogl_PaintTextBox(x, "Wg", set, 2, 0);
+             ogl_state.alignH = 0, ogl_state.alignV = 1;
+         }},
+        {"wide text", [](_opbox* x) { ogl_PaintTextBoxW(x, L"W\u00e9", set, 1, 1); }},
+    };
+    const _opbox sizes[] = {{0, 16, 0, 16}, {0, 9, 0, 13}, {0, 20, 0, 7}};
+    // Window-relative places: inside, across the screen's right edge, across the paint box's edge.
+    const _opoint places[] = {{3, 3}, {30, 20}, {52, 10}, {8, 30}};
+    const _opbox paintbox = {-100, 100, -100, 38};
+    ogl_PictureForget();
+    int held = 0;
+    for (_colorset* s : {&a, &b})
+        for (const _opbox& size : sizes)
+            for (const auto& p : pieces)
+                for (const _opoint& at : places) {
+                    set = s;
+                    _opbox box = {size.xmin + at.x, size.xmax + at.x, size.ymin + at.y, size.ymax + at.y};
+                    std::vector<uint32_t> once, kept;
+                    ogl_kitcounts calls = {};
+                    for (int pass = 0; pass < 3; pass++) {
+                        clear(0x202020);
+                        WholePtd whole(w, paintbox);
+                        ogl_Start(&whole.ptd);
+                        if (pass)
+                            ogl_BatchBegin();
+                        ogl_kitcalls = {};
+                        _opbox x = box;
+                        p.second(&x);
+                        calls = ogl_kitcalls;
+                        if (pass)
+                            ogl_BatchEnd();
+                        ogl_Stop();
+                        std::vector<uint32_t>& out = pass ? kept : once;
+                        out.clear();
+                        for (unsigned y = 0; y < disp.h; y++)
+                            for (unsigned xx = 0; xx < disp.w; xx++)
+                                out.push_back(disp.px(xx, y));
+                        ASSERT_EQ(out, once) << p.first << " at " << at.x << ", " << at.y << " pass " << pass;
+                    }
+                    // Held without a kit call only when it lay inside the screen and the paint box, and
+                    // covered its box (the same box pixels over another background).
+                    clear(0x5A5A5A);
+                    WholePtd whole(w, paintbox);
+                    ogl_Start(&whole.ptd);
+                    _opbox x = box;
+                    p.second(&x);
+                    ogl_Stop();
+                    bool covers = true;
+                    for (int y = box.ymin; y < box.ymax; y++)
+                        for (int xx = box.xmin; xx < box.xmax; xx++) {
+                            size_t i = (size_t)(y + w->GetYmin()) * disp.w + (size_t)(xx + w->GetXmin());
+                            covers = covers && disp.px(xx + w->GetXmin(), y + w->GetYmin()) == once[i];
+                        }
+                    // Off the screen it is held when it was kept before, else drawn: either way the pixels.
+                    bool none = calls.lines + calls.fills + calls.texts == 0;
+                    if (box.ymax > paintbox.ymax) {
+                        EXPECT_FALSE(none) << p.first << " size " << size.xmax << "x" << size.ymax;
+                    } else if (box.xmax + w->GetXmin() <= (int)disp.w) {
+                        EXPECT_EQ(none, covers) << p.first << " at " << at.x << ", " << at.y << " size " << size.xmax
+                                                << "x" << size.ymax;
+                        held += none;
+                    }
+                }
+    // Most of them cover their boxes: 2 sets, 3 sizes, 9 pieces, 2 places.
+    EXPECT_GT(held, 60);
 }

@@ -231,6 +231,7 @@ void ogl_dClose(_dig_struct* table)
     if (table && table->dControl == o.Control)
         table->dControl = o.savedControl;
     close(table);
+    ogl_PictureForget();
     memset(&o, 0, sizeof o);
     o.frame = {0, 1000, 0, 1000};
     ogl_SetNullDriver(&o);

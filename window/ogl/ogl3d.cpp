@@ -1,6 +1,7 @@
 // 3-D frames, boxes, text boxes, corner pieces and arrow buttons drawn through the vector layer.
 #include <initializer_list>
 #include "window/ogl/ogl3d.h"
+#include "window/ogl/oglkit.h"
 
 namespace {
 _ogl& O() { return ogl_state; }
@@ -74,6 +75,18 @@ struct BoxClip {
     }
     ~BoxClip() { O().ptd = saved; }
 };
+
+// What a piece painted in a colour set depends on: its size and the set's colours.
+void key_box(ogl_PictureKey* k, uint32_t kind, const _opbox* box, const _colorset* set)
+{
+    k->clear();
+    k->add(kind);
+    k->add((uint32_t)(box->xmax - box->xmin));
+    k->add((uint32_t)(box->ymax - box->ymin));
+    for (int i = 0; i < 5; i++)
+        k->add(set->color[i].pixval);
+}
+ogl_PictureKey picture_key;
 }  // namespace
 
 _opbox ogl_Inset(const _opbox& b, int k) { return {b.xmin + k, b.xmax - k, b.ymin + k, b.ymax - k}; }
@@ -151,18 +164,42 @@ void text_box(_opbox* box, const C* text, _colorset* set, unsigned width, int ra
     O().penColor = set->color[1].pixval;
     draw(&in, text);
 }
+
+// A solid text box drawn replacing is kept as a picture of its size, colours, font, alignment and text.
+template <class C>
+void kept_text_box(_opbox* box, const C* text, _colorset* set, unsigned width, int raised,
+                   void (*draw)(_opbox*, const C*))
+{
+    if (!set || set->fillstyle != 0 || O().penMode != 0) {
+        text_box(box, text, set, width, raised, draw);
+        return;
+    }
+    key_box(&picture_key, sizeof(C) == 1 ? 'T' : 'W', box, set);
+    picture_key.add(width);
+    picture_key.add(raised ? 1 : 0);
+    picture_key.add((uint32_t)O().alignH << 8 | O().alignV);
+    const ofont_struct* f = O().font;
+    picture_key.add((uint32_t)(uintptr_t)f);
+    if (f) {
+        const _fontdesc& d = f->desc;
+        for (uint32_t v : {(uint32_t)f->index, (uint32_t)d.width, (uint32_t)d.height, d.style, d.slant, d.flags})
+            picture_key.add(v);
+    }
+    picture_key.add_text(text);
+    ogl_Picture(*box, picture_key, [&] { text_box(box, text, set, width, raised, draw); });
+}
 void draw_text(_opbox* b, const char* t) { O().DrawBoxText(b, t); }
 void draw_textw(_opbox* b, const wchar_t* t) { O().DrawBoxTextW(b, t); }
 }  // namespace
 
 void ogl_PaintTextBox(_opbox* box, const char* text, _colorset* set, unsigned width, int raised)
 {
-    text_box(box, text, set, width, raised, draw_text);
+    kept_text_box(box, text, set, width, raised, draw_text);
 }
 
 void ogl_PaintTextBoxW(_opbox* box, const wchar_t* text, _colorset* set, unsigned width, int raised)
 {
-    text_box(box, text, set, width, raised, draw_textw);
+    kept_text_box(box, text, set, width, raised, draw_textw);
 }
 
 void ogl_Paint3dCorner(_opbox* box, int w, char corner, _colorset* set, int rings, int raised)
@@ -308,14 +345,9 @@ void oline(_opoint a, _opoint b, char dir, uint32_t pv)
 }
 }  // namespace
 
-void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raised)
+namespace {
+void arrow_button(_opbox* box, const Canon& c, _colorset* set, int raised)
 {
-    if (!set)
-        return;
-    Canon c = canon(box, direction);
-    // A base under 2 pixels has no arrow to draw.
-    if (c.L < 2 || c.A < 1)
-        return;
     StateKeep keep;
     // Oriented down, left or right, the shape reaches a pixel past the box: the box cuts it.
     BoxClip cut(*box);
@@ -349,6 +381,25 @@ void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raise
     oline(P, T, d, first);
     oline(T, Q, d, second);
     oline(P, {Q.x, Q.y + 1}, d, base);
+}
+
+}  // namespace
+
+void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raised)
+{
+    if (!set)
+        return;
+    Canon c = canon(box, direction);
+    // A base under 2 pixels has no arrow to draw.
+    if (c.L < 2 || c.A < 1)
+        return;
+    // A patterned face depends on where it lies: drawn each time.
+    if (set->fillstyle != 0) {
+        arrow_button(box, c, set, raised);
+        return;
+    }
+    key_box(&picture_key, (uint32_t)c.dir << 8 | (raised ? 1 : 0), box, set);
+    ogl_Picture(*box, picture_key, [&] { arrow_button(box, c, set, raised); });
 }
 
 void ogl_PaintArrow(_opbox* box, char direction, unsigned background, unsigned arrow, int)

@@ -63,7 +63,9 @@ void flush_held()
 // Whether a fill of these pixels is held back now: solid, replacing, in an open batch.
 bool ogl_Holding(bool solid) { return held.depth > 0 && O().penMode == 0 && solid; }
 
-void ogl_Hold(const _opbox& b)
+void ogl_Hold(const _opbox& b) { ogl_HoldPen(b, O().penColor); }
+
+void ogl_HoldPen(const _opbox& b, uint32_t pv)
 {
     _opbox t = b;
     if (!opbox_clipbox(&ogl_LastClip(), &t) || opbox_empty(&t))
@@ -72,7 +74,7 @@ void ogl_Hold(const _opbox& b)
     if (meets(r, held.clean))
         held.clean = clean_without(held.clean, r);
     held.boxes.push_back(r);
-    held.pens.push_back(O().penColor);
+    held.pens.push_back(pv);
 }
 
 // Before drawing over ext (display coordinates): when a held box lies under it, paints every held
@@ -141,6 +143,14 @@ void ogl_Paint(const _opbox& b, bool kept)
     KitRect r = {ogl_C16(b.xmin), ogl_C16(b.ymin), ogl_C16(b.xmax), ogl_C16(b.ymax)};
     kit_PaintRect(&r);
 }
+
+void ogl_PaintNow(const _opbox& b, uint32_t pv)
+{
+    const KitRect r = {ogl_C16(b.xmin), ogl_C16(b.ymin), ogl_C16(b.xmax), ogl_C16(b.ymax)};
+    paint_list({r}, {pv});
+}
+
+bool ogl_BatchOpen() { return held.depth > 0; }
 
 void ogl_BatchBegin() { held.depth++; }
 

@@ -279,6 +279,7 @@ _opbox ogl_DisplayBox(const _opbox* box)
 
 void ogl_ResetKitCache()
 {
+    ogl_PictureForget();
     clipknown = false;
     kit_MoveTo(0, 0);
     cache.px = cache.py = 0;

@@ -1,0 +1,165 @@
+// Kept pictures of the vector layer: pieces painted again the same way held as the boxes of their pixels.
+#include <string.h>
+#include <algorithm>
+#include <vector>
+#include "window/ogl/oglkit.h"
+
+namespace {
+_ogl& O() { return ogl_state; }
+
+// A box of a picture, relative to its top left corner, and its pixel value.
+struct PicBox {
+    int16_t x0, y0, x1, y1;
+    uint32_t pv;
+};
+
+struct Picture {
+    std::vector<uint32_t> key;
+    bool covers;  // false: the piece leaves pixels of its box as they were, or draws outside it
+    std::vector<PicBox> boxes;
+};
+
+enum { PICTURES_MAX = 64 };
+std::vector<Picture> pictures;
+
+const Picture* find(const ogl_PictureKey& k)
+{
+    for (const Picture& p : pictures)
+        if (p.key == k.words)
+            return &p;
+    return nullptr;
+}
+
+bool inside(const _opbox& b, const _opbox& in)
+{
+    return b.xmin >= in.xmin && b.xmax <= in.xmax && b.ymin >= in.ymin && b.ymax <= in.ymax;
+}
+
+void read_box(const _opbox& d, std::vector<uint32_t>* px)
+{
+    int w = d.xmax - d.xmin;
+    px->resize((size_t)w * (size_t)(d.ymax - d.ymin));
+    for (int y = d.ymin; y < d.ymax; y++)
+        kit_ReadRow(d.xmin, y, w, px->data() + (size_t)(y - d.ymin) * (size_t)w);
+}
+
+// The value of a pixel with every bit set at the port's depth.
+uint32_t all_bits()
+{
+    const KitBitmap* bm = ogl_Port()->bitmap;
+    int bits = bm ? bm->bits : 32;
+    return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+}
+
+// Paints the box in one value and reads it back: false when any pixel did not take it (the port, the
+// bitmap or a plane mask cuts the box).
+bool paint_plain(const _opbox& d, uint32_t pv, std::vector<uint32_t>* px)
+{
+    ogl_PaintNow(d, pv);
+    read_box(d, px);
+    return std::all_of(px->begin(), px->end(), [&](uint32_t v) { return v == pv; });
+}
+
+// Draws the piece over a plain box and reads what it left.
+bool draw_over(const _opbox& d, uint32_t plain, void (*draw)(void*), void* data, std::vector<uint32_t>* px)
+{
+    if (!paint_plain(d, plain, px))
+        return false;
+    draw(data);
+    ogl_KitClip(ogl_PtdAbs());
+    ogl_FlushUnder(d);
+    read_box(d, px);
+    return true;
+}
+
+// The boxes of a picture: its commonest value over the whole box, then the runs of other values of
+// each row, a run joined to the one just above it when they are alike.
+std::vector<PicBox> boxes_of(const std::vector<uint32_t>& px, int w, int h)
+{
+    std::vector<uint32_t> sorted(px);
+    std::sort(sorted.begin(), sorted.end());
+    uint32_t common = sorted[0];
+    size_t best = 0;
+    for (size_t i = 0; i < sorted.size();) {
+        size_t j = i;
+        while (j < sorted.size() && sorted[j] == sorted[i])
+            j++;
+        if (j - i > best)
+            best = j - i, common = sorted[i];
+        i = j;
+    }
+    std::vector<PicBox> out = {{0, 0, (int16_t)w, (int16_t)h, common}};
+    std::vector<size_t> above, row;  // indices into out of the previous row's runs
+    for (int y = 0; y < h; y++) {
+        row.clear();
+        const uint32_t* r = px.data() + (size_t)y * (size_t)w;
+        for (int x = 0; x < w;) {
+            int e = x;
+            while (e < w && r[e] == r[x])
+                e++;
+            if (r[x] != common) {
+                auto same = std::find_if(above.begin(), above.end(), [&](size_t i) {
+                    return out[i].x0 == x && out[i].x1 == e && out[i].pv == r[x];
+                });
+                if (same != above.end()) {
+                    out[*same].y1 = (int16_t)(y + 1);
+                    row.push_back(*same);
+                } else {
+                    out.push_back({(int16_t)x, (int16_t)y, (int16_t)e, (int16_t)(y + 1), r[x]});
+                    row.push_back(out.size() - 1);
+                }
+            }
+            x = e;
+        }
+        above.swap(row);
+    }
+    return out;
+}
+}  // namespace
+
+void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(void*), void* data)
+{
+    if (!ogl_BatchOpen() || (O().flags & 4) || !O().ptd || opbox_empty(&box)) {
+        draw(data);
+        return;
+    }
+    _opbox d = ogl_DisplayBox(&box), paint = ogl_PtdAbs();
+    if (!inside(d, paint) || d.xmax - d.xmin > 4096 || d.ymax - d.ymin > 4096) {
+        draw(data);
+        return;
+    }
+    const Picture* p = find(key);
+    if (p && !p->covers) {
+        draw(data);
+        return;
+    }
+    ogl_KitClip(paint);
+    if (p) {
+        for (const PicBox& b : p->boxes)
+            ogl_HoldPen({d.xmin + b.x0, d.xmin + b.x1, d.ymin + b.y0, d.ymin + b.y1}, b.pv);
+        return;
+    }
+    // First time: what is held under the box is painted, then the piece drawn over two plain boxes of
+    // values differing in every bit. Where both leave the same pixels the piece covers its box.
+    ogl_FlushUnder(d);
+    std::vector<uint32_t> before, one, two;
+    read_box(d, &before);
+    int w = d.xmax - d.xmin, h = d.ymax - d.ymin;
+    bool covers = draw_over(d, 0x00000000u, draw, data, &one) && draw_over(d, all_bits(), draw, data, &two) &&
+                  one == two;
+    if (pictures.size() >= PICTURES_MAX)
+        pictures.clear();
+    pictures.push_back({key.words, covers, covers ? boxes_of(one, w, h) : std::vector<PicBox>()});
+    if (covers)
+        return;
+    // The pixels as they were, then the piece drawn once over them.
+    int rop = ogl_CurrentRop();
+    ogl_SetRop(KIT_OP_REPLACE);
+    ogl_KitClip(paint);
+    for (int y = 0; y < h; y++)
+        kit_WriteRow(d.xmin, d.ymin + y, w, before.data() + (size_t)y * (size_t)w);
+    ogl_SetRop(rop);
+    draw(data);
+}
+
+void ogl_PictureForget() { pictures.clear(); }
