@@ -1,6 +1,6 @@
 // Vector layer on the test display: installation and close, chained control, exact pixels, kit-call cost.
 #include "bordfix.h"
-#include "window/ogl/oglkit.h"
+#include "window/ogl/oglpicture.h"
 #include "util/err.h"
 
 namespace {
@@ -723,7 +723,7 @@ TEST_F(Ogl, HeldFillsLeaveWhatDrawingAtOnceLeaves)
     }
 }
 
-// Arrow buttons and text boxes painted again in a batch are held as the pixels they left the first
+// 3-D boxes, arrow buttons and text boxes painted again in a batch are held as the pixels they left the first
 // time: the same pixels as drawing them at once, wherever they lie, partly off the screen or the paint
 // box; held again without a kit call when they covered their box inside both.
 TEST_F(Ogl, KeptPiecesLeaveWhatDrawingAtOnceLeaves)
@@ -750,6 +750,9 @@ TEST_F(Ogl, KeptPiecesLeaveWhatDrawingAtOnceLeaves)
              ogl_state.alignH = 0, ogl_state.alignV = 1;
          }},
         {"wide text", [](_opbox* x) { ogl_PaintTextBoxW(x, L"W\u00e9", set, 1, 1); }},
+        {"3-D box", [](_opbox* x) { ogl_Paint3dBox(x, set, 1, 1); }},
+        {"3-D box sunk, 3 wide", [](_opbox* x) { ogl_Paint3dBox(x, set, 3, 0); }},
+        {"3-D box wider than it", [](_opbox* x) { ogl_Paint3dBox(x, set, 9, 1); }},
     };
     const _opbox sizes[] = {{0, 16, 0, 16}, {0, 9, 0, 13}, {0, 20, 0, 7}};
     // Window-relative places: inside, across the screen's right edge, across the paint box's edge.
@@ -809,6 +812,6 @@ TEST_F(Ogl, KeptPiecesLeaveWhatDrawingAtOnceLeaves)
                         held += none;
                     }
                 }
-    // Most of them cover their boxes: 2 sets, 3 sizes, 9 pieces, 2 places.
-    EXPECT_GT(held, 60);
+    // Most of them cover their boxes: 2 sets, 3 sizes, 12 pieces, 2 places.
+    EXPECT_GT(held, 80);
 }

@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "window/border/dragout.h"
 #include "window/ogl/oglkit.h"
+#include "window/ogl/oglpicture.h"
 
 namespace {
 // The drivers' private block.

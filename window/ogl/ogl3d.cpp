@@ -1,7 +1,7 @@
 // 3-D frames, boxes, text boxes, corner pieces and arrow buttons drawn through the vector layer.
 #include <initializer_list>
 #include "window/ogl/ogl3d.h"
-#include "window/ogl/oglkit.h"
+#include "window/ogl/oglpicture.h"
 
 namespace {
 _ogl& O() { return ogl_state; }
@@ -76,16 +76,6 @@ struct BoxClip {
     ~BoxClip() { O().ptd = saved; }
 };
 
-// What a piece painted in a colour set depends on: its size and the set's colours.
-void key_box(ogl_PictureKey* k, uint32_t kind, const _opbox* box, const _colorset* set)
-{
-    k->clear();
-    k->add(kind);
-    k->add((uint32_t)(box->xmax - box->xmin));
-    k->add((uint32_t)(box->ymax - box->ymin));
-    for (int i = 0; i < 5; i++)
-        k->add(set->color[i].pixval);
-}
 ogl_PictureKey picture_key;
 }  // namespace
 
@@ -120,14 +110,29 @@ void ogl_Draw3dFrame(_opbox* box, _colorset* set, unsigned width, int raised)
     }
 }
 
-void ogl_Paint3dBox(_opbox* box, _colorset* set, unsigned width, int raised)
+namespace {
+void box_3d(_opbox* box, _colorset* set, unsigned width, int raised)
 {
-    if (!set)
-        return;
     ogl_Draw3dFrame(box, set, width, raised);
     StateKeep keep;
     _opbox in = ogl_Inset(*box, (int)width);
     face_fill(&in, set);
+}
+}  // namespace
+
+void ogl_Paint3dBox(_opbox* box, _colorset* set, unsigned width, int raised)
+{
+    if (!set)
+        return;
+    // A solid box drawn replacing is kept as a picture of its size, colours and frame.
+    if (set->fillstyle != 0 || O().penMode != 0) {
+        box_3d(box, set, width, raised);
+        return;
+    }
+    picture_key.start('B', *box, set);
+    picture_key.add(width);
+    picture_key.add(raised ? 1 : 0);
+    ogl_Picture(*box, picture_key, [&] { box_3d(box, set, width, raised); });
 }
 
 void ogl_PaintFramedBox(_opbox* box, ogl_boxpainter painter, void* data, _colorset* set, unsigned width,
@@ -174,7 +179,7 @@ void kept_text_box(_opbox* box, const C* text, _colorset* set, unsigned width, i
         text_box(box, text, set, width, raised, draw);
         return;
     }
-    key_box(&picture_key, sizeof(C) == 1 ? 'T' : 'W', box, set);
+    picture_key.start(sizeof(C) == 1 ? 'T' : 'W', *box, set);
     picture_key.add(width);
     picture_key.add(raised ? 1 : 0);
     picture_key.add((uint32_t)O().alignH << 8 | O().alignV);
@@ -398,7 +403,7 @@ void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raise
         arrow_button(box, c, set, raised);
         return;
     }
-    key_box(&picture_key, (uint32_t)c.dir << 8 | (raised ? 1 : 0), box, set);
+    picture_key.start((uint32_t)c.dir << 8 | (raised ? 1 : 0), *box, set);
     ogl_Picture(*box, picture_key, [&] { arrow_button(box, c, set, raised); });
 }
 

@@ -144,6 +144,23 @@ void ogl_Paint(const _opbox& b, bool kept)
     kit_PaintRect(&r);
 }
 
+void ogl_HoldAll(const _opbox& ext, const KitRect* boxes, const uint32_t* pens, size_t n)
+{
+    _opbox t = ext;
+    if (!opbox_clipbox(&ogl_LastClip(), &t) || opbox_empty(&t))
+        return;
+    if (t.xmin != ext.xmin || t.xmax != ext.xmax || t.ymin != ext.ymin || t.ymax != ext.ymax) {
+        for (size_t i = 0; i < n; i++)
+            ogl_HoldPen({boxes[i].Xmin, boxes[i].Xmax, boxes[i].Ymin, boxes[i].Ymax}, pens[i]);
+        return;
+    }
+    KitRect r = {ogl_C16(t.xmin), ogl_C16(t.ymin), ogl_C16(t.xmax), ogl_C16(t.ymax)};
+    if (meets(r, held.clean))
+        held.clean = clean_without(held.clean, r);
+    held.boxes.insert(held.boxes.end(), boxes, boxes + n);
+    held.pens.insert(held.pens.end(), pens, pens + n);
+}
+
 void ogl_PaintNow(const _opbox& b, uint32_t pv)
 {
     const KitRect r = {ogl_C16(b.xmin), ogl_C16(b.ymin), ogl_C16(b.xmax), ogl_C16(b.ymax)};

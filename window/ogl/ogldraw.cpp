@@ -8,6 +8,7 @@
 #include "draw/font/ofontmeas.h"
 #include "kit/kit.h"
 #include "window/ogl/oglkit.h"
+#include "window/ogl/oglpicture.h"
 
 ogl_kitcounts ogl_kitcalls;
 

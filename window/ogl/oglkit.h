@@ -1,8 +1,6 @@
 // Kit state the vector layer's drawing operations and its held-fill batch share.
 #pragma once
 #include <stdint.h>
-#include <type_traits>
-#include <vector>
 #include "kit/kit.h"
 #include "window/ogl/ogl.h"
 
@@ -25,34 +23,11 @@ bool ogl_Holding(bool solid);
 bool ogl_BatchOpen();
 void ogl_Hold(const _opbox& b);
 void ogl_HoldPen(const _opbox& b, uint32_t pv);
+// Holds n boxes lying in ext (display coordinates) with their values.
+void ogl_HoldAll(const _opbox& ext, const KitRect* boxes, const uint32_t* pens, size_t n);
 // Paints b in pv now, replacing, whatever is held (display coordinates, cut by the port only).
 void ogl_PaintNow(const _opbox& b, uint32_t pv);
 void ogl_FlushUnder(const _opbox& ext);
 void ogl_Paint(const _opbox& b, bool kept);
 bool ogl_AnyHeld();
 
-// Pieces painted again the same way (the same size, colours, font and text) are kept as the boxes of
-// their pixels and held in the open batch instead of drawn: the key names everything the picture
-// depends on besides its place. A piece is kept only when it covers its box and draws nothing
-// outside it, with the box inside the paint box; otherwise, and with no batch open, it is drawn.
-struct ogl_PictureKey {
-    std::vector<uint32_t> words;
-    void clear() { words.clear(); }
-    void add(uint32_t v) { words.push_back(v); }
-    template <class C>
-    void add_text(const C* t)
-    {
-        size_t n = 0;
-        for (; t && t[n]; n++)
-            add((uint32_t)t[n]);
-        add((uint32_t)n);
-    }
-};
-void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(void*), void* data);
-template <class F>
-void ogl_Picture(const _opbox& box, const ogl_PictureKey& key, F&& draw)
-{
-    ogl_PictureRun(box, key, [](void* d) { (*(std::remove_reference_t<F>*)d)(); }, &draw);
-}
-// Forgets every kept picture (a driver closed or started).
-void ogl_PictureForget();

@@ -1,7 +1,9 @@
 // Kept pictures of the vector layer: pieces painted again the same way held as the boxes of their pixels.
 #include <string.h>
 #include <algorithm>
+#include <utility>
 #include <vector>
+#include "window/ogl/oglpicture.h"
 #include "window/ogl/oglkit.h"
 
 namespace {
@@ -19,8 +21,9 @@ struct Picture {
     std::vector<PicBox> boxes;
 };
 
-enum { PICTURES_MAX = 64 };
+enum { PICTURES_MAX = 128, PICTURE_AREA_MAX = 65536 };
 std::vector<Picture> pictures;
+bool recording;  // a piece is being drawn for its picture: pieces inside it are drawn
 
 const Picture* find(const ogl_PictureKey& k)
 {
@@ -119,12 +122,12 @@ std::vector<PicBox> boxes_of(const std::vector<uint32_t>& px, int w, int h)
 
 void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(void*), void* data)
 {
-    if (!ogl_BatchOpen() || (O().flags & 4) || !O().ptd || opbox_empty(&box)) {
+    if (recording || !ogl_BatchOpen() || (O().flags & 4) || !O().ptd || opbox_empty(&box)) {
         draw(data);
         return;
     }
     _opbox d = ogl_DisplayBox(&box), paint = ogl_PtdAbs();
-    if (!inside(d, paint) || d.xmax - d.xmin > 4096 || d.ymax - d.ymin > 4096) {
+    if (!inside(d, paint) || (long long)(d.xmax - d.xmin) * (d.ymax - d.ymin) > PICTURE_AREA_MAX) {
         draw(data);
         return;
     }
@@ -135,21 +138,31 @@ void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(v
     }
     ogl_KitClip(paint);
     if (p) {
-        for (const PicBox& b : p->boxes)
-            ogl_HoldPen({d.xmin + b.x0, d.xmin + b.x1, d.ymin + b.y0, d.ymin + b.y1}, b.pv);
+        static std::vector<KitRect> at;
+        static std::vector<uint32_t> pens;
+        at.clear();
+        pens.clear();
+        for (const PicBox& b : p->boxes) {
+            at.push_back({ogl_C16(d.xmin + b.x0), ogl_C16(d.ymin + b.y0), ogl_C16(d.xmin + b.x1), ogl_C16(d.ymin + b.y1)});
+            pens.push_back(b.pv);
+        }
+        ogl_HoldAll(d, at.data(), pens.data(), at.size());
         return;
     }
     // First time: what is held under the box is painted, then the piece drawn over two plain boxes of
     // values differing in every bit. Where both leave the same pixels the piece covers its box.
     ogl_FlushUnder(d);
-    std::vector<uint32_t> before, one, two;
+    // The key as it stands: the pieces the drawing draws build keys of their own.
+    std::vector<uint32_t> words = key.words, before, one, two;
     read_box(d, &before);
     int w = d.xmax - d.xmin, h = d.ymax - d.ymin;
+    recording = true;
     bool covers = draw_over(d, 0x00000000u, draw, data, &one) && draw_over(d, all_bits(), draw, data, &two) &&
                   one == two;
+    recording = false;
     if (pictures.size() >= PICTURES_MAX)
         pictures.clear();
-    pictures.push_back({key.words, covers, covers ? boxes_of(one, w, h) : std::vector<PicBox>()});
+    pictures.push_back({std::move(words), covers, covers ? boxes_of(one, w, h) : std::vector<PicBox>()});
     if (covers)
         return;
     // The pixels as they were, then the piece drawn once over them.
