@@ -723,9 +723,9 @@ TEST_F(Ogl, HeldFillsLeaveWhatDrawingAtOnceLeaves)
     }
 }
 
-// 3-D boxes, arrow buttons and text boxes painted again in a batch are held as the pixels they left the first
+// 3-D boxes and corners, arrow buttons and text boxes painted again in a batch are held as the pixels they left the first
 // time: the same pixels as drawing them at once, wherever they lie, partly off the screen or the paint
-// box; held again without a kit call when they covered their box inside both.
+// box; held again without a kit call when what they left inside both did not depend on what lay under.
 TEST_F(Ogl, KeptPiecesLeaveWhatDrawingAtOnceLeaves)
 {
     _colorset a = def_SysWinColors[5][0], b = a;
@@ -753,6 +753,8 @@ TEST_F(Ogl, KeptPiecesLeaveWhatDrawingAtOnceLeaves)
         {"3-D box", [](_opbox* x) { ogl_Paint3dBox(x, set, 1, 1); }},
         {"3-D box sunk, 3 wide", [](_opbox* x) { ogl_Paint3dBox(x, set, 3, 0); }},
         {"3-D box wider than it", [](_opbox* x) { ogl_Paint3dBox(x, set, 9, 1); }},
+        {"corner 1", [](_opbox* x) { ogl_Paint3dCorner(x, 4, '1', set, 1, 1); }},
+        {"corner 3, two rings", [](_opbox* x) { ogl_Paint3dCorner(x, 5, '3', set, 2, 0); }},
     };
     const _opbox sizes[] = {{0, 16, 0, 16}, {0, 9, 0, 13}, {0, 20, 0, 7}};
     // Window-relative places: inside, across the screen's right edge, across the paint box's edge.
@@ -789,18 +791,20 @@ TEST_F(Ogl, KeptPiecesLeaveWhatDrawingAtOnceLeaves)
                         ASSERT_EQ(out, once) << p.first << " at " << at.x << ", " << at.y << " pass " << pass;
                     }
                     // Held without a kit call only when it lay inside the screen and the paint box, and
-                    // covered its box (the same box pixels over another background).
+                    // what it left did not depend on the background.
                     clear(0x5A5A5A);
                     WholePtd whole(w, paintbox);
                     ogl_Start(&whole.ptd);
                     _opbox x = box;
                     p.second(&x);
                     ogl_Stop();
+                    // (Each pixel of its box the same over both, or left as each background had it.)
                     bool covers = true;
                     for (int y = box.ymin; y < box.ymax; y++)
                         for (int xx = box.xmin; xx < box.xmax; xx++) {
                             size_t i = (size_t)(y + w->GetYmin()) * disp.w + (size_t)(xx + w->GetXmin());
-                            covers = covers && disp.px(xx + w->GetXmin(), y + w->GetYmin()) == once[i];
+                            uint32_t v = disp.px(xx + w->GetXmin(), y + w->GetYmin());
+                            covers = covers && (v == once[i] || (v == 0x5A5A5A && once[i] == 0x202020));
                         }
                     // Off the screen it is held when it was kept before, else drawn: either way the pixels.
                     bool none = calls.lines + calls.fills + calls.texts == 0;
@@ -812,6 +816,6 @@ TEST_F(Ogl, KeptPiecesLeaveWhatDrawingAtOnceLeaves)
                         held += none;
                     }
                 }
-    // Most of them cover their boxes: 2 sets, 3 sizes, 12 pieces, 2 places.
-    EXPECT_GT(held, 80);
+    // Nearly all are held: 2 sets, 3 sizes, 14 pieces, 2 places.
+    EXPECT_GT(held, 150);
 }

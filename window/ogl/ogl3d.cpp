@@ -207,11 +207,28 @@ void ogl_PaintTextBoxW(_opbox* box, const wchar_t* text, _colorset* set, unsigne
     kept_text_box(box, text, set, width, raised, draw_textw);
 }
 
+namespace {
+void corner_3d(_opbox* box, int w, char corner, _colorset* set, int rings, int raised);
+}
+
 void ogl_Paint3dCorner(_opbox* box, int w, char corner, _colorset* set, int rings, int raised)
 {
     // An arm of 0 or less is no arm: nothing of the piece is left. Nor of an empty box.
     if (!set || rings <= 0 || w <= 0 || opbox_empty(box))
         return;
+    if (set->fillstyle != 0) {
+        corner_3d(box, w, corner, set, rings, raised);
+        return;
+    }
+    picture_key.start('C', *box, set);
+    for (int v : {w, (int)corner, rings, raised ? 1 : 0})
+        picture_key.add((uint32_t)v);
+    ogl_Picture(*box, picture_key, [&] { corner_3d(box, w, corner, set, rings, raised); });
+}
+
+namespace {
+void corner_3d(_opbox* box, int w, char corner, _colorset* set, int rings, int raised)
+{
     StateKeep keep;
     if (O().flags & 1) {
         int where = ogl_AgainstPaint(box);
@@ -290,6 +307,7 @@ void ogl_Paint3dCorner(_opbox* box, int w, char corner, _colorset* set, int ring
         face_fill(&second, set);
     }
 }
+}  // namespace
 
 void ogl_OrientPoints(_opoint* p, int n, char dir)
 {

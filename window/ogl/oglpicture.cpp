@@ -17,7 +17,7 @@ struct PicBox {
 
 struct Picture {
     std::vector<uint32_t> key;
-    bool covers;  // false: the piece leaves pixels of its box as they were, or draws outside it
+    bool keepable;  // false: what the piece leaves depends on what lay under it
     std::vector<PicBox> boxes;
 };
 
@@ -75,10 +75,55 @@ bool draw_over(const _opbox& d, uint32_t plain, void (*draw)(void*), void* data,
     return true;
 }
 
-// The boxes of a picture: its commonest value over the whole box, then the runs of other values of
-// each row, a run joined to the one just above it when they are alike.
-std::vector<PicBox> boxes_of(const std::vector<uint32_t>& px, int w, int h)
+// The runs of each row whose pixels are kept (kept[i]), of one value or of any value but `under` (the
+// value a box under all of them paints), a run joined to the one just above it when they are alike.
+void runs_of(const std::vector<uint32_t>& px, const std::vector<bool>& kept, int w, int h, bool skip,
+             uint32_t under, std::vector<PicBox>* out)
 {
+    std::vector<size_t> above, row;  // indices into out of the previous row's runs
+    for (int y = 0; y < h; y++) {
+        row.clear();
+        size_t at = (size_t)y * (size_t)w;
+        for (int x = 0; x < w;) {
+            int e = x;
+            while (e < w && kept[at + e] == kept[at + x] && px[at + e] == px[at + x])
+                e++;
+            uint32_t v = px[at + x];
+            if (kept[at + x] && !(skip && v == under)) {
+                auto same = std::find_if(above.begin(), above.end(), [&](size_t i) {
+                    return (*out)[i].x0 == x && (*out)[i].x1 == e && (*out)[i].pv == v;
+                });
+                if (same != above.end()) {
+                    (*out)[*same].y1 = (int16_t)(y + 1);
+                    row.push_back(*same);
+                } else {
+                    out->push_back({(int16_t)x, (int16_t)y, (int16_t)e, (int16_t)(y + 1), v});
+                    row.push_back(out->size() - 1);
+                }
+            }
+            x = e;
+        }
+        above.swap(row);
+    }
+}
+
+long long cost(const std::vector<PicBox>& boxes)
+{
+    // A box costs about as much as painting a few dozen pixels.
+    long long c = 0;
+    for (const PicBox& b : boxes)
+        c += 32 + (long long)(b.x1 - b.x0) * (b.y1 - b.y0);
+    return c;
+}
+
+// The boxes of a picture, the cheaper of two ways: the runs of each row; or, when the piece covers its
+// box, its commonest value over the whole box and the runs of other values over it.
+std::vector<PicBox> boxes_of(const std::vector<uint32_t>& px, const std::vector<bool>& kept, int w, int h)
+{
+    std::vector<PicBox> plain, layered;
+    runs_of(px, kept, w, h, false, 0, &plain);
+    if (std::find(kept.begin(), kept.end(), false) != kept.end())
+        return plain;
     std::vector<uint32_t> sorted(px);
     std::sort(sorted.begin(), sorted.end());
     uint32_t common = sorted[0];
@@ -91,32 +136,9 @@ std::vector<PicBox> boxes_of(const std::vector<uint32_t>& px, int w, int h)
             best = j - i, common = sorted[i];
         i = j;
     }
-    std::vector<PicBox> out = {{0, 0, (int16_t)w, (int16_t)h, common}};
-    std::vector<size_t> above, row;  // indices into out of the previous row's runs
-    for (int y = 0; y < h; y++) {
-        row.clear();
-        const uint32_t* r = px.data() + (size_t)y * (size_t)w;
-        for (int x = 0; x < w;) {
-            int e = x;
-            while (e < w && r[e] == r[x])
-                e++;
-            if (r[x] != common) {
-                auto same = std::find_if(above.begin(), above.end(), [&](size_t i) {
-                    return out[i].x0 == x && out[i].x1 == e && out[i].pv == r[x];
-                });
-                if (same != above.end()) {
-                    out[*same].y1 = (int16_t)(y + 1);
-                    row.push_back(*same);
-                } else {
-                    out.push_back({(int16_t)x, (int16_t)y, (int16_t)e, (int16_t)(y + 1), r[x]});
-                    row.push_back(out.size() - 1);
-                }
-            }
-            x = e;
-        }
-        above.swap(row);
-    }
-    return out;
+    layered.push_back({0, 0, (int16_t)w, (int16_t)h, common});
+    runs_of(px, kept, w, h, true, common, &layered);
+    return cost(layered) < cost(plain) ? layered : plain;
 }
 }  // namespace
 
@@ -132,7 +154,7 @@ void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(v
         return;
     }
     const Picture* p = find(key);
-    if (p && !p->covers) {
+    if (p && !p->keepable) {
         draw(data);
         return;
     }
@@ -150,21 +172,38 @@ void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(v
         return;
     }
     // First time: what is held under the box is painted, then the piece drawn over two plain boxes of
-    // values differing in every bit. Where both leave the same pixels the piece covers its box.
+    // values differing in every bit, and read back.
     ogl_FlushUnder(d);
     // The key as it stands: the pieces the drawing draws build keys of their own.
     std::vector<uint32_t> words = key.words, before, one, two;
     read_box(d, &before);
     int w = d.xmax - d.xmin, h = d.ymax - d.ymin;
     recording = true;
-    bool covers = draw_over(d, 0x00000000u, draw, data, &one) && draw_over(d, all_bits(), draw, data, &two) &&
-                  one == two;
+    uint32_t white = all_bits();
+    bool read = draw_over(d, 0x00000000u, draw, data, &one) && draw_over(d, white, draw, data, &two);
     recording = false;
+    // A pixel both leave alike is the piece's; one left as each plain box had it is not touched; any
+    // other depends on what lay under it: no picture.
+    std::vector<bool> kept(one.size());
+    bool keepable = read;
+    for (size_t i = 0; keepable && i < one.size(); i++) {
+        kept[i] = one[i] == two[i];
+        keepable = kept[i] || (one[i] == 0 && two[i] == white);
+    }
+    keepable = keepable && std::find(kept.begin(), kept.end(), true) != kept.end();
     if (pictures.size() >= PICTURES_MAX)
         pictures.clear();
-    pictures.push_back({std::move(words), covers, covers ? boxes_of(one, w, h) : std::vector<PicBox>()});
-    if (covers)
+    pictures.push_back({std::move(words), keepable, keepable ? boxes_of(one, kept, w, h) : std::vector<PicBox>()});
+    if (keepable) {
+        // The pixels it does not touch as they were.
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                size_t i = (size_t)y * (size_t)w + (size_t)x;
+                if (!kept[i])
+                    ogl_PaintNow({d.xmin + x, d.xmin + x + 1, d.ymin + y, d.ymin + y + 1}, before[i]);
+            }
         return;
+    }
     // The pixels as they were, then the piece drawn once over them.
     int rop = ogl_CurrentRop();
     ogl_SetRop(KIT_OP_REPLACE);

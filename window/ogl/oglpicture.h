@@ -6,9 +6,10 @@
 #include "window/ogl/ogl.h"
 
 // Pieces painted again the same way (the same size, colours, font and text) are kept as the boxes of
-// their pixels and held in the open batch instead of drawn: the key names everything the picture
-// depends on besides its place. A piece is kept only when it covers its box and draws nothing
-// outside it, with the box inside the paint box; otherwise, and with no batch open, it is drawn.
+// the pixels they set and held in the open batch instead of drawn: the key names everything the
+// picture depends on besides its place. A piece must draw nothing outside its box; it is kept only
+// when what it leaves does not depend on what lay under it, and held only with its box inside the
+// paint box; otherwise, and with no batch open, it is drawn.
 struct ogl_PictureKey {
     std::vector<uint32_t> words;
     void clear() { words.clear(); }
