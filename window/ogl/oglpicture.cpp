@@ -21,7 +21,7 @@ struct Picture {
     std::vector<PicBox> boxes;
 };
 
-enum { PICTURES_MAX = 128, PICTURE_AREA_MAX = 65536 };
+enum { PICTURES_MAX = 128, PICTURE_AREA_MAX = 65536, PICTURE_BOXES_MAX = 2048 };
 std::vector<Picture> pictures;
 bool recording;  // a piece is being drawn for its picture: pieces inside it are drawn
 
@@ -193,7 +193,12 @@ void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(v
     keepable = keepable && std::find(kept.begin(), kept.end(), true) != kept.end();
     if (pictures.size() >= PICTURES_MAX)
         pictures.clear();
-    pictures.push_back({std::move(words), keepable, keepable ? boxes_of(one, kept, w, h) : std::vector<PicBox>()});
+    std::vector<PicBox> boxes;
+    if (keepable)
+        boxes = boxes_of(one, kept, w, h);
+    // A picture of too many boxes (a speckled one) is drawn each time instead.
+    keepable = keepable && boxes.size() <= PICTURE_BOXES_MAX;
+    pictures.push_back({std::move(words), keepable, keepable ? std::move(boxes) : std::vector<PicBox>()});
     if (keepable) {
         // The pixels it does not touch as they were.
         for (int y = 0; y < h; y++)
