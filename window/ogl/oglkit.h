@@ -30,4 +30,3 @@ void ogl_PaintNow(const _opbox& b, uint32_t pv);
 void ogl_FlushUnder(const _opbox& ext);
 void ogl_Paint(const _opbox& b, bool kept);
 bool ogl_AnyHeld();
-

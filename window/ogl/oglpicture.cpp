@@ -1,5 +1,4 @@
 // Kept pictures of the vector layer: pieces painted again the same way held as the boxes of their pixels.
-#include <string.h>
 #include <algorithm>
 #include <utility>
 #include <vector>
