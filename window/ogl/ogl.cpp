@@ -22,6 +22,7 @@ struct oglport {
     disp_chainlink link;
 };
 oglport priv;
+KitPort* drawport;  // another port the layer draws into for a while (a recording's)
 
 }  // namespace
 
@@ -138,7 +139,8 @@ _colorset (*table_for_display())[2]
 }
 }  // namespace
 
-KitPort* ogl_Port() { return &priv.port; }
+KitPort* ogl_Port() { return drawport ? drawport : &priv.port; }
+void ogl_DrawInto(KitPort* port) { drawport = port; }
 
 int ogl_Init(int (*driver)(_ogl*, const char*), const char* font)
 {

@@ -1,6 +1,7 @@
 // The vector layer's held-fill batch: solid replacing fills kept back and painted together.
 #include <algorithm>
 #include <vector>
+#include <utility>
 #include "window/ogl/oglkit.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct Held {
     std::vector<KitRect> now, keep;
     std::vector<uint32_t> nowpens, keeppens;
 };
-Held held;
+Held held, aside;
 
 
 bool meets(const KitRect& a, const KitRect& b)
@@ -187,3 +188,18 @@ void ogl_BatchEnd()
 
 
 bool ogl_AnyHeld() { return !held.boxes.empty(); }
+
+void ogl_BatchAside()
+{
+    std::swap(held, aside);
+    held.depth = 0;
+    held.boxes.clear();
+    held.pens.clear();
+    held.clean = {};
+}
+
+void ogl_BatchBack()
+{
+    flush_held();
+    std::swap(held, aside);
+}

@@ -6,6 +6,18 @@
 
 // A coordinate clamped to the kit's 16 bits.
 int16_t ogl_C16(int v);
+// Makes the layer draw into another port until called with null (the driver's port again).
+void ogl_DrawInto(KitPort* port);
+// What the layer knows of the kit's state, saved and put back around drawing into another port.
+struct ogl_KitMemo {
+    uint32_t pen, back;
+    uint16_t width, rop, pattern, style;
+    int16_t px, py;
+    _opbox clip;
+    bool clipknown;
+};
+ogl_KitMemo ogl_KitRemember();
+void ogl_KitRecall(const ogl_KitMemo& m);
 // The kit clip rectangle (display coordinates): handed to the kit only when it changes.
 void ogl_KitClip(const _opbox& b);
 const _opbox& ogl_LastClip();
@@ -30,3 +42,7 @@ void ogl_PaintNow(const _opbox& b, uint32_t pv);
 void ogl_FlushUnder(const _opbox& ext);
 void ogl_Paint(const _opbox& b, bool kept);
 bool ogl_AnyHeld();
+// Sets what the batch holds aside (fills are then drawn at once) and brings it back; whatever was held
+// meanwhile is painted first, on the port of the time.
+void ogl_BatchAside();
+void ogl_BatchBack();

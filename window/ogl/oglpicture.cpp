@@ -1,4 +1,5 @@
 // Kept pictures of the vector layer: pieces painted again the same way held as the boxes of their pixels.
+#include <string.h>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -24,10 +25,10 @@ enum { PICTURES_MAX = 128, PICTURE_AREA_MAX = 65536, PICTURE_BOXES_MAX = 2048 };
 std::vector<Picture> pictures;
 bool recording;  // a piece is being drawn for its picture: pieces inside it are drawn
 
-const Picture* find(const ogl_PictureKey& k)
+const Picture* find(const std::vector<uint32_t>& k)
 {
     for (const Picture& p : pictures)
-        if (p.key == k.words)
+        if (p.key == k)
             return &p;
     return nullptr;
 }
@@ -45,34 +46,64 @@ void read_box(const _opbox& d, std::vector<uint32_t>* px)
         kit_ReadRow(d.xmin, y, w, px->data() + (size_t)(y - d.ymin) * (size_t)w);
 }
 
-// The value of a pixel with every bit set at the port's depth.
-uint32_t all_bits()
+// The value of a pixel with every bit set at a bitmap's depth.
+uint32_t all_bits(const KitBitmap* bm) { return bm->bits >= 32 ? 0xFFFFFFFFu : (1u << bm->bits) - 1; }
+
+// What a port can draw into (the port rectangle within the bitmap), in its local coordinates.
+_opbox drawable(const KitPort* p)
 {
-    const KitBitmap* bm = ogl_Port()->bitmap;
-    int bits = bm ? bm->bits : 32;
-    return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+    const KitRect& r = p->portRect;
+    int x0 = std::max<int>(r.Xmin, 0), x1 = std::min<int>(r.Xmax, p->bitmap->width);
+    int y0 = std::max<int>(r.Ymin, 0), y1 = std::min<int>(r.Ymax, p->bitmap->height);
+    int dx = p->origin.X - r.Xmin, dy = p->origin.Y - r.Ymin;
+    return {x0 + dx, x1 + dx, y0 + dy, y1 + dy};
 }
 
-// Paints the box in one value and reads it back: false when any pixel did not take it (the port, the
-// bitmap or a plane mask cuts the box).
-bool paint_plain(const _opbox& d, uint32_t pv, std::vector<uint32_t>* px)
-{
-    ogl_PaintNow(d, pv);
-    read_box(d, px);
-    return std::all_of(px->begin(), px->end(), [&](uint32_t v) { return v == pv; });
-}
-
-// Draws the piece over a plain box and reads what it left.
-bool draw_over(const _opbox& d, uint32_t plain, void (*draw)(void*), void* data, std::vector<uint32_t>* px)
-{
-    if (!paint_plain(d, plain, px))
-        return false;
-    draw(data);
-    ogl_KitClip(ogl_PtdAbs());
-    ogl_FlushUnder(d);
-    read_box(d, px);
-    return true;
-}
+// A private bitmap of the live port's format over the box d and a port on it in the live port's state
+// whose local coordinates are the live ones: the piece is drawn there, the live pixels untouched.
+struct Recorder {
+    KitBitmap bm = {};
+    KitPort port;
+    KitPort* live;
+    ogl_KitMemo memo;
+    bool open = false;
+    Recorder(KitPort* l, const _opbox& d) : port(*l), live(l), memo(ogl_KitRemember())
+    {
+        bm.width = d.xmax - d.xmin;
+        bm.height = d.ymax - d.ymin;
+        bm.bits = l->bitmap->bits;
+        bm.planes = l->bitmap->planes;
+        bm.flags = l->bitmap->flags & KIT_BMF_565;
+        if (!kit_BitmapOpen(&bm, KIT_OPEN_KIT))
+            return;
+        open = true;
+        port.bitmap = &bm;
+        port.portRect = {0, 0, (int16_t)bm.width, (int16_t)bm.height};
+        port.origin = {(int16_t)d.xmin, (int16_t)d.ymin};
+        ogl_BatchAside();
+        kit_SetPort(&port);
+        ogl_DrawInto(&port);
+        ogl_KitClip(d);
+    }
+    // Draws the piece over plane 0 all of one byte and reads what it left.
+    void draw_over(uint8_t fill, const _opbox& d, void (*draw)(void*), void* data, std::vector<uint32_t>* px)
+    {
+        for (int y = 0; y < bm.height; y++)
+            memset(kit_Row(&bm, y), fill, (size_t)bm.bytesPerRow);
+        draw(data);
+        read_box(d, px);
+    }
+    ~Recorder()
+    {
+        if (!open)
+            return;
+        ogl_BatchBack();
+        ogl_DrawInto(nullptr);
+        kit_SetPort(live);
+        ogl_KitRecall(memo);
+        kit_BitmapClose(&bm);
+    }
+};
 
 // The runs of each row whose pixels are kept (kept[i]), of one value or of any value but `under` (the
 // value a box under all of them paints), a run joined to the one just above it when they are alike.
@@ -141,9 +172,28 @@ std::vector<PicBox> boxes_of(const std::vector<uint32_t>& px, const std::vector<
 }
 }  // namespace
 
+namespace {
+// Holds a picture's boxes at d.
+void hold(const Picture& p, const _opbox& d, const _opbox& paint)
+{
+    static std::vector<KitRect> at;
+    static std::vector<uint32_t> pens;
+    at.clear();
+    pens.clear();
+    for (const PicBox& b : p.boxes) {
+        at.push_back({ogl_C16(d.xmin + b.x0), ogl_C16(d.ymin + b.y0), ogl_C16(d.xmin + b.x1), ogl_C16(d.ymin + b.y1)});
+        pens.push_back(b.pv);
+    }
+    ogl_KitClip(paint);
+    ogl_HoldAll(d, at.data(), pens.data(), at.size());
+}
+}  // namespace
+
 void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(void*), void* data)
 {
-    if (recording || !ogl_BatchOpen() || (O().flags & 4) || !O().ptd || opbox_empty(&box)) {
+    KitPort* live = kit_GetPort();
+    if (recording || !ogl_BatchOpen() || (O().flags & 4) || !O().ptd || opbox_empty(&box) || !live ||
+        !live->bitmap || live != ogl_Port()) {
         draw(data);
         return;
     }
@@ -152,39 +202,48 @@ void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(v
         draw(data);
         return;
     }
-    const Picture* p = find(key);
-    if (p && !p->keepable) {
+    // A picture holds for one pixel format.
+    static std::vector<uint32_t> words;
+    words = key.words;
+    const KitBitmap* bm = live->bitmap;
+    for (uint32_t v : {(uint32_t)bm->bits, (uint32_t)bm->planes, bm->flags & KIT_BMF_565})
+        words.push_back(v);
+    const Picture* p = find(words);
+    if (p) {
+        if (p->keepable)
+            hold(*p, d, paint);
+        else
+            draw(data);
+        return;
+    }
+    // Recorded where the live port draws its whole box: drawn in a private bitmap over two plain boxes of
+    // values differing in every bit, and read back. The live pixels take no value meanwhile.
+    if (!inside(d, drawable(live))) {
         draw(data);
         return;
     }
-    ogl_KitClip(paint);
-    if (p) {
-        static std::vector<KitRect> at;
-        static std::vector<uint32_t> pens;
-        at.clear();
-        pens.clear();
-        for (const PicBox& b : p->boxes) {
-            at.push_back({ogl_C16(d.xmin + b.x0), ogl_C16(d.ymin + b.y0), ogl_C16(d.xmin + b.x1), ogl_C16(d.ymin + b.y1)});
-            pens.push_back(b.pv);
+    std::vector<uint32_t> one, two;
+    int w = d.xmax - d.xmin, h = d.ymax - d.ymin;
+    bool read;
+    {
+        Recorder rec(live, d);
+        read = rec.open;
+        if (read) {
+            recording = true;
+            rec.draw_over(0x00, d, draw, data, &one);
+            rec.draw_over(0xFF, d, draw, data, &two);
+            recording = false;
         }
-        ogl_HoldAll(d, at.data(), pens.data(), at.size());
+    }
+    if (!read) {
+        draw(data);
         return;
     }
-    // First time: what is held under the box is painted, then the piece drawn over two plain boxes of
-    // values differing in every bit, and read back.
-    ogl_FlushUnder(d);
-    // The key as it stands: the pieces the drawing draws build keys of their own.
-    std::vector<uint32_t> words = key.words, before, one, two;
-    read_box(d, &before);
-    int w = d.xmax - d.xmin, h = d.ymax - d.ymin;
-    recording = true;
-    uint32_t white = all_bits();
-    bool read = draw_over(d, 0x00000000u, draw, data, &one) && draw_over(d, white, draw, data, &two);
-    recording = false;
     // A pixel both leave alike is the piece's; one left as each plain box had it is not touched; any
     // other depends on what lay under it: no picture.
+    uint32_t white = all_bits(bm);
     std::vector<bool> kept(one.size());
-    bool keepable = read;
+    bool keepable = true;
     for (size_t i = 0; keepable && i < one.size(); i++) {
         kept[i] = one[i] == two[i];
         keepable = kept[i] || (one[i] == 0 && two[i] == white);
@@ -197,25 +256,11 @@ void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(v
         boxes = boxes_of(one, kept, w, h);
     // A picture of too many boxes (a speckled one) is drawn each time instead.
     keepable = keepable && boxes.size() <= PICTURE_BOXES_MAX;
-    pictures.push_back({std::move(words), keepable, keepable ? std::move(boxes) : std::vector<PicBox>()});
-    if (keepable) {
-        // The pixels it does not touch as they were.
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) {
-                size_t i = (size_t)y * (size_t)w + (size_t)x;
-                if (!kept[i])
-                    ogl_PaintNow({d.xmin + x, d.xmin + x + 1, d.ymin + y, d.ymin + y + 1}, before[i]);
-            }
-        return;
-    }
-    // The pixels as they were, then the piece drawn once over them.
-    int rop = ogl_CurrentRop();
-    ogl_SetRop(KIT_OP_REPLACE);
-    ogl_KitClip(paint);
-    for (int y = 0; y < h; y++)
-        kit_WriteRow(d.xmin, d.ymin + y, w, before.data() + (size_t)y * (size_t)w);
-    ogl_SetRop(rop);
-    draw(data);
+    pictures.push_back({words, keepable, keepable ? std::move(boxes) : std::vector<PicBox>()});
+    if (keepable)
+        hold(pictures.back(), d, paint);
+    else
+        draw(data);
 }
 
 void ogl_PictureForget() { pictures.clear(); }
