@@ -162,12 +162,6 @@ void ogl_HoldAll(const _opbox& ext, const KitRect* boxes, const uint32_t* pens, 
     held.pens.insert(held.pens.end(), pens, pens + n);
 }
 
-void ogl_PaintNow(const _opbox& b, uint32_t pv)
-{
-    const KitRect r = {ogl_C16(b.xmin), ogl_C16(b.ymin), ogl_C16(b.xmax), ogl_C16(b.ymax)};
-    paint_list({r}, {pv});
-}
-
 bool ogl_BatchOpen() { return held.depth > 0; }
 
 void ogl_BatchBegin() { held.depth++; }

@@ -37,8 +37,6 @@ void ogl_Hold(const _opbox& b);
 void ogl_HoldPen(const _opbox& b, uint32_t pv);
 // Holds n boxes lying in ext (display coordinates) with their values.
 void ogl_HoldAll(const _opbox& ext, const KitRect* boxes, const uint32_t* pens, size_t n);
-// Paints b in pv now, replacing, whatever is held (display coordinates, cut by the port only).
-void ogl_PaintNow(const _opbox& b, uint32_t pv);
 void ogl_FlushUnder(const _opbox& ext);
 void ogl_Paint(const _opbox& b, bool kept);
 bool ogl_AnyHeld();
