@@ -80,6 +80,7 @@ struct Recorder {
         port.bitmap = &bm;
         port.portRect = {0, 0, (int16_t)bm.width, (int16_t)bm.height};
         port.origin = {(int16_t)d.xmin, (int16_t)d.ymin};
+        recording = true;
         ogl_BatchAside();
         kit_SetPort(&port);
         ogl_DrawInto(&port);
@@ -102,6 +103,7 @@ struct Recorder {
         kit_SetPort(live);
         ogl_KitRecall(memo);
         kit_BitmapClose(&bm);
+        recording = false;
     }
 };
 
@@ -170,9 +172,7 @@ std::vector<PicBox> boxes_of(const std::vector<uint32_t>& px, const std::vector<
     runs_of(px, kept, w, h, true, common, &layered);
     return cost(layered) < cost(plain) ? layered : plain;
 }
-}  // namespace
 
-namespace {
 // Holds a picture's boxes at d.
 void hold(const Picture& p, const _opbox& d, const _opbox& paint)
 {
@@ -202,7 +202,8 @@ void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(v
         draw(data);
         return;
     }
-    // A picture holds for one pixel format.
+    // A picture holds for one pixel format. (The key as it stands: the pieces a recording draws are drawn
+    // and build keys of their own.)
     static std::vector<uint32_t> words;
     words = key.words;
     const KitBitmap* bm = live->bitmap;
@@ -229,10 +230,8 @@ void ogl_PictureRun(const _opbox& box, const ogl_PictureKey& key, void (*draw)(v
         Recorder rec(live, d);
         read = rec.open;
         if (read) {
-            recording = true;
             rec.draw_over(0x00, d, draw, data, &one);
             rec.draw_over(0xFF, d, draw, data, &two);
-            recording = false;
         }
     }
     if (!read) {
