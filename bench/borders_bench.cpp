@@ -76,7 +76,7 @@ int main()
             return t;
         };
     };
-    bench_Pair pair = bench_PairSeries(9, alone(false), alone(true));
+    bench_Pair pair = bench_PairSeries(21, alone(false), alone(true));
     printf("full-screen repaint, 1024x768 (median of runs, the machine shared with other builds):\n");
     bench_PrintSpread("memcpy of the frame", mem, 1e6, "us");
     bench_PrintSpread("repaint without border", pair.floor, 1e6, "us");

@@ -1,5 +1,7 @@
 // Vector layer on the test display: installation and close, chained control, exact pixels, kit-call cost.
+#include <windows.h>
 #include "bordfix.h"
+#include "window/ogl/oglpicture.h"
 #include "util/err.h"
 
 namespace {
@@ -359,6 +361,10 @@ TEST_F(Ogl, NothingIsDrawnOutsideTheBox)
         {"arrow d", [](_opbox* b, _colorset*) { ogl_PaintArrow(b, 'd', 0x0A0A0A, 0x0B0B0B, 0); }},
         {"arrow l", [](_opbox* b, _colorset*) { ogl_PaintArrow(b, 'l', 0x0A0A0A, 0x0B0B0B, 0); }},
         {"arrow r", [](_opbox* b, _colorset*) { ogl_PaintArrow(b, 'r', 0x0A0A0A, 0x0B0B0B, 0); }},
+        {"arrow button u", [](_opbox* b, _colorset* c) { ogl_PaintArrowButton(b, 'u', c, 1); }},
+        {"arrow button d", [](_opbox* b, _colorset* c) { ogl_PaintArrowButton(b, 'd', c, 1); }},
+        {"arrow button l", [](_opbox* b, _colorset* c) { ogl_PaintArrowButton(b, 'l', c, 0); }},
+        {"arrow button r", [](_opbox* b, _colorset* c) { ogl_PaintArrowButton(b, 'r', c, 1); }},
     };
     ogl_state.font = syssettingsstruc.titlefont;
     for (const _opbox& box : boxes)
@@ -715,5 +721,283 @@ TEST_F(Ogl, HeldFillsLeaveWhatDrawingAtOnceLeaves)
                     out.push_back(disp.px(x, y));
         }
         ASSERT_EQ(held, once) << "seed " << seed;
+    }
+}
+
+// 3-D boxes and corners, arrow buttons and text boxes painted again in a batch are held as the pixels they left the first
+// time: the same pixels as drawing them at once, wherever they lie, partly off the screen or the paint
+// box; held again without a kit call when what they left inside both did not depend on what lay under.
+TEST_F(Ogl, KeptPiecesLeaveWhatDrawingAtOnceLeaves)
+{
+    _colorset a = def_SysWinColors[5][0], b = a;
+    for (int i = 0; i < 5; i++) {
+        a.color[i].pixval = 0x111111u * (unsigned)(i + 1);
+        b.color[i].pixval = 0x0A0B0Cu * (unsigned)(i + 3);
+    }
+    ogl_state.font = syssettingsstruc.titlefont;
+    typedef void (*piece)(_opbox*);
+    static _colorset* set;
+    const std::pair<const char*, piece> pieces[] = {
+        {"arrow u", [](_opbox* x) { ogl_PaintArrowButton(x, 'u', set, 1); }},
+        {"arrow u sunk", [](_opbox* x) { ogl_PaintArrowButton(x, 'u', set, 0); }},
+        {"arrow d", [](_opbox* x) { ogl_PaintArrowButton(x, 'd', set, 1); }},
+        {"arrow l", [](_opbox* x) { ogl_PaintArrowButton(x, 'l', set, 1); }},
+        {"arrow r", [](_opbox* x) { ogl_PaintArrowButton(x, 'r', set, 0); }},
+        {"text", [](_opbox* x) { ogl_PaintTextBox(x, "Wg", set, 1, 1); }},
+        {"text other", [](_opbox* x) { ogl_PaintTextBox(x, "gW", set, 1, 1); }},
+        {"text centred", [](_opbox* x) {
+             ogl_state.alignH = ogl_state.alignV = 2;
+             ogl_PaintTextBox(x, "Wg", set, 2, 0);
+             ogl_state.alignH = 0, ogl_state.alignV = 1;
+         }},
+        {"wide text", [](_opbox* x) { ogl_PaintTextBoxW(x, L"W\u00e9", set, 1, 1); }},
+        {"3-D box", [](_opbox* x) { ogl_Paint3dBox(x, set, 1, 1); }},
+        {"3-D box sunk, 3 wide", [](_opbox* x) { ogl_Paint3dBox(x, set, 3, 0); }},
+        {"3-D box wider than it", [](_opbox* x) { ogl_Paint3dBox(x, set, 9, 1); }},
+        {"corner 1", [](_opbox* x) { ogl_Paint3dCorner(x, 4, '1', set, 1, 1); }},
+        {"corner 3, two rings", [](_opbox* x) { ogl_Paint3dCorner(x, 5, '3', set, 2, 0); }},
+    };
+    const _opbox sizes[] = {{0, 16, 0, 16}, {0, 9, 0, 13}, {0, 20, 0, 7}};
+    // Window-relative places: inside, across the screen's right edge, across the paint box's edge.
+    const _opoint places[] = {{3, 3}, {30, 20}, {52, 10}, {8, 30}};
+    const _opbox paintbox = {-100, 100, -100, 38};
+    ogl_PictureForget();
+    int held = 0;
+    for (_colorset* s : {&a, &b})
+        for (const _opbox& size : sizes)
+            for (const auto& p : pieces)
+                for (const _opoint& at : places) {
+                    set = s;
+                    _opbox box = {size.xmin + at.x, size.xmax + at.x, size.ymin + at.y, size.ymax + at.y};
+                    std::vector<uint32_t> once, kept;
+                    ogl_kitcounts calls = {};
+                    for (int pass = 0; pass < 3; pass++) {
+                        clear(0x202020);
+                        WholePtd whole(w, paintbox);
+                        ogl_Start(&whole.ptd);
+                        if (pass)
+                            ogl_BatchBegin();
+                        ogl_kitcalls = {};
+                        _opbox x = box;
+                        p.second(&x);
+                        calls = ogl_kitcalls;
+                        if (pass)
+                            ogl_BatchEnd();
+                        ogl_Stop();
+                        std::vector<uint32_t>& out = pass ? kept : once;
+                        out.clear();
+                        for (unsigned y = 0; y < disp.h; y++)
+                            for (unsigned xx = 0; xx < disp.w; xx++)
+                                out.push_back(disp.px(xx, y));
+                        ASSERT_EQ(out, once) << p.first << " at " << at.x << ", " << at.y << " pass " << pass;
+                    }
+                    // Held without a kit call only when it lay inside the screen and the paint box, and
+                    // what it left did not depend on the background.
+                    clear(0x5A5A5A);
+                    WholePtd whole(w, paintbox);
+                    ogl_Start(&whole.ptd);
+                    _opbox x = box;
+                    p.second(&x);
+                    ogl_Stop();
+                    // (Each pixel of its box the same over both, or left as each background had it.)
+                    bool covers = true;
+                    for (int y = box.ymin; y < box.ymax; y++)
+                        for (int xx = box.xmin; xx < box.xmax; xx++) {
+                            size_t i = (size_t)(y + w->GetYmin()) * disp.w + (size_t)(xx + w->GetXmin());
+                            uint32_t v = disp.px(xx + w->GetXmin(), y + w->GetYmin());
+                            covers = covers && (v == once[i] || (v == 0x5A5A5A && once[i] == 0x202020));
+                        }
+                    // Off the screen it is held when it was kept before, else drawn: either way the pixels.
+                    bool none = calls.lines + calls.fills + calls.texts == 0;
+                    if (box.ymax > paintbox.ymax) {
+                        EXPECT_FALSE(none) << p.first << " size " << size.xmax << "x" << size.ymax;
+                    } else if (box.xmax + w->GetXmin() <= (int)disp.w) {
+                        EXPECT_EQ(none, covers) << p.first << " at " << at.x << ", " << at.y << " size " << size.xmax
+                                                << "x" << size.ymax;
+                        held += none;
+                    }
+                }
+    // Nearly all are held: 2 sets, 3 sizes, 14 pieces, 2 places.
+    EXPECT_GT(held, 150);
+}
+
+namespace {
+// A bitmap of the display's size in pages of its own, drawn into by the layer in place of the screen;
+// it can be made read-only, every write to it then counted (and let through).
+struct OwnMap {
+    KitBitmap bm = {};
+    std::vector<uint8_t*> rows;
+    uint8_t* mem = nullptr;
+    size_t size = 0;
+    KitBitmap* saved;
+    static inline uint8_t *lo, *hi;
+    static inline int writes;
+    static LONG CALLBACK on_fault(EXCEPTION_POINTERS* e)
+    {
+        const EXCEPTION_RECORD* r = e->ExceptionRecord;
+        if (r->ExceptionCode != EXCEPTION_ACCESS_VIOLATION || r->NumberParameters < 2 || r->ExceptionInformation[0] != 1)
+            return EXCEPTION_CONTINUE_SEARCH;
+        auto* a = (uint8_t*)r->ExceptionInformation[1];
+        if (a < lo || a >= hi)
+            return EXCEPTION_CONTINUE_SEARCH;
+        writes++;
+        DWORD old;
+        VirtualProtect(lo, (SIZE_T)(hi - lo), PAGE_READWRITE, &old);
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+    OwnMap(int bits, int is565) : saved(ogl_Port()->bitmap)
+    {
+        size = (size_t)(disp.w * (unsigned)bits / 8) * disp.h;
+        mem = (uint8_t*)VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        rows.resize(disp.h);
+        if (mem && kit_BitmapAdopt(&bm, (int)disp.w, (int)disp.h, bits, 1, is565, 0, mem, rows.data()))
+            ogl_Port()->bitmap = &bm;
+    }
+    ~OwnMap()
+    {
+        ogl_Port()->bitmap = saved;
+        kit_BitmapClose(&bm);
+        if (mem)
+            VirtualFree(mem, 0, MEM_RELEASE);
+    }
+    bool ok() const { return ogl_Port()->bitmap == &bm; }
+    uint32_t px(unsigned x, unsigned y) const
+    {
+        const uint8_t* row = bm.rows[y];
+        return bm.bits == 8 ? row[x] : bm.bits == 16 ? ((const uint16_t*)row)[x] : ((const uint32_t*)row)[x];
+    }
+    // A background of many values, each masked to the depth.
+    void fill()
+    {
+        uint32_t mask = bm.bits == 32 ? 0xFFFFFFFFu : (1u << bm.bits) - 1;
+        for (unsigned y = 0; y < disp.h; y++)
+            for (unsigned x = 0; x < disp.w; x++) {
+                uint32_t v = ((x * 7 + y * 13) * 0x010203u) & mask;
+                uint8_t* row = bm.rows[y];
+                if (bm.bits == 8)
+                    row[x] = (uint8_t)v;
+                else if (bm.bits == 16)
+                    ((uint16_t*)row)[x] = (uint16_t)v;
+                else
+                    ((uint32_t*)row)[x] = v;
+            }
+    }
+    std::vector<uint32_t> all() const
+    {
+        std::vector<uint32_t> v;
+        for (unsigned y = 0; y < disp.h; y++)
+            for (unsigned x = 0; x < disp.w; x++)
+                v.push_back(px(x, y));
+        return v;
+    }
+    // While watched, the pixels are read-only and writes to them counted.
+    void* handler = nullptr;
+    void watch(bool on)
+    {
+        DWORD old;
+        if (on) {
+            lo = mem, hi = mem + size, writes = 0;
+            handler = AddVectoredExceptionHandler(1, on_fault);
+            VirtualProtect(mem, size, PAGE_READONLY, &old);
+        } else {
+            VirtualProtect(mem, size, PAGE_READWRITE, &old);
+            RemoveVectoredExceptionHandler(handler);
+        }
+    }
+};
+
+typedef void (*KeptPiece)(_opbox*, _colorset*);
+struct KeptCase {
+    const char* name;
+    _opbox box;
+    KeptPiece draw;
+};
+const KeptCase KEPT_CASES[] = {
+    {"arrow u", {3, 19, 3, 19}, [](_opbox* x, _colorset* c) { ogl_PaintArrowButton(x, 'u', c, 1); }},
+    {"text", {5, 31, 4, 18}, [](_opbox* x, _colorset* c) { ogl_PaintTextBox(x, "Wg", c, 1, 1); }},
+    {"wide font text", {5, 35, 4, 20}, [](_opbox* x, _colorset* c) {
+         ogl_state.font = syssettingsstruc.widetitlefont;
+         ogl_PaintTextBoxW(x, L"W\u00e9g", c, 1, 1);
+         ogl_state.font = syssettingsstruc.titlefont;
+     }},
+    {"3-D box", {2, 22, 6, 20}, [](_opbox* x, _colorset* c) { ogl_Paint3dBox(x, c, 2, 0); }},
+    {"corner 3", {4, 20, 4, 20}, [](_opbox* x, _colorset* c) { ogl_Paint3dCorner(x, 5, '3', c, 2, 1); }},
+};
+
+_colorset kept_set()
+{
+    _colorset a = def_SysWinColors[5][0];
+    for (int i = 0; i < 5; i++)
+        a.color[i].pixval = 0x13579Bu * (unsigned)(i + 1);
+    return a;
+}
+
+// Draws one case through the layer, in a batch or at once; what the map holds after.
+std::vector<uint32_t> draw_kept(PatWin* w, OwnMap& m, const KeptCase& k, _colorset* set, bool batch)
+{
+    m.fill();
+    WholePtd whole(w);
+    ogl_Start(&whole.ptd);
+    if (batch)
+        ogl_BatchBegin();
+    _opbox x = k.box;
+    k.draw(&x, set);
+    if (batch)
+        ogl_BatchEnd();
+    ogl_Stop();
+    return m.all();
+}
+}  // namespace
+
+// A new piece in a batch is recorded aside: the pixels it is drawn on take no value until the batch
+// paints them, and then what drawing it at once leaves.
+TEST_F(Ogl, RecordingAPieceWritesNothingWhereItIsDrawn)
+{
+    ogl_state.font = syssettingsstruc.titlefont;
+    _colorset set = kept_set();
+    for (const KeptCase& k : KEPT_CASES) {
+        OwnMap m(32, 0);
+        ASSERT_TRUE(m.ok());
+        std::vector<uint32_t> once = draw_kept(w, m, k, &set, false);
+        ogl_PictureForget();
+        m.fill();
+        std::vector<uint32_t> under = m.all();
+        ASSERT_NE(once, under) << k.name;
+        WholePtd whole(w);
+        ogl_Start(&whole.ptd);
+        ogl_BatchBegin();
+        _opbox x = k.box;
+        m.watch(true);
+        k.draw(&x, &set);
+        m.watch(false);
+        EXPECT_EQ(OwnMap::writes, 0) << k.name;
+        EXPECT_EQ(m.all(), under) << k.name;
+        ogl_BatchEnd();
+        ogl_Stop();
+        EXPECT_EQ(m.all(), once) << k.name;
+        // Held again from its picture: the same.
+        EXPECT_EQ(draw_kept(w, m, k, &set, true), once) << k.name;
+    }
+}
+
+// A picture holds for the pixel format it was recorded on: the same pieces in the same colours on maps
+// of other depths and formats leave what drawing them at once there leaves.
+TEST_F(Ogl, KeptPicturesHoldForOnePixelFormat)
+{
+    ogl_state.font = syssettingsstruc.titlefont;
+    _colorset set = kept_set();
+    const struct {
+        int bits, is565;
+    } formats[] = {{32, 0}, {16, 1}, {16, 0}, {8, 0}, {32, 0}};
+    ogl_PictureForget();
+    for (const auto& f : formats) {
+        OwnMap m(f.bits, f.is565);
+        ASSERT_TRUE(m.ok());
+        for (const KeptCase& k : KEPT_CASES) {
+            std::vector<uint32_t> once = draw_kept(w, m, k, &set, false);
+            for (int pass = 0; pass < 2; pass++)
+                EXPECT_EQ(draw_kept(w, m, k, &set, true), once) << k.name << " " << f.bits << " bits "
+                                                                << (f.is565 ? "565 " : "") << "pass " << pass;
+        }
     }
 }

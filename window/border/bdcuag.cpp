@@ -5,6 +5,7 @@
 #include "draw/framecoord.h"
 #include "window/border/bdcuamou.h"
 #include "window/ogl/ogl3d.h"
+#include "window/ogl/oglpicture.h"
 #include "window/wm/paint.h"
 #include "window/wm/wmstate.h"
 
@@ -379,10 +380,20 @@ void Bdcuag::_DrawOrShadow(_ptd* ptd, int sh)
     // Title bar.
     if (L.title) {
         _colorset* r6 = osys_GetColorset(w, 6, sh);
+        // A solid button is kept as a picture of its size, colours, glyph and state.
         auto button = [&](_opbox b, const _opbox* glyph, int element) {
             GlyphData g = {glyph, 1};
             bool down = pressed && pressedelem == element;
-            ogl_PaintFramedBox(&b, bdcuag_PaintGlyph, &g, r6, 1, !down);
+            auto paint = [&] { ogl_PaintFramedBox(&b, bdcuag_PaintGlyph, &g, r6, 1, !down); };
+            if (r6->fillstyle != 0) {
+                paint();
+                return;
+            }
+            static ogl_PictureKey key;
+            key.start('G', b, r6);
+            for (int v : {glyph->xmin, glyph->xmax, glyph->ymin, glyph->ymax, down ? 1 : 0})
+                key.add((uint32_t)v);
+            ogl_Picture(b, key, paint);
         };
         if (f & BDF_SYSBUTTON)
             button(L.sys, &GLYPH_SYS, 4);

@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "window/border/dragout.h"
 #include "window/ogl/oglkit.h"
+#include "window/ogl/oglpicture.h"
 
 namespace {
 // The drivers' private block.
@@ -21,6 +22,7 @@ struct oglport {
     disp_chainlink link;
 };
 oglport priv;
+KitPort* drawport;  // another port the layer draws into for a while (a recording's)
 
 }  // namespace
 
@@ -137,7 +139,8 @@ _colorset (*table_for_display())[2]
 }
 }  // namespace
 
-KitPort* ogl_Port() { return &priv.port; }
+KitPort* ogl_Port() { return drawport ? drawport : &priv.port; }
+void ogl_DrawInto(KitPort* port) { drawport = port; }
 
 int ogl_Init(int (*driver)(_ogl*, const char*), const char* font)
 {
@@ -231,6 +234,7 @@ void ogl_dClose(_dig_struct* table)
     if (table && table->dControl == o.Control)
         table->dControl = o.savedControl;
     close(table);
+    ogl_PictureForget();
     memset(&o, 0, sizeof o);
     o.frame = {0, 1000, 0, 1000};
     ogl_SetNullDriver(&o);

@@ -1,6 +1,7 @@
 // 3-D frames, boxes, text boxes, corner pieces and arrow buttons drawn through the vector layer.
 #include <initializer_list>
 #include "window/ogl/ogl3d.h"
+#include "window/ogl/oglpicture.h"
 
 namespace {
 _ogl& O() { return ogl_state; }
@@ -74,6 +75,8 @@ struct BoxClip {
     }
     ~BoxClip() { O().ptd = saved; }
 };
+
+ogl_PictureKey picture_key;
 }  // namespace
 
 _opbox ogl_Inset(const _opbox& b, int k) { return {b.xmin + k, b.xmax - k, b.ymin + k, b.ymax - k}; }
@@ -107,14 +110,29 @@ void ogl_Draw3dFrame(_opbox* box, _colorset* set, unsigned width, int raised)
     }
 }
 
-void ogl_Paint3dBox(_opbox* box, _colorset* set, unsigned width, int raised)
+namespace {
+void box_3d(_opbox* box, _colorset* set, unsigned width, int raised)
 {
-    if (!set)
-        return;
     ogl_Draw3dFrame(box, set, width, raised);
     StateKeep keep;
     _opbox in = ogl_Inset(*box, (int)width);
     face_fill(&in, set);
+}
+}  // namespace
+
+void ogl_Paint3dBox(_opbox* box, _colorset* set, unsigned width, int raised)
+{
+    if (!set)
+        return;
+    // A solid box drawn replacing is kept as a picture of its size, colours and frame.
+    if (set->fillstyle != 0 || O().penMode != 0) {
+        box_3d(box, set, width, raised);
+        return;
+    }
+    picture_key.start('B', *box, set);
+    picture_key.add(width);
+    picture_key.add(raised ? 1 : 0);
+    ogl_Picture(*box, picture_key, [&] { box_3d(box, set, width, raised); });
 }
 
 void ogl_PaintFramedBox(_opbox* box, ogl_boxpainter painter, void* data, _colorset* set, unsigned width,
@@ -151,18 +169,46 @@ void text_box(_opbox* box, const C* text, _colorset* set, unsigned width, int ra
     O().penColor = set->color[1].pixval;
     draw(&in, text);
 }
+
+// A solid text box drawn replacing is kept as a picture of its size, colours, font, alignment and text.
+template <class C>
+void kept_text_box(_opbox* box, const C* text, _colorset* set, unsigned width, int raised,
+                   void (*draw)(_opbox*, const C*))
+{
+    if (!set || set->fillstyle != 0 || O().penMode != 0) {
+        text_box(box, text, set, width, raised, draw);
+        return;
+    }
+    picture_key.start(sizeof(C) == 1 ? 'T' : 'W', *box, set);
+    picture_key.add(width);
+    picture_key.add(raised ? 1 : 0);
+    picture_key.add((uint32_t)O().alignH << 8 | O().alignV);
+    const ofont_struct* f = O().font;
+    picture_key.add((uint32_t)(uintptr_t)f);
+    if (f) {
+        const _fontdesc& d = f->desc;
+        for (uint32_t v : {(uint32_t)f->index, (uint32_t)d.width, (uint32_t)d.height, d.style, d.slant, d.flags})
+            picture_key.add(v);
+    }
+    picture_key.add_text(text);
+    ogl_Picture(*box, picture_key, [&] { text_box(box, text, set, width, raised, draw); });
+}
 void draw_text(_opbox* b, const char* t) { O().DrawBoxText(b, t); }
 void draw_textw(_opbox* b, const wchar_t* t) { O().DrawBoxTextW(b, t); }
 }  // namespace
 
 void ogl_PaintTextBox(_opbox* box, const char* text, _colorset* set, unsigned width, int raised)
 {
-    text_box(box, text, set, width, raised, draw_text);
+    kept_text_box(box, text, set, width, raised, draw_text);
 }
 
 void ogl_PaintTextBoxW(_opbox* box, const wchar_t* text, _colorset* set, unsigned width, int raised)
 {
-    text_box(box, text, set, width, raised, draw_textw);
+    kept_text_box(box, text, set, width, raised, draw_textw);
+}
+
+namespace {
+void corner_3d(_opbox* box, int w, char corner, _colorset* set, int rings, int raised);
 }
 
 void ogl_Paint3dCorner(_opbox* box, int w, char corner, _colorset* set, int rings, int raised)
@@ -170,6 +216,19 @@ void ogl_Paint3dCorner(_opbox* box, int w, char corner, _colorset* set, int ring
     // An arm of 0 or less is no arm: nothing of the piece is left. Nor of an empty box.
     if (!set || rings <= 0 || w <= 0 || opbox_empty(box))
         return;
+    if (set->fillstyle != 0) {
+        corner_3d(box, w, corner, set, rings, raised);
+        return;
+    }
+    picture_key.start('C', *box, set);
+    for (int v : {w, (int)corner, rings, raised ? 1 : 0})
+        picture_key.add((uint32_t)v);
+    ogl_Picture(*box, picture_key, [&] { corner_3d(box, w, corner, set, rings, raised); });
+}
+
+namespace {
+void corner_3d(_opbox* box, int w, char corner, _colorset* set, int rings, int raised)
+{
     StateKeep keep;
     if (O().flags & 1) {
         int where = ogl_AgainstPaint(box);
@@ -248,6 +307,7 @@ void ogl_Paint3dCorner(_opbox* box, int w, char corner, _colorset* set, int ring
         face_fill(&second, set);
     }
 }
+}  // namespace
 
 void ogl_OrientPoints(_opoint* p, int n, char dir)
 {
@@ -308,19 +368,14 @@ void oline(_opoint a, _opoint b, char dir, uint32_t pv)
 }
 }  // namespace
 
-void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raised)
+namespace {
+void arrow_button(_opbox* box, const Canon& c, _colorset* set, int raised)
 {
-    if (!set)
-        return;
-    Canon c = canon(box, direction);
-    // A base under 2 pixels has no arrow to draw.
-    if (c.L < 2 || c.A < 1)
-        return;
     StateKeep keep;
+    // Oriented down, left or right, the shape reaches a pixel past the box: the box cuts it.
+    BoxClip cut(*box);
     plain_pen();
-    // Its edges reach a pixel past the box.
-    _opbox around = ogl_Inset(*box, -1);
-    ogl_BatchClearUnder(&around);
+    ogl_BatchClearUnder(box);
     char d = c.dir;
     _opoint P = {c.X + 1, c.Y + c.A - 2}, T = {c.X + c.L / 2, c.Y}, Q = {c.X + c.L - 1, c.Y + c.A - 2};
     // Background.
@@ -349,6 +404,25 @@ void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raise
     oline(P, T, d, first);
     oline(T, Q, d, second);
     oline(P, {Q.x, Q.y + 1}, d, base);
+}
+
+}  // namespace
+
+void ogl_PaintArrowButton(_opbox* box, char direction, _colorset* set, int raised)
+{
+    if (!set)
+        return;
+    Canon c = canon(box, direction);
+    // A base under 2 pixels has no arrow to draw.
+    if (c.L < 2 || c.A < 1)
+        return;
+    // A patterned face depends on where it lies: drawn each time.
+    if (set->fillstyle != 0) {
+        arrow_button(box, c, set, raised);
+        return;
+    }
+    picture_key.start((uint32_t)c.dir << 8 | (raised ? 1 : 0), *box, set);
+    ogl_Picture(*box, picture_key, [&] { arrow_button(box, c, set, raised); });
 }
 
 void ogl_PaintArrow(_opbox* box, char direction, unsigned background, unsigned arrow, int)

@@ -1,6 +1,7 @@
 // The vector layer's held-fill batch: solid replacing fills kept back and painted together.
 #include <algorithm>
 #include <vector>
+#include <utility>
 #include "window/ogl/oglkit.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct Held {
     std::vector<KitRect> now, keep;
     std::vector<uint32_t> nowpens, keeppens;
 };
-Held held;
+Held held, aside;
 
 
 bool meets(const KitRect& a, const KitRect& b)
@@ -63,7 +64,9 @@ void flush_held()
 // Whether a fill of these pixels is held back now: solid, replacing, in an open batch.
 bool ogl_Holding(bool solid) { return held.depth > 0 && O().penMode == 0 && solid; }
 
-void ogl_Hold(const _opbox& b)
+void ogl_Hold(const _opbox& b) { ogl_HoldPen(b, O().penColor); }
+
+void ogl_HoldPen(const _opbox& b, uint32_t pv)
 {
     _opbox t = b;
     if (!opbox_clipbox(&ogl_LastClip(), &t) || opbox_empty(&t))
@@ -72,7 +75,7 @@ void ogl_Hold(const _opbox& b)
     if (meets(r, held.clean))
         held.clean = clean_without(held.clean, r);
     held.boxes.push_back(r);
-    held.pens.push_back(O().penColor);
+    held.pens.push_back(pv);
 }
 
 // Before drawing over ext (display coordinates): when a held box lies under it, paints every held
@@ -142,6 +145,25 @@ void ogl_Paint(const _opbox& b, bool kept)
     kit_PaintRect(&r);
 }
 
+void ogl_HoldAll(const _opbox& ext, const KitRect* boxes, const uint32_t* pens, size_t n)
+{
+    _opbox t = ext;
+    if (!opbox_clipbox(&ogl_LastClip(), &t) || opbox_empty(&t))
+        return;
+    if (t.xmin != ext.xmin || t.xmax != ext.xmax || t.ymin != ext.ymin || t.ymax != ext.ymax) {
+        for (size_t i = 0; i < n; i++)
+            ogl_HoldPen({boxes[i].Xmin, boxes[i].Xmax, boxes[i].Ymin, boxes[i].Ymax}, pens[i]);
+        return;
+    }
+    KitRect r = {ogl_C16(t.xmin), ogl_C16(t.ymin), ogl_C16(t.xmax), ogl_C16(t.ymax)};
+    if (meets(r, held.clean))
+        held.clean = clean_without(held.clean, r);
+    held.boxes.insert(held.boxes.end(), boxes, boxes + n);
+    held.pens.insert(held.pens.end(), pens, pens + n);
+}
+
+bool ogl_BatchOpen() { return held.depth > 0; }
+
 void ogl_BatchBegin() { held.depth++; }
 
 void ogl_BatchClearUnder(const _opbox* box)
@@ -160,3 +182,18 @@ void ogl_BatchEnd()
 
 
 bool ogl_AnyHeld() { return !held.boxes.empty(); }
+
+void ogl_BatchAside()
+{
+    std::swap(held, aside);
+    held.depth = 0;
+    held.boxes.clear();
+    held.pens.clear();
+    held.clean = {};
+}
+
+void ogl_BatchBack()
+{
+    flush_held();
+    std::swap(held, aside);
+}

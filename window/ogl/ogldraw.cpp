@@ -8,6 +8,7 @@
 #include "draw/font/ofontmeas.h"
 #include "kit/kit.h"
 #include "window/ogl/oglkit.h"
+#include "window/ogl/oglpicture.h"
 
 ogl_kitcounts ogl_kitcalls;
 
@@ -239,6 +240,25 @@ void ogl_KitClip(const _opbox& b)
 }
 
 const _opbox& ogl_LastClip() { return lastclip; }
+
+ogl_KitMemo ogl_KitRemember()
+{
+    return {cache.pen, cache.back, cache.width, cache.rop, cache.pattern, cache.style, cache.px, cache.py, lastclip, clipknown};
+}
+
+void ogl_KitRecall(const ogl_KitMemo& m)
+{
+    cache.pen = m.pen;
+    cache.back = m.back;
+    cache.width = m.width;
+    cache.rop = m.rop;
+    cache.pattern = m.pattern;
+    cache.style = m.style;
+    cache.px = m.px;
+    cache.py = m.py;
+    lastclip = m.clip;
+    clipknown = m.clipknown;
+}
 void ogl_ForgetClip() { clipknown = false; }
 
 void ogl_SetRop(int rop)
@@ -279,6 +299,7 @@ _opbox ogl_DisplayBox(const _opbox* box)
 
 void ogl_ResetKitCache()
 {
+    ogl_PictureForget();
     clipknown = false;
     kit_MoveTo(0, 0);
     cache.px = cache.py = 0;
