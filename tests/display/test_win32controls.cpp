@@ -283,5 +283,8 @@ TEST_F(Win32Controls, SoundTable)
     mgr_hSound(751, 8);
     mgr_hSound(751, 9);
     mgr_hSound(1500, 5);
+    // The last one plays on by itself: stopped here, as Wine's sound thread can fault when the
+    // process ends under it.
+    PlaySoundA(nullptr, nullptr, 0);
     SUCCEED();
 }
