@@ -74,6 +74,7 @@ struct TransferState {
     PackRunSaver* saver;
     uint8_t* runBuffer;
     uint32_t runBufferBytes;
+    uint32_t runMaxBytes;      // bytes a run's request may take, 0: the update's own bound
 };
 
 class PackEngine : public SessionLog {

@@ -281,7 +281,7 @@ bool PackEngine::RebuildPackageFile(const PackDescriptor* const* list, const cha
                     }
                 } else {
                     const PackPendingBlock* prev = runCount ? &run[runCount - 1] : nullptr;
-                    if (prev && !pack_JoinsRun(*prev, runCount, runCap, runBytes, w)) fetchRun();
+                    if (prev && !pack_JoinsRun(*prev, runCount, runCap, runBytes, pack_RunMaxBytes(transfer), w)) fetchRun();
                     if (!downloadFailed) {
                         pack_PendBlock(&run[runCount++], w, e, ts.rebuildIndex);
                         runBytes += w.blockLength;

@@ -18,7 +18,9 @@ struct PackWanted {
 
 // Bounds of one range request over a run of consecutive missing blocks: few enough requests that
 // round trips cost little against the transfer, a buffer a 32-bit process can hold.
-enum : uint32_t { PACK_RUN_MAX_BLOCKS = 1024, PACK_RUN_MAX_BYTES = 16u << 20 };
+enum : uint32_t { PACK_RUN_MAX_BLOCKS = 1024, PACK_RUN_MAX_BYTES = 48u << 20 };
+// The bytes a run may take in ts: its own bound when one is set, else PACK_RUN_MAX_BYTES.
+inline uint32_t pack_RunMaxBytes(const TransferState& ts) { return ts.runMaxBytes ? ts.runMaxBytes : PACK_RUN_MAX_BYTES; }
 // libcurl's receive buffer for the ranges: under TLS its default (16 KiB) costs more than the
 // transfer itself.
 enum : uint32_t { PACK_RECEIVE_BUFFER = 512u << 10 };
@@ -76,9 +78,11 @@ private:
     uint32_t need = UINT32_MAX;   // the worker sleeps while received is below this
 };
 
-// The block w can join the run that ends with prev (runCount blocks of runBytes, at most runCap):
+// The block w can join the run that ends with prev (runCount blocks of runBytes, at most runCap
+// blocks and maxBytes bytes):
 // it follows prev in the package file and the run stays within its bounds, reckoned without wrap.
-bool pack_JoinsRun(const PackPendingBlock& prev, int runCount, int runCap, uint32_t runBytes, const PackWanted& w);
+bool pack_JoinsRun(const PackPendingBlock& prev, int runCount, int runCap, uint32_t runBytes, uint32_t maxBytes,
+                   const PackWanted& w);
 // The bytes of a run's one request; false when they do not fit 32 bits (no batch is made then).
 bool pack_RunBytes(const PackPendingBlock* blocks, int n, uint32_t* total);
 

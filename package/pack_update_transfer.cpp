@@ -258,8 +258,9 @@ void pack_PendBlock(PackPendingBlock* out, const PackWanted& w, int entry, uint3
     out->blockLength = w.blockLength;
 }
 
-bool pack_JoinsRun(const PackPendingBlock& prev, int runCount, int runCap, uint32_t runBytes, const PackWanted& w) {
-    return runCount < runCap && runBytes <= PACK_RUN_MAX_BYTES && w.blockLength <= PACK_RUN_MAX_BYTES - runBytes &&
+bool pack_JoinsRun(const PackPendingBlock& prev, int runCount, int runCap, uint32_t runBytes, uint32_t maxBytes,
+                   const PackWanted& w) {
+    return runCount < runCap && runBytes <= maxBytes && w.blockLength <= maxBytes - runBytes &&
            (uint64_t)prev.fpos + prev.blockLength == w.ref->fpos;
 }
 

@@ -7,7 +7,7 @@ OUTDIR/base/    bundle and package file the server offers (BASE below)
 OUTDIR/dup/     the same with one file held twice, in packages 2 and 3 (the
                 manifest check of the tool refuses that; the library does not)
 OUTDIR/long/    BASE, 1020 small files and two of 8.5 MB: runs of missing blocks
-                end at 1024 blocks (block 1023) and before passing 16 MiB (block 1046)
+                end at 1024 blocks (block 1023) and, with runs held to 16 MiB, before block 1046
 OUTDIR/local_*.bin  local package files of the scenarios, each checked to
                 differ from base only as intended:
   local_extra    base followed by the blocks of two more files

@@ -25,6 +25,7 @@ struct BlockInfo {
 class TestEngine : public PackEngine {
 public:
     using PackEngine::packageFileMode;
+    using PackEngine::transfer;
     std::vector<std::string> status;
     bool stopDownload = false;
     std::string stopInPhase;   // the first Progress call under this status text answers stop
@@ -121,6 +122,8 @@ std::string OtherPort(const char* which)
 }
 
 const int kSingle = -2, kLast = -1;
+// The scenarios' bound on a run's bytes: the "long" fixture's runs end before passing it.
+const uint32_t kLongRunBytes = 16u << 20;
 
 // Requests: block by block (through = kSingle; a negative block -(k + 1): every block from k on),
 // or one request over a run from block through another (kLast: the last).
@@ -371,6 +374,7 @@ TEST_F(Update, ScenarioTable)
         std::string url = *row.url ? Expand(row.url, blocks, path, server.port) : server.Url();
 
         TestEngine e;
+        e.transfer.runMaxBytes = kLongRunBytes;   // the bound the "long" fixture is made for
         std::string log = dir + "update.log";
         ASSERT_TRUE(e.Open(log.c_str(), false, nullptr, false));
         bool ok = e.UpdatePackage(bundle.List(), path.c_str(), url.c_str(), "scan", "check", "download");
@@ -648,7 +652,7 @@ TEST(UpdateRuns, JoiningAndTotalsNeverWrap)
         PackWanted w = {};
         w.ref = &ref;
         w.blockLength = c.length;
-        EXPECT_EQ(pack_JoinsRun(prev, c.runCount, 1024, c.runBytes, w), c.joins);
+        EXPECT_EQ(pack_JoinsRun(prev, c.runCount, 1024, c.runBytes, M, w), c.joins);
     }
     PackPendingBlock two[2] = {};
     two[0].blockLength = 0xFFFFFF00u;
